@@ -1,0 +1,38 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+    CLI::App cli{"Grubble: a 3D hide-and-seek game. Hide among the workers, or hunt them as Grubble.",
+                 "grubble"};
+    cli.add_flag("--headless", cl.headless, "Run without a window, audio or renderer");
+    cli.add_option("--data-dir", cl.dataDir, "Where saves and logs are kept (default $XDG_DATA_HOME/grubble)");
+    auto* seed = cli.add_option("--seed", cl.seed, "Seed of the game's random generator");
+    cli.add_option("--frames", cl.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--fixed-dt", cl.fixedDt, "Step this fixed frame time in seconds")
+        ->check(CLI::Range(0.0001f, 1.0f));
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    if (!reversed.empty()) reversed.pop_back();  // the program name
+    ParseResult result;
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        result.out = cli.help();
+        return result;
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        if (auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
+        result.exitCode = 2;
+        result.err = "grubble: " + what + " (see --help)\n";
+        return result;
+    }
+    cl.seedGiven = seed->count() > 0;
+    result.options = cl;
+    return result;
+}
+
+}  // namespace app

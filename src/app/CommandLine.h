@@ -1,0 +1,32 @@
+#pragma once
+// The command line of the grubble binary.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLine {
+    bool headless = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::uint64_t seed = 0;          ///< 0: a seed from the clock
+    bool seedGiven = false;
+    std::optional<std::uint64_t> frames;  ///< stop after this many frames
+    std::optional<float> fixedDt;    ///< step this frame time [s] instead of the clock
+};
+
+/// The outcome of parsing: either options to run with, or an exit code and the text to print
+/// (help on stdout with status 0; a one-line error on stderr with status 2).
+struct ParseResult {
+    std::optional<CommandLine> options;
+    int exitCode = 0;
+    std::string out;
+    std::string err;
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace app
