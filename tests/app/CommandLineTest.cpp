@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+app::ParseResult parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "grubble");
+    return app::parseCommandLine(args);
+}
+
+TEST(CommandLine, ReadsEveryFlag) {
+    const auto r = parse({"--headless", "--data-dir", "/tmp/x", "--seed", "42", "--frames", "10", "--fixed-dt", "0.02"});
+    ASSERT_TRUE(r.options);
+    EXPECT_TRUE(r.options->headless);
+    EXPECT_EQ(r.options->dataDir->string(), "/tmp/x");
+    EXPECT_EQ(r.options->seed, 42u);
+    EXPECT_TRUE(r.options->seedGiven);
+    EXPECT_EQ(*r.options->frames, 10u);
+    EXPECT_FLOAT_EQ(*r.options->fixedDt, 0.02f);
+    EXPECT_FALSE(parse({}).options->seedGiven);
+}
+
+TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"}, {"--seed", "abc"}, {"--frames", "-3"}, {"--fixed-dt", "7"}, {"--data-dir"}, {"stray"},
+    };
+    for (const auto& args : bad) {
+        const auto r = parse(args);
+        EXPECT_FALSE(r.options) << args[0];
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    const auto help = parse({"--help"});
+    EXPECT_FALSE(help.options);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--seed"), std::string::npos);
+}
+
+}  // namespace
