@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 #include "platform/prefs/PreferenceStore.h"
 
 namespace platform {
@@ -22,9 +24,10 @@ bool runsBefore(const Component* a, const Component* b) {
 Game::Game(GameOptions options)
     : options_(std::move(options)), random_(options_.seed), log_(std::make_unique<Log>(logOptions(options_))) {
     if (options_.dataDir) {
+        // A dir that cannot be written is reported once, by the store, which then runs in memory.
         std::error_code ec;
         std::filesystem::create_directories(*options_.dataDir, ec);
-        if (!ec) log_->openFile(*options_.dataDir / "grubble.log");
+        if (!ec && ::access(options_.dataDir->c_str(), W_OK) == 0) log_->openFile(*options_.dataDir / "grubble.log");
         prefs_ = PreferenceStore::open(*options_.dataDir, *log_);
     } else {
         prefs_ = PreferenceStore::inMemory();

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "core/ControlPanel.h"
+
+using namespace platform;
+
+namespace {
+
+struct CountsEnables : Behaviour<CountsEnables> {
+    int enables = 0, disables = 0;
+    void onEnable() override { ++enables; }
+    void onDisable() override { ++disables; }
+};
+
+struct Screens : ::testing::Test {
+    GameOptions quiet() {
+        GameOptions o;
+        o.logToConsole = false;
+        return o;
+    }
+    Game game{quiet()};
+    ControlPanel* panel = nullptr;
+    SceneObject* screens[4] = {};
+    SceneObject* extraWin = nullptr;
+
+    void SetUp() override {
+        panel = &game.createObject("ControlPanel").addComponent<ControlPanel>();
+        const char* names[] = {"Lobby", "GamePlay", "Win", "Lose"};
+        for (int i = 0; i < 4; ++i) {
+            screens[i] = &game.createObject(names[i]);
+            screens[i]->addComponent<CountsEnables>();
+            screens[i]->setActive(i == 0);
+            panel->allPanelGame.push_back({static_cast<TypePanel>(i), screens[i]});
+        }
+        extraWin = &game.createObject("WinBanner");
+        extraWin->setActive(false);
+        panel->allPanelGame.push_back({TypePanel::Win, extraWin});
+        game.step(1.0f / 60);
+    }
+    std::vector<bool> shown() const {
+        std::vector<bool> v;
+        for (auto* s : screens) v.push_back(s->activeSelf());
+        v.push_back(extraWin->activeSelf());
+        return v;
+    }
+};
+
+TEST_F(Screens, ShowsOneKindAndHidesTheOthers) {
+    EXPECT_EQ(ControlPanel::instance(game), panel) << "published on its first frame";
+    panel->ActivePanel(TypePanel::Win);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true, false, true})) << "entries of one kind go together";
+    panel->ActivePanel(TypePanel::GamePlay);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false, false, false}));
+}
+
+TEST_F(Screens, ShowingTheShownScreenRunsNothingAgainAndAnUnknownKindHidesAll) {
+    panel->ActivePanel(TypePanel::GamePlay);
+    auto* gp = screens[1]->getComponent<CountsEnables>();
+    const int enables = gp->enables;
+    panel->ActivePanel(TypePanel::GamePlay);
+    EXPECT_EQ(gp->enables, enables);
+    panel->ActivePanel(static_cast<TypePanel>(7));
+    EXPECT_EQ(shown(), (std::vector<bool>(5, false)));
+    EXPECT_EQ(gp->disables, 1);
+}
+
+}  // namespace
