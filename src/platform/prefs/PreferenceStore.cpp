@@ -1,0 +1,447 @@
+#include "platform/prefs/PreferenceStore.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFileName = "prefs.sqlite";
+
+// Another copy of the game holds the write lock for one short transaction at most;
+// waiting longer than this would freeze the frame for nothing.
+constexpr int kBusyTimeoutMs = 200; // milliseconds
+
+constexpr const char* kMemoryOnly = "settings and progress live in memory only this session";
+
+// A float row whose float_value is NULL is a NaN: SQLite cannot store NaN as a REAL.
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs ("
+                                     " key TEXT PRIMARY KEY NOT NULL,"
+                                     " type TEXT NOT NULL CHECK (type IN ('int', 'float')),"
+                                     " int_value INTEGER,"
+                                     " float_value REAL"
+                                     ") WITHOUT ROWID";
+constexpr const char* kPutInt = "INSERT OR REPLACE INTO prefs (key, type, int_value, float_value)"
+                                " VALUES (?1, 'int', ?2, NULL)";
+constexpr const char* kPutFloat = "INSERT OR REPLACE INTO prefs (key, type, int_value, float_value)"
+                                  " VALUES (?1, 'float', NULL, ?2)";
+constexpr const char* kLoad = "SELECT key, type, int_value, float_value FROM prefs";
+constexpr const char* kHasTable =
+    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'";
+
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+// What SQLite reports when the bytes on disk are not a database it can trust.
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Log lines stay one line even when a key holds a newline or other control bytes.
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            out += fmt::format("\\x{:02x}", c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// The first problem of an integrity_check report, which lists one a line after a
+// "*** in database main ***" heading.
+std::string firstProblem(std::string_view report) {
+    while (!report.empty()) {
+        const std::string_view line = report.substr(0, report.find('\n'));
+        if (!line.starts_with("***")) return printable(line);
+        report.remove_prefix(std::min(report.size(), line.size() + 1));
+    }
+    return "no details";
+}
+
+// Runs a statement to its first row and returns that row's first column as text.
+int queryText(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(raw);
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        out.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A new or renamed file is only durable once its directory entry is.
+void syncDir(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Garbage is recognised by its first bytes, before SQLite opens it and touches the files
+// beside it. An empty file is a store that was never written, not a damaged one.
+bool startsLikeADatabase(const fs::path& file) {
+    static constexpr char kMagic[] = "SQLite format 3"; // with its NUL: 16 bytes
+    std::ifstream in(file, std::ios::binary);
+    char head[sizeof kMagic] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == 0 || (in.gcount() == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
+}
+
+bool nameTaken(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    // An unreadable status counts as taken: better a longer name than overwriting something.
+    return status.type() != fs::file_type::not_found;
+}
+
+fs::path withSuffix(const fs::path& path, std::string_view suffix) {
+    fs::path out = path;
+    out += std::string(suffix);
+    return out;
+}
+
+// Moves the store and its WAL and shared-memory files to "prefs.sqlite.damaged-<time>[-n]",
+// keeping the three together so the damaged copy still opens as it was. Leaving an old WAL
+// beside a fresh store would let SQLite delete it. Returns the new name of the store file.
+fs::path moveAside(const fs::path& file, std::string& error) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = file.filename().string() + ".damaged-" + stamp;
+
+    fs::path target;
+    for (int n = 1;; ++n) {
+        if (n > 1000) {
+            error = "no free name for the damaged file";
+            return {};
+        }
+        target = file.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
+        if (!nameTaken(target) && !nameTaken(withSuffix(target, "-wal")) &&
+            !nameTaken(withSuffix(target, "-shm")))
+            break;
+    }
+    std::error_code ec;
+    fs::rename(file, target, ec);
+    for (const char* companion : {"-wal", "-shm"}) {
+        if (!ec && nameTaken(withSuffix(file, companion)))
+            fs::rename(withSuffix(file, companion), withSuffix(target, companion), ec);
+    }
+    syncDir(file.parent_path());
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    return target;
+}
+
+} // namespace
+
+struct PreferenceStore::Database {
+    enum class Outcome { Ok, Damaged, Unusable };
+    struct Opened {
+        Outcome outcome = Outcome::Ok;
+        std::string reason;           // why it is damaged or unusable, one line
+        std::unique_ptr<Database> db; // set when Ok
+        Values values;                // what the file held, also when it turned out unwritable
+        bool rollbackJournal = false; // the file system refused WAL
+    };
+
+    fs::path file;
+    sqlite3* handle = nullptr;
+    Statement putInt;   // prepared once, reused by every setInt
+    Statement putFloat; // prepared once, reused by every setFloat
+
+    ~Database() { close(); }
+
+    static Opened open(const fs::path& file);
+    bool save(std::string_view key, const Value& value, std::string& error);
+    std::string close();
+
+  private:
+    int load(Values& values);
+    std::string message() const { return printable(sqlite3_errmsg(handle)); }
+};
+
+// Reads the file before writing anything to it, so a damaged file is moved aside byte for
+// byte as it was found; only then switches on WAL and makes the table.
+PreferenceStore::Database::Opened PreferenceStore::Database::open(const fs::path& file) {
+    Opened opened;
+    auto db = std::make_unique<Database>();
+    db->file = file;
+    const bool existed = nameTaken(file);
+    if (existed && !startsLikeADatabase(file)) {
+        opened.outcome = Outcome::Damaged;
+        opened.reason = "not a database file";
+        return opened;
+    }
+    auto fail = [&](int rc, std::string reason) {
+        opened.outcome = isDamage(rc) ? Outcome::Damaged : Outcome::Unusable;
+        opened.reason = std::move(reason);
+        return std::move(opened);
+    };
+
+    // NOMUTEX: the connection belongs to one store, used from one thread.
+    int rc = sqlite3_open_v2(
+        file.c_str(), &db->handle,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, db->handle ? db->message() : sqlite3_errstr(rc));
+    // Closing must not checkpoint a WAL into a file that may turn out to be damaged.
+    sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db->handle, kBusyTimeoutMs);
+
+    std::string check;
+    rc = queryText(db->handle, "PRAGMA integrity_check", check);
+    if (rc != SQLITE_OK) return fail(rc, db->message());
+    if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + firstProblem(check));
+
+    std::string tables;
+    rc = queryText(db->handle, kHasTable, tables);
+    if (rc != SQLITE_OK) return fail(rc, db->message());
+    if (tables != "0") {
+        rc = db->load(opened.values);
+        // A prefs table without our columns is somebody else's file: move it aside too.
+        if ((rc & 0xff) == SQLITE_ERROR) rc = SQLITE_CORRUPT;
+        if (rc != SQLITE_OK) return fail(rc, "cannot read the prefs table: " + db->message());
+    }
+
+    if (sqlite3_db_readonly(db->handle, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+    std::string mode;
+    rc = queryText(db->handle, "PRAGMA journal_mode=WAL", mode);
+    if (rc != SQLITE_OK) return fail(rc, db->message());
+    opened.rollbackJournal = mode != "wal";
+    rc = sqlite3_exec(db->handle, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db->handle, kCreateTable, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, db->message());
+
+    for (auto [sql, statement] : {std::pair{kPutInt, &db->putInt}, std::pair{kPutFloat, &db->putFloat}}) {
+        sqlite3_stmt* raw = nullptr;
+        rc = sqlite3_prepare_v3(db->handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        statement->reset(raw);
+        if (rc != SQLITE_OK) return fail(rc, db->message());
+    }
+
+    // From here on the file is ours: a clean close folds the WAL back in.
+    sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (!existed) syncDir(file.parent_path());
+    opened.db = std::move(db);
+    return opened;
+}
+
+int PreferenceStore::Database::load(Values& values) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(handle, kLoad, -1, &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
+        const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(raw, 1));
+        const std::string_view type = typeText ? typeText : "";
+        if (type == "int") {
+            values[std::move(key)] = static_cast<int>(sqlite3_column_int64(raw, 2));
+        } else if (type == "float") {
+            values[std::move(key)] = sqlite3_column_type(raw, 3) == SQLITE_NULL
+                                         ? std::numeric_limits<float>::quiet_NaN()
+                                         : static_cast<float>(sqlite3_column_double(raw, 3));
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// One autocommit statement: its own transaction, on disk (WAL synced) when step returns.
+bool PreferenceStore::Database::save(std::string_view key, const Value& value, std::string& error) {
+    if (key.size() > static_cast<std::size_t>(INT_MAX)) {
+        error = "key too long";
+        return false;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (const int* i = std::get_if<int>(&value)) {
+        statement = putInt.get();
+        sqlite3_bind_int(statement, 2, *i);
+    } else {
+        statement = putFloat.get();
+        const float f = std::get<float>(value);
+        if (std::isnan(f)) {
+            sqlite3_bind_null(statement, 2);
+        } else {
+            sqlite3_bind_double(statement, 2, f);
+        }
+    }
+    // An empty view may have a null data pointer, which SQLite would bind as NULL.
+    sqlite3_bind_text(statement, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()),
+                      SQLITE_STATIC);
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) error = message();
+    // The text binding points into the caller's key; it is rebound before every step.
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE;
+}
+
+std::string PreferenceStore::Database::close() {
+    putInt.reset();
+    putFloat.reset();
+    if (!handle) return {};
+    const int rc = sqlite3_close(handle);
+    if (rc != SQLITE_OK) {
+        std::string error = message();
+        sqlite3_close_v2(handle); // gives the handle back once whatever holds it lets go
+        handle = nullptr;
+        return error;
+    }
+    handle = nullptr;
+    return {};
+}
+
+PreferenceStore::PreferenceStore(Values values, std::unique_ptr<Database> db, Log* log)
+    : values_(std::move(values)), db_(std::move(db)), log_(log) {}
+
+PreferenceStore::~PreferenceStore() {
+    if (!db_) return;
+    retryUnsaved();
+    if (!unsaved_.empty() && log_) {
+        std::string keys;
+        for (const std::string& key : unsaved_)
+            keys += (keys.empty() ? "\"" : ", \"") + printable(key) + "\"";
+        log_->error("prefs: closing {} with {} value(s) not saved: {}", db_->file.string(), unsaved_.size(),
+                    keys);
+    }
+    const std::string error = db_->close();
+    if (!error.empty() && log_) log_->error("prefs: closing {} failed ({})", db_->file.string(), error);
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& dir, Log& log) {
+    auto memoryOnly = [&](Values values) {
+        return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(values), nullptr, &log));
+    };
+    using Outcome = Database::Outcome;
+
+    std::error_code ec;
+    if (fs::create_directories(dir, ec)) syncDir(dir.parent_path());
+    if (ec) {
+        log.error("prefs: cannot create the data dir {} ({}); {}", dir.string(), ec.message(), kMemoryOnly);
+        return memoryOnly({});
+    }
+    const fs::path file = dir / kFileName;
+    Database::Opened opened = Database::open(file);
+
+    if (opened.outcome == Outcome::Unusable) {
+        log.error("prefs: cannot save to {} ({}); {}", file.string(), opened.reason, kMemoryOnly);
+        return memoryOnly(std::move(opened.values));
+    }
+    if (opened.outcome == Outcome::Damaged) {
+        const std::string damage = opened.reason;
+        std::string error;
+        const fs::path movedTo = moveAside(file, error);
+        if (movedTo.empty()) {
+            log.error("prefs: {} is damaged ({}) and cannot be moved aside ({}); {}", file.string(), damage,
+                      error, kMemoryOnly);
+            return memoryOnly({});
+        }
+        opened = Database::open(file);
+        if (opened.outcome != Outcome::Ok) {
+            log.error(
+                "prefs: {} was damaged ({}) and was moved to {}, but a new store cannot be made ({}); {}",
+                file.string(), damage, movedTo.filename().string(), opened.reason, kMemoryOnly);
+            return memoryOnly({});
+        }
+        log.warn("prefs: {} was damaged ({}); moved it to {} and started on defaults", file.string(), damage,
+                 movedTo.filename().string());
+    }
+    if (opened.rollbackJournal)
+        log.warn("prefs: the file system of {} refused a WAL journal; using a rollback journal",
+                 file.string());
+    return std::unique_ptr<PreferenceStore>(
+        new PreferenceStore(std::move(opened.values), std::move(opened.db), &log));
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore({}, nullptr, nullptr));
+}
+
+int PreferenceStore::getInt(std::string_view key) const {
+    const auto it = values_.find(key);
+    const int* value = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
+    return value ? *value : 0;
+}
+
+float PreferenceStore::getFloat(std::string_view key) const {
+    const auto it = values_.find(key);
+    const float* value = it == values_.end() ? nullptr : std::get_if<float>(&it->second);
+    return value ? *value : 0.0f;
+}
+
+void PreferenceStore::setInt(std::string_view key, int value) {
+    set(key, value);
+}
+
+void PreferenceStore::setFloat(std::string_view key, float value) {
+    set(key, value);
+}
+
+std::filesystem::path PreferenceStore::file() const {
+    return db_ ? db_->file : fs::path{};
+}
+
+void PreferenceStore::set(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), value).first;
+    } else {
+        it->second = value;
+    }
+    if (!db_) return;
+
+    std::string error;
+    if (db_->save(key, value, error)) {
+        if (!unsaved_.empty()) {
+            if (const auto stale = unsaved_.find(key); stale != unsaved_.end()) unsaved_.erase(stale);
+            retryUnsaved();
+        }
+        return;
+    }
+    // One line per key that fails, not one per failed write: a full disk fails every frame.
+    if (unsaved_.emplace(key).second && log_)
+        log_->error(
+            "prefs: could not save \"{}\" to {} ({}); the game keeps the new value and will try again",
+            printable(key), db_->file.string(), error);
+}
+
+// Each retry is its own transaction; the first that still fails ends the pass, since the
+// problem (full disk, lock held elsewhere) is still there.
+void PreferenceStore::retryUnsaved() {
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        std::string error;
+        if (!db_->save(*it, values_.find(*it)->second, error)) return;
+        it = unsaved_.erase(it);
+    }
+}
+
+} // namespace platform
