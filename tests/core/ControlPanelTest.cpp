@@ -56,12 +56,12 @@ TEST_F(Screens, ShowsOneKindAndHidesTheOthers) {
 TEST_F(Screens, ShowingTheShownScreenRunsNothingAgainAndAnUnknownKindHidesAll) {
     panel->ActivePanel(TypePanel::GamePlay);
     auto* gp = screens[1]->getComponent<CountsEnables>();
-    const int enables = gp->enables;
+    const int enables = gp->enables, disables = gp->disables;
     panel->ActivePanel(TypePanel::GamePlay);
     EXPECT_EQ(gp->enables, enables);
     panel->ActivePanel(static_cast<TypePanel>(7));
     EXPECT_EQ(shown(), (std::vector<bool>(5, false)));
-    EXPECT_EQ(gp->disables, 1);
+    EXPECT_EQ(gp->disables, disables + 1);
 }
 
 }  // namespace
