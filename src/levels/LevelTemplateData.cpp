@@ -1,0 +1,173 @@
+#include "levels/LevelTemplateData.h"
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+using platform::Vec3;
+
+namespace {
+
+/// Thrown inside the parser only; parseLevelTemplate turns it into a LevelError.
+struct Bad {
+    std::string path;
+    std::string what;
+};
+
+/// Walks the document keeping the JSON path of where it is, for messages.
+class Reader {
+public:
+    Reader(const json& node, std::string path) : node_(node), path_(std::move(path)) {}
+
+    Reader at(const char* key) const {
+        if (!node_.is_object()) throw Bad{path_, "must be an object"};
+        auto it = node_.find(key);
+        if (it == node_.end()) throw Bad{child(key), "is missing"};
+        return Reader(*it, child(key));
+    }
+    bool has(const char* key) const { return node_.is_object() && node_.contains(key); }
+    std::vector<Reader> items() const {
+        if (!node_.is_array()) throw Bad{path_, "must be an array"};
+        std::vector<Reader> out;
+        for (std::size_t i = 0; i < node_.size(); ++i) out.emplace_back(node_[i], path_ + "[" + std::to_string(i) + "]");
+        return out;
+    }
+    float number(float low, float high) const {
+        if (!node_.is_number()) throw Bad{path_, "must be a number"};
+        const float v = node_.get<float>();
+        if (!(v >= low && v <= high)) throw Bad{path_, "must be between " + fmt(low) + " and " + fmt(high)};
+        return v;
+    }
+    int integer(int low, int high) const {
+        if (!node_.is_number_integer()) throw Bad{path_, "must be an integer"};
+        const auto v = node_.get<long long>();
+        if (v < low || v > high) throw Bad{path_, "must be between " + std::to_string(low) + " and " + std::to_string(high)};
+        return static_cast<int>(v);
+    }
+    std::string text() const {
+        if (!node_.is_string()) throw Bad{path_, "must be a string"};
+        return node_.get<std::string>();
+    }
+    Vec3 vec3(float limit = 1000) const {
+        if (!node_.is_array() || node_.size() != 3) throw Bad{path_, "must be an array of 3 numbers"};
+        Vec3 v;
+        for (int i = 0; i < 3; ++i) v[i] = Reader(node_[static_cast<std::size_t>(i)], path_ + "[" + std::to_string(i) + "]").number(-limit, limit);
+        return v;
+    }
+    platform::Color color() const {
+        if (!node_.is_array() || (node_.size() != 3 && node_.size() != 4))
+            throw Bad{path_, "must be an array of 3 or 4 numbers in [0, 1]"};
+        float c[4] = {1, 1, 1, 1};
+        for (std::size_t i = 0; i < node_.size(); ++i) c[i] = Reader(node_[i], path_ + "[" + std::to_string(i) + "]").number(0, 1);
+        return {c[0], c[1], c[2], c[3]};
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string child(const char* key) const { return path_ + "." + key; }
+    static std::string fmt(float v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    }
+    const json& node_;
+    std::string path_;
+};
+
+LevelBox::Kind boxKind(const Reader& r) {
+    const std::string k = r.text();
+    if (k == "wall") return LevelBox::Kind::Wall;
+    if (k == "crate") return LevelBox::Kind::Crate;
+    if (k == "pillar") return LevelBox::Kind::Pillar;
+    if (k == "furniture") return LevelBox::Kind::Furniture;
+    throw Bad{r.path(), "must be one of wall, crate, pillar, furniture"};
+}
+
+LevelBox box(const Reader& r, bool floor) {
+    LevelBox b;
+    b.kind = floor ? LevelBox::Kind::Floor : boxKind(r.at("kind"));
+    b.center = r.at("center").vec3();
+    b.size = r.at("size").vec3();
+    if (b.size.x <= 0 || b.size.y <= 0 || b.size.z <= 0) throw Bad{r.path() + ".size", "must be positive"};
+    if (r.has("yaw")) b.yaw = r.at("yaw").number(-360, 360);
+    if (r.has("color")) b.color = r.at("color").color();
+    b.blocksSight = !floor && (!r.has("blocksSight") || r.at("blocksSight").integer(0, 1) == 1);
+    return b;
+}
+
+LevelSeeker seeker(const Reader& r) {
+    LevelSeeker s;
+    s.position = r.at("position").vec3();
+    if (r.has("yaw")) s.yaw = r.at("yaw").number(-360, 360);
+    s.radiusGrubble = r.at("radiusGrubble").number(0.5f, 100);
+    s.timeGrubbleFollowPlayer = r.at("timeGrubbleFollowPlayer").number(0, 120);
+    s.visionRange = r.at("visionRange").number(0.5f, 100);
+    s.visionAngle = r.at("visionAngle").number(1, 180);
+    if (r.has("forwardAngle")) s.forwardAngle = r.at("forwardAngle").number(1, 180);
+    return s;
+}
+
+LevelTemplateData read(const Reader& root, std::string_view file) {
+    LevelTemplateData d;
+    d.file = std::string(file);
+    d.name = root.has("name") ? root.at("name").text() : d.file;
+    d.timeGamePlayOfLevel = root.at("timeGamePlayOfLevel").number(5, 3600);
+    d.offsetWin = root.at("offsetWin").integer(0, 100);
+    d.colorLightMap = root.at("colorLightMap").color();
+    d.rangeFoward = root.at("rangeFoward").number(0, 100);
+    d.radiusRadaFollowPlayerOfGrubble = root.at("radiusRadaFollowPlayerOfGrubble").number(0, 100);
+
+    for (const Reader& f : root.at("floors").items()) d.floors.push_back(box(f, true));
+    if (d.floors.empty()) throw Bad{"$.floors", "must hold at least one floor"};
+    for (const Reader& o : root.at("obstacles").items()) d.obstacles.push_back(box(o, false));
+    if (root.has("puddles"))
+        for (const Reader& p : root.at("puddles").items()) {
+            LevelPuddle pd;
+            pd.center = p.at("center").vec3();
+            pd.radius = p.at("radius").number(0.2f, 20);
+            pd.colorVungNuoc = p.at("color").color().to32();
+            d.puddles.push_back(pd);
+        }
+    if (root.has("gold"))
+        for (const Reader& g : root.at("gold").items())
+            d.gold.push_back({g.at("position").vec3(), g.at("goldPlus").integer(0, 100000)});
+    for (const Reader& p : root.at("patrolPoints").items()) d.patrolPoints.push_back(p.vec3());
+    if (d.patrolPoints.size() < 2) throw Bad{"$.patrolPoints", "must hold at least two points"};
+    for (const Reader& h : root.at("hiders").items()) {
+        LevelCharacter c;
+        c.position = h.at("position").vec3();
+        if (h.has("yaw")) c.yaw = h.at("yaw").number(-360, 360);
+        d.hiders.push_back(c);
+    }
+    if (d.hiders.empty()) throw Bad{"$.hiders", "must hold at least one hider"};
+    if (d.offsetWin >= static_cast<int>(d.hiders.size()))
+        throw Bad{"$.offsetWin", "must be smaller than the number of hiders"};
+    const Reader seekers = root.at("seekers");
+    d.grubbleBlue = seeker(seekers.at("blue"));
+    d.grubblePink = seeker(seekers.at("pink"));
+    if (root.has("camera")) {
+        const Reader cam = root.at("camera");
+        d.cameraExtra1 = cam.at("position").vec3();
+        d.cameraExtra1LookAt = cam.at("lookAt").vec3();
+    }
+    return d;
+}
+
+}  // namespace
+
+std::variant<LevelTemplateData, LevelError> parseLevelTemplate(std::string_view text, std::string_view file) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep from "line".
+        if (auto at = what.find("line"); at != std::string::npos) what = what.substr(at);
+        return LevelError{std::string(file) + ": not valid JSON: " + what};
+    }
+    try {
+        return read(Reader(doc, "$"), file);
+    } catch (const Bad& bad) {
+        return LevelError{std::string(file) + ": " + bad.path + ": " + bad.what};
+    }
+}
