@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "platform/core/Operations.h"
@@ -112,7 +113,11 @@ private:
     std::int32_t lateSlot_ = -1;
 };
 
-template <class D> class Behaviour : public Component {
+/// `Base` lets a family of components share a common base of their own that derives from
+/// Component (the physics colliders derive Behaviour<BoxCollider, Collider>).
+template <class D, class Base = Component> class Behaviour : public Base {
+    static_assert(std::is_base_of_v<Component, Base>, "Behaviour's base must derive from Component");
+
 public:
     const char* className() const override {
         if constexpr (requires { D::kClassName; }) return D::kClassName;
