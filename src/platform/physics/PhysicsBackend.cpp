@@ -1,0 +1,730 @@
+#include "platform/physics/PhysicsBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/CharacterMover.h"
+
+namespace platform::detail {
+
+namespace {
+
+btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+
+// Rays longer than this are cut here: the collision library works in single precision.
+constexpr float kLongestRay = 1.0e5f;
+
+ColliderEntry* entryOf(const btCollisionObject* o) {
+    return o->getUserIndex() == kColliderObject ? static_cast<ColliderEntry*>(o->getUserPointer()) : nullptr;
+}
+
+bool sphereTouches(const ColliderEntry& e, Vec3 c, float r) {
+    switch (e.shape.kind) {
+        case ColliderShape::Kind::Box: return sphereTouchesBox(c, r, e.box);
+        case ColliderShape::Kind::Sphere: return sphereTouchesSphere(c, r, e.centre, e.radius);
+        case ColliderShape::Kind::Capsule: return sphereTouchesCapsule(c, r, e.capA, e.capB, e.radius);
+        case ColliderShape::Kind::Mesh:
+            for (std::size_t i = 0; i + 2 < e.triangles.size(); i += 3) {
+                const Vec3 &a = e.triangles[i], &b = e.triangles[i + 1], &t = e.triangles[i + 2];
+                const Vec3 lo = glm::min(glm::min(a, b), t) - Vec3(r), hi = glm::max(glm::max(a, b), t) + Vec3(r);
+                if (glm::any(glm::lessThan(c, lo)) || glm::any(glm::greaterThan(c, hi))) continue;
+                if (sphereTouchesTriangle(c, r, a, b, t)) return true;
+            }
+            return false;
+    }
+    return false;
+}
+
+bool rayHits(const ColliderEntry& e, Vec3 o, Vec3 d, float maxT, RayShapeHit& hit) {
+    switch (e.shape.kind) {
+        case ColliderShape::Kind::Box: return rayHitsBox(o, d, maxT, e.box, hit);
+        case ColliderShape::Kind::Sphere: return rayHitsSphere(o, d, maxT, e.centre, e.radius, hit);
+        case ColliderShape::Kind::Capsule: return rayHitsCapsule(o, d, maxT, e.capA, e.capB, e.radius, hit);
+        case ColliderShape::Kind::Mesh: return false;  // the library's triangle test
+    }
+    return false;
+}
+
+/// The closest hit along a ray: the library tests triangle meshes, we test the primitives
+/// exactly as the broadphase hands them over.
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    Vec3 origin, dir;
+    float length;
+    LayerMask mask;
+    mutable btVector3 normal;
+    mutable int triangle = -1;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if ((static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const ColliderEntry* e = entryOf(o);
+        if (!e) return true;  // a merged static mesh
+        if (e->trigger) return false;
+        if (e->shape.kind == ColliderShape::Kind::Mesh) return true;
+        RayShapeHit hit;
+        if (rayHits(*e, origin, dir, length * m_closestHitFraction, hit)) {
+            auto* self = const_cast<RayCallback*>(this);
+            self->m_closestHitFraction = hit.t / length;
+            self->m_collisionObject = o;
+            normal = bt(hit.normal);
+            triangle = -1;
+        }
+        return false;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return r.m_hitFraction;
+    }
+};
+
+struct OverlapCallback : btBroadphaseAabbCallback {
+    Vec3 centre;
+    float radius;
+    LayerMask mask;
+    bool triggers;
+    std::vector<ColliderEntry*>* out;
+    bool process(const btBroadphaseProxy* proxy) override {
+        ColliderEntry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (e) consider(*e);
+        return true;
+    }
+    void consider(ColliderEntry& e) {
+        if ((layerBit(e.layer) & mask) == 0 || (e.trigger && !triggers)) return;
+        if (sphereTouches(e, centre, radius)) out->push_back(&e);
+    }
+};
+
+struct StaticLeaves : btDbvt::ICollide {
+    std::vector<ColliderEntry*>* out;
+    void Process(const btDbvtNode* leaf) override { out->push_back(static_cast<ColliderEntry*>(leaf->data)); }
+};
+
+struct BroadphaseLeaves : btBroadphaseAabbCallback {
+    std::vector<ColliderEntry*>* out;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (ColliderEntry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
+            out->push_back(e);
+        return true;
+    }
+};
+
+struct TouchCallback : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() <= 0) touching = true;
+        return 0;
+    }
+};
+
+/// Which colliders block a mover: those its layer meets, not triggers, not on its own object.
+bool blocks(const ColliderEntry& self, const btBroadphaseProxy* proxy) {
+    if ((static_cast<LayerMask>(proxy->m_collisionFilterGroup) & collisionMask(self.layer)) == 0) return false;
+    const ColliderEntry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!e) return true;
+    return e != &self && !e->trigger && &e->collider->object() != &self.collider->object();
+}
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    const ColliderEntry* self;
+    btVector3 dir;
+    SweepCallback(const ColliderEntry& s, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), self(&s), dir((to - from).normalized()) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return blocks(*self, proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // A surface we are moving away from (or along) does not stop us: it is one we touch.
+        if (n.dot(dir) > -1e-4f) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+struct PushOutCallback : btCollisionWorld::ContactResultCallback {
+    const ColliderEntry* self;
+    btVector3 push{0, 0, 0};
+    float depth = 0;
+    explicit PushOutCallback(const ColliderEntry& s) : self(&s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!blocks(*self, proxy)) return false;
+        // Level geometry only: characters that overlap are left to walk apart, so that nothing
+        // is ever pushed into a wall.
+        const ColliderEntry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return !e || !e->isMover;
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float d = cp.getDistance();
+        if (d >= -1e-4f || -d <= depth) return 0;
+        depth = -d;
+        // The normal points from the second object to the first.
+        const bool selfFirst = a->getCollisionObject() == self->object.get();
+        push = (selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB) * depth;
+        return 0;
+    }
+};
+
+}  // namespace
+
+// ---- set-up ---------------------------------------------------------------------------------
+
+PhysicsBackend::PhysicsBackend()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      // We never ask the broadphase for pairs, so it keeps none.
+      pairCache_(std::make_unique<btNullPairCache>()),
+      broadphase_(std::make_unique<btDbvtBroadphase>(pairCache_.get())),
+      world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), config_.get())) {}
+
+PhysicsBackend::~PhysicsBackend() {
+    for (auto& m : staticMeshes_) world_->removeCollisionObject(m->object.get());
+    for (auto& e : entries_) {
+        if (e->inWorld) world_->removeCollisionObject(e->object.get());
+        e->collider->entry_ = nullptr;
+    }
+}
+
+btCollisionObject* PhysicsBackend::objectOf(const Collider& c) { return c.entry_ ? c.entry_->object.get() : nullptr; }
+
+// ---- registration ---------------------------------------------------------------------------
+
+void PhysicsBackend::add(Collider& c) {
+    if (c.entry_) return;
+    auto e = std::make_unique<ColliderEntry>();
+    e->collider = &c;
+    e->ref.reset(&c);
+    e->sequence = c.sequenceNumber();
+    e->isMover = dynamic_cast<CharacterMover*>(&c) != nullptr;
+    e->object = std::make_unique<btCollisionObject>();
+    e->object->setUserIndex(kColliderObject);
+    e->object->setUserPointer(e.get());
+    c.entry_ = e.get();
+    ColliderEntry& ref = *e;
+    auto at = std::upper_bound(entries_.begin(), entries_.end(), e->sequence,
+                               [](std::uint64_t s, const auto& x) { return s < x->sequence; });
+    entries_.insert(at, std::move(e));
+    read(ref, true);
+    watchDirty_ = true;
+}
+
+void PhysicsBackend::remove(Collider& c, bool now) {
+    ColliderEntry* e = c.entry_;
+    if (!e) return;
+    // Its contacts end here; the leaves go out in the physics phase, or at once if it is going.
+    const std::uint64_t s = e->sequence;
+    for (auto it = contacts_.begin(); it != contacts_.end();) {
+        if (it->sa == s || it->sb == s) {
+            pendingLeaves_.push_back(*it);
+            it = contacts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    unplace(*e);
+    c.entry_ = nullptr;
+    std::erase_if(entries_, [e](const auto& x) { return x.get() == e; });
+    watchDirty_ = true;
+    if (now) flushLeaves(c);
+}
+
+void PhysicsBackend::flushLeaves(Collider& c) {
+    const std::uint64_t s = c.sequenceNumber();
+    std::vector<Contact> mine;
+    std::erase_if(pendingLeaves_, [&](const Contact& x) {
+        if (x.sa != s && x.sb != s) return false;
+        mine.push_back(x);
+        return true;
+    });
+    for (const Contact& x : mine) dispatch(x, false);
+}
+
+// ---- reading the scene ----------------------------------------------------------------------
+
+bool PhysicsBackend::wantsMerge(const ColliderEntry& e) const {
+    return !e.isMover && !e.trigger && !e.moved &&
+           (e.shape.kind == ColliderShape::Kind::Box || e.shape.kind == ColliderShape::Kind::Mesh);
+}
+
+bool PhysicsBackend::read(ColliderEntry& e, bool force) {
+    Collider& c = *e.collider;
+    const Transform& t = c.transform();
+    const Vec3 position = t.position();
+    const Quat rotation = t.rotation();
+    const Vec3 scale = glm::abs(t.lossyScale());
+    const int layer = c.layer();
+    const bool trigger = c.isTrigger;
+    const ColliderShape shape = c.shape();
+    const bool poseChanged = position != e.position || rotation != e.rotation;
+    const bool shapeChanged = force || !(shape == e.shape) || scale != e.scale;
+    if (!poseChanged && !shapeChanged && layer == e.layer && trigger == e.trigger) return false;
+    // Geometry placed after it was added, before its first physics phase, is not moving.
+    if (poseChanged && e.merged && e.settled) e.moved = true;
+    e.position = position;
+    e.rotation = rotation;
+    e.scale = scale;
+    e.layer = layer;
+    e.trigger = trigger;
+    e.shape = shape;
+    if (shapeChanged) rebuildShape(e);
+    computeWorld(e);
+    place(e);
+    return true;
+}
+
+void PhysicsBackend::rebuildShape(ColliderEntry& e) {
+    const bool wasInWorld = e.inWorld;
+    if (wasInWorld) {
+        world_->removeCollisionObject(e.object.get());
+        e.inWorld = false;
+    }
+    const ColliderShape& s = e.shape;
+    const Vec3 k = e.scale;
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            e.btShape = std::make_unique<btBoxShape>(bt(glm::max(glm::abs(s.size) * k * 0.5f, Vec3(1e-4f))));
+            break;
+        case ColliderShape::Kind::Sphere:
+            e.btShape = std::make_unique<btSphereShape>(std::max(s.radius * std::max({k.x, k.y, k.z}), 1e-4f));
+            break;
+        case ColliderShape::Kind::Capsule: {
+            const float r = std::max(s.radius * std::max(k.x, k.z), 1e-4f);
+            const float h = std::max(s.height * k.y, 2 * r);
+            e.btShape = std::make_unique<btCapsuleShape>(r, h - 2 * r);
+            break;
+        }
+        case ColliderShape::Kind::Mesh: {
+            e.meshVertices.clear();
+            e.meshIndices.clear();
+            const auto& vs = *s.vertices;
+            const auto& is = *s.indices;
+            for (const Vec3& v : vs) {
+                const Vec3 p = v * k;
+                e.meshVertices.insert(e.meshVertices.end(), {p.x, p.y, p.z});
+            }
+            for (std::size_t i = 0; i + 2 < is.size(); i += 3)
+                if (is[i] < vs.size() && is[i + 1] < vs.size() && is[i + 2] < vs.size())
+                    e.meshIndices.insert(e.meshIndices.end(),
+                                         {static_cast<int>(is[i]), static_cast<int>(is[i + 1]), static_cast<int>(is[i + 2])});
+            e.btShape.reset();
+            e.meshArray.reset();
+            if (e.meshIndices.empty()) {
+                e.btShape = std::make_unique<btEmptyShape>();
+            } else {
+                e.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+                    static_cast<int>(e.meshIndices.size() / 3), e.meshIndices.data(), 3 * sizeof(int),
+                    static_cast<int>(e.meshVertices.size() / 3), e.meshVertices.data(), 3 * sizeof(float));
+                e.btShape = std::make_unique<btBvhTriangleMeshShape>(e.meshArray.get(), true, true);
+            }
+            break;
+        }
+    }
+    e.object->setCollisionShape(e.btShape.get());
+    if (wasInWorld) {
+        world_->addCollisionObject(e.object.get(), static_cast<int>(layerBit(e.layer)),
+                                   static_cast<int>(collisionMask(e.layer)));
+        e.inWorld = true;
+    }
+}
+
+void PhysicsBackend::computeWorld(ColliderEntry& e) {
+    const ColliderShape& s = e.shape;
+    const Vec3 centre = e.position + e.rotation * (e.scale * s.centre);
+    e.centre = centre;
+    Vec3 lo{0}, hi{0};
+    e.triangles.clear();
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: {
+            e.box = {centre, e.rotation, glm::abs(s.size) * e.scale * 0.5f};
+            Vec3 corner[8];
+            for (int i = 0; i < 8; ++i) {
+                const Vec3 sign{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f};
+                corner[i] = centre + e.rotation * (sign * e.box.half);
+            }
+            // Two triangles per face, each face wound outwards.
+            static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                                 {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+            for (const auto& f : kFaces)
+                for (int idx : {f[0], f[1], f[2], f[0], f[2], f[3]}) e.triangles.push_back(corner[idx]);
+            lo = hi = corner[0];
+            for (const Vec3& p : corner) lo = glm::min(lo, p), hi = glm::max(hi, p);
+            break;
+        }
+        case ColliderShape::Kind::Sphere:
+            e.radius = s.radius * std::max({e.scale.x, e.scale.y, e.scale.z});
+            lo = centre - Vec3(e.radius);
+            hi = centre + Vec3(e.radius);
+            break;
+        case ColliderShape::Kind::Capsule: {
+            e.radius = s.radius * std::max(e.scale.x, e.scale.z);
+            const float h = std::max(s.height * e.scale.y, 2 * e.radius);
+            const Vec3 axis = e.rotation * Vec3{0, 1, 0};
+            e.capA = centre - axis * (h * 0.5f - e.radius);
+            e.capB = centre + axis * (h * 0.5f - e.radius);
+            lo = glm::min(e.capA, e.capB) - Vec3(e.radius);
+            hi = glm::max(e.capA, e.capB) + Vec3(e.radius);
+            break;
+        }
+        case ColliderShape::Kind::Mesh: {
+            const auto& v = e.meshVertices;
+            const auto& idx = e.meshIndices;
+            for (int i : idx) {
+                const Vec3 local{v[3 * i], v[3 * i + 1], v[3 * i + 2]};
+                e.triangles.push_back(e.position + e.rotation * local);
+            }
+            if (!e.triangles.empty()) {
+                lo = hi = e.triangles[0];
+                for (const Vec3& p : e.triangles) lo = glm::min(lo, p), hi = glm::max(hi, p);
+            } else {
+                lo = hi = e.position;
+            }
+            break;
+        }
+    }
+    e.aabbMin = bt(lo);
+    e.aabbMax = bt(hi);
+    // A mesh's triangles are about its pivot; the other shapes about their centre.
+    const Vec3 origin = s.kind == ColliderShape::Kind::Mesh ? e.position : centre;
+    e.object->setWorldTransform(btTransform(bt(e.rotation), bt(origin)));
+}
+
+void PhysicsBackend::place(ColliderEntry& e) {
+    const bool merge = wantsMerge(e);
+    if (merge) {
+        if (e.inWorld) {
+            world_->removeCollisionObject(e.object.get());
+            e.inWorld = false;
+        }
+        btDbvtVolume volume = btDbvtVolume::FromMM(e.aabbMin, e.aabbMax);
+        if (e.staticNode) staticTree_.update(e.staticNode, volume);
+        else e.staticNode = staticTree_.insert(volume, &e);
+        if (!e.merged) watchDirty_ = true;
+        e.merged = true;
+        staticDirty_ = true;
+        return;
+    }
+    if (e.staticNode) {
+        staticTree_.remove(e.staticNode);
+        e.staticNode = nullptr;
+        staticDirty_ = true;
+    }
+    if (e.merged) watchDirty_ = true;
+    e.merged = false;
+    const int group = static_cast<int>(layerBit(e.layer)), mask = static_cast<int>(collisionMask(e.layer));
+    if (!e.inWorld) {
+        world_->addCollisionObject(e.object.get(), group, mask);
+        e.inWorld = true;
+    } else {
+        btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
+        proxy->m_collisionFilterGroup = group;
+        proxy->m_collisionFilterMask = mask;
+        world_->updateSingleAabb(e.object.get());
+    }
+}
+
+void PhysicsBackend::unplace(ColliderEntry& e) {
+    if (e.inWorld) {
+        world_->removeCollisionObject(e.object.get());
+        e.inWorld = false;
+    }
+    if (e.staticNode) {
+        staticTree_.remove(e.staticNode);
+        e.staticNode = nullptr;
+        staticDirty_ = true;
+    }
+}
+
+void PhysicsBackend::sync(bool all) {
+    if (all) {
+        for (auto& e : entries_) read(*e);
+        for (auto& e : entries_) e->settled = true;
+        watchDirty_ = true;
+    } else {
+        if (watchDirty_) {
+            watch_.clear();
+            for (auto& e : entries_)
+                if (!e->merged || !e->settled) watch_.push_back(e.get());
+            watchDirty_ = false;
+        }
+        // read() may re-place an entry, which only ever sets watchDirty_ for the next query.
+        for (ColliderEntry* e : watch_) read(*e);
+    }
+    if (staticDirty_) rebuildStatic();
+}
+
+void PhysicsBackend::rebuildStatic() {
+    for (auto& m : staticMeshes_) world_->removeCollisionObject(m->object.get());
+    staticMeshes_.clear();
+    std::map<int, std::vector<ColliderEntry*>> byLayer;  // layers in order, colliders by creation
+    for (auto& e : entries_)
+        if (e->merged) byLayer[e->layer].push_back(e.get());
+    for (auto& [layer, list] : byLayer) {
+        auto m = std::make_unique<StaticMesh>();
+        m->layer = layer;
+        for (ColliderEntry* e : list)
+            for (std::size_t i = 0; i + 2 < e->triangles.size(); i += 3) {
+                for (int k = 0; k < 3; ++k) {
+                    const Vec3& p = e->triangles[i + static_cast<std::size_t>(k)];
+                    m->indices.push_back(static_cast<int>(m->vertices.size() / 3));
+                    m->vertices.insert(m->vertices.end(), {p.x, p.y, p.z});
+                }
+                m->owners.push_back(e);
+            }
+        if (m->owners.empty()) continue;
+        m->array = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(m->indices.size() / 3), m->indices.data(), 3 * sizeof(int),
+            static_cast<int>(m->vertices.size() / 3), m->vertices.data(), 3 * sizeof(float));
+        m->shape = std::make_unique<btBvhTriangleMeshShape>(m->array.get(), true, true);
+        m->object = std::make_unique<btCollisionObject>();
+        m->object->setCollisionShape(m->shape.get());
+        m->object->setUserIndex(kStaticMeshObject);
+        m->object->setUserPointer(m.get());
+        world_->addCollisionObject(m->object.get(), static_cast<int>(layerBit(layer)),
+                                   static_cast<int>(collisionMask(layer)));
+        staticMeshes_.push_back(std::move(m));
+    }
+    staticDirty_ = false;
+}
+
+// ---- queries --------------------------------------------------------------------------------
+
+RaycastHit PhysicsBackend::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) {
+    const float len = glm::length(direction);
+    if (!(len > 0) || !(maxDistance > 0) || !std::isfinite(len)) return {};
+    sync(false);
+    const Vec3 dir = direction / len;
+    const float reach = std::min(maxDistance, kLongestRay);
+    RayCallback cb;
+    cb.origin = origin;
+    cb.dir = dir;
+    cb.length = reach;
+    cb.mask = mask;
+    world_->rayTest(bt(origin), bt(origin + dir * reach), cb);
+    if (!cb.m_collisionObject) return {};
+    const ColliderEntry* e = entryOf(cb.m_collisionObject);
+    if (!e) {
+        const auto* m = static_cast<const StaticMesh*>(cb.m_collisionObject->getUserPointer());
+        if (cb.triangle < 0 || cb.triangle >= static_cast<int>(m->owners.size())) return {};
+        e = m->owners[static_cast<std::size_t>(cb.triangle)];
+    }
+    RaycastHit hit;
+    hit.hit = true;
+    hit.distance = cb.m_closestHitFraction * reach;
+    hit.point = origin + dir * hit.distance;
+    Vec3 n = math::normalize(vec(cb.normal));
+    if (glm::dot(n, dir) > 0) n = -n;
+    hit.normal = n;
+    hit.collider = e->ref;
+    return hit;
+}
+
+void PhysicsBackend::overlapSphere(Vec3 centre, float radius, LayerMask mask, bool triggers,
+                                   std::vector<ColliderEntry*>& out) {
+    out.clear();
+    if (!(radius >= 0)) return;
+    sync(false);
+    OverlapCallback cb;
+    cb.centre = centre;
+    cb.radius = radius;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    cb.out = &out;
+    const btVector3 lo = bt(centre - Vec3(radius)), hi = bt(centre + Vec3(radius));
+    broadphase_->aabbTest(lo, hi, cb);
+    if (staticTree_.m_root) {
+        std::vector<ColliderEntry*> leaves;
+        StaticLeaves collect;
+        collect.out = &leaves;
+        staticTree_.collideTV(staticTree_.m_root, btDbvtVolume::FromMM(lo, hi), collect);
+        for (ColliderEntry* e : leaves) cb.consider(*e);
+    }
+    std::sort(out.begin(), out.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->sequence < b->sequence; });
+}
+
+// ---- triggers -------------------------------------------------------------------------------
+
+void PhysicsBackend::stepTriggers() {
+    std::vector<Contact> now;
+    std::vector<ColliderEntry*> candidates;
+    for (auto& tp : entries_) {
+        ColliderEntry& t = *tp;
+        if (!t.trigger || t.collider->destroyed()) continue;
+        candidates.clear();
+        BroadphaseLeaves inWorld;
+        inWorld.out = &candidates;
+        broadphase_->aabbTest(t.aabbMin, t.aabbMax, inWorld);
+        if (staticTree_.m_root) {
+            StaticLeaves merged;
+            merged.out = &candidates;
+            staticTree_.collideTV(staticTree_.m_root, btDbvtVolume::FromMM(t.aabbMin, t.aabbMax), merged);
+        }
+        for (ColliderEntry* c : candidates) {
+            if (c == &t || c->collider->destroyed()) continue;
+            if (c->trigger && c->sequence < t.sequence) continue;  // found from the other side
+            if (&c->collider->object() == &t.collider->object() || !layersMeet(t.layer, c->layer)) continue;
+            TouchCallback touch;
+            world_->contactPairTest(t.object.get(), c->object.get(), touch);
+            if (!touch.touching) continue;
+            Contact k;
+            const bool tFirst = t.sequence < c->sequence;
+            k.a = tFirst ? t.ref : c->ref;
+            k.b = tFirst ? c->ref : t.ref;
+            k.sa = std::min(t.sequence, c->sequence);
+            k.sb = std::max(t.sequence, c->sequence);
+            now.push_back(std::move(k));
+        }
+    }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end(), [](const Contact& x, const Contact& y) { return x.sameAs(y); }),
+              now.end());
+
+    std::vector<Contact> ended, begun;
+    std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(ended));
+    std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(begun));
+    contacts_ = std::move(now);
+
+    drainLeaves();
+    for (const Contact& c : ended) {
+        dispatch(c, false);
+        drainLeaves();
+    }
+    for (const Contact& c : begun) {
+        // An earlier handler may have ended this contact already (a pickup switching itself off).
+        if (!std::binary_search(contacts_.begin(), contacts_.end(), c)) continue;
+        dispatch(c, true);
+        drainLeaves();
+    }
+}
+
+void PhysicsBackend::drainLeaves() {
+    while (!pendingLeaves_.empty()) {
+        Contact c = pendingLeaves_.front();
+        pendingLeaves_.erase(pendingLeaves_.begin());
+        dispatch(c, false);
+    }
+}
+
+void PhysicsBackend::dispatch(const Contact& c, bool enter) {
+    auto deliver = [enter](Collider& self, const Ref<Collider>& other) {
+        SceneObject& o = self.object();
+        for (int i = 0; i < o.componentCount() && other; ++i) {
+            Component& comp = o.component(i);
+            if (comp.destroyed()) continue;
+            if (enter) comp.onTriggerEnter(*other);
+            else comp.onTriggerExit(*other);
+        }
+    };
+    if (Collider* a = c.a.get(); a && c.b) deliver(*a, c.b);
+    if (Collider* b = c.b.get(); b && c.a) deliver(*b, c.a);
+}
+
+// ---- character mover ------------------------------------------------------------------------
+
+PhysicsBackend::Sweep PhysicsBackend::sweep(const ColliderEntry& self, const btConvexShape& shape, Vec3 from,
+                                            Vec3 delta) {
+    Sweep out;
+    if (glm::dot(delta, delta) < 1e-14f) return out;
+    const btQuaternion rot = bt(self.rotation);
+    const btTransform a(rot, bt(from)), b(rot, bt(from + delta));
+    SweepCallback cb(self, a.getOrigin(), b.getOrigin());
+    world_->convexSweepTest(&shape, a, b, cb);
+    if (!cb.hasHit()) return out;
+    out.hit = true;
+    out.fraction = cb.m_closestHitFraction;
+    out.normal = math::normalize(vec(cb.m_hitNormalWorld));
+    return out;
+}
+
+void PhysicsBackend::move(CharacterMover& mover, Vec3 displacement) {
+    ColliderEntry* ep = mover.entry_;
+    if (!ep || !std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z)) return;
+    sync(false);
+    ColliderEntry& e = *ep;
+    const auto& shape = static_cast<const btConvexShape&>(*e.btShape);
+    const float skin = std::max(mover.skinWidth, 1e-4f);
+    const float floorY = std::cos(math::radians(std::clamp(mover.slopeLimit, 0.0f, 90.0f)));
+    const bool wasGrounded = mover.grounded_;
+    const Vec3 start = e.centre;
+    Vec3 c = start;
+    bool grounded = false;
+
+    // Moves the capsule along delta up to the first surface in the way, keeping the skin gap.
+    auto advance = [&](Vec3 delta) -> Sweep {
+        const float len = glm::length(delta);
+        if (len < 1e-7f) return {};
+        const Sweep s = sweep(e, shape, c, delta);
+        if (!s.hit) {
+            c += delta;
+            return s;
+        }
+        c += delta / len * std::max(0.0f, len * s.fraction - skin);
+        return s;
+    };
+
+    const Vec3 across{displacement.x, 0, displacement.z};
+    if (glm::dot(across, across) > 1e-14f) {
+        // Rise by the step height, slide across, then come back down onto whatever is there.
+        float up = 0;
+        if (mover.stepOffset > 0) {
+            const Vec3 before = c;
+            advance({0, mover.stepOffset, 0});
+            up = c.y - before.y;
+        }
+        Vec3 remaining = across;
+        for (int i = 0; i < 4 && glm::dot(remaining, remaining) > 1e-12f; ++i) {
+            const Vec3 before = c;
+            const Sweep s = advance(remaining);
+            if (!s.hit) break;
+            remaining -= c - before;
+            Vec3 n = s.normal;
+            if (n.y < floorY) {  // a wall: slide along it, never up it
+                n.y = 0;
+                if (glm::dot(n, n) < 1e-12f) break;
+                n = glm::normalize(n);
+            }
+            remaining -= n * glm::dot(remaining, n);
+        }
+        const float probe = up + (wasGrounded ? mover.stepOffset : 0.0f) + 2 * skin;
+        const Vec3 beforeDown = c;
+        const Sweep s = sweep(e, shape, c, {0, -probe, 0});
+        if (s.hit && s.normal.y >= floorY) {
+            c.y -= std::max(0.0f, probe * s.fraction - skin);
+            grounded = true;
+        } else {
+            c = beforeDown;
+            c.y -= s.hit ? std::min(up, std::max(0.0f, probe * s.fraction - skin)) : up;
+        }
+    }
+    if (displacement.y != 0) {
+        const Sweep s = advance({0, displacement.y, 0});
+        if (displacement.y < 0) grounded = s.hit && s.normal.y >= floorY;
+    }
+
+    // Out of any level geometry we ended up in (a teleport, geometry that moved onto us).
+    for (int i = 0; i < 3; ++i) {
+        e.object->setWorldTransform(btTransform(bt(e.rotation), bt(c)));
+        PushOutCallback push(e);
+        world_->contactTest(e.object.get(), push);
+        if (push.depth <= 0) break;
+        c += vec(push.push) * 1.0f + math::normalize(vec(push.push)) * (skin * 0.5f);
+    }
+
+    mover.grounded_ = grounded;
+    Transform& t = mover.transform();
+    t.setPosition(t.position() + (c - start));
+    read(e);
+}
+
+}  // namespace platform::detail

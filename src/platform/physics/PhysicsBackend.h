@@ -1,0 +1,151 @@
+#pragma once
+// The collision library behind PhysicsWorld. Private to the physics module, its tests and its
+// benchmark: game code never includes this header (nor the library's own).
+//
+// What lives where:
+//   - the level's static colliders (boxes and meshes that are not triggers and have not moved)
+//     are merged into one BVH triangle mesh per layer, in the collision world, for ray casts and
+//     mover sweeps; they are also kept in a bounds tree of their own for sphere overlaps and
+//     trigger tests, which need the collider and not its triangles;
+//   - every other collider (characters, spheres, capsules, triggers, anything seen moving) is an
+//     object of its own in the collision world.
+// Every collider also owns a shape and an object of its own (outside the world when it is
+// merged) for exact pair tests.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/ShapeQueries.h"
+
+namespace platform::detail {
+
+struct StaticMesh;
+
+/// A registered collider and what the world last read of it.
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    Ref<Collider> ref;
+    std::uint64_t sequence = 0;
+    bool isMover = false;
+
+    // last read
+    ColliderShape shape;
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1};
+    int layer = 0;
+    bool trigger = false;
+    bool moved = false;      // seen moving once: never merged again
+    bool merged = false;     // part of the static mesh of its layer
+    bool settled = false;    // has been through a physics phase
+
+    // world-space geometry for the exact tests
+    Obb box;                         // box
+    Vec3 centre{0};                  // sphere, capsule, box centre
+    float radius = 0;                // sphere, capsule
+    Vec3 capA{0}, capB{0};           // capsule cap centres
+    std::vector<Vec3> triangles;     // mesh, three corners per triangle
+    btVector3 aabbMin, aabbMax;
+
+    // the collision library's side
+    std::vector<float> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btCollisionObject> object;
+    bool inWorld = false;
+    btDbvtNode* staticNode = nullptr;
+};
+
+/// One layer's merged level geometry.
+struct StaticMesh {
+    int layer = 0;
+    std::vector<float> vertices;
+    std::vector<int> indices;
+    std::vector<ColliderEntry*> owners;  // per triangle
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+};
+
+/// A trigger contact, a before b in creation order.
+struct Contact {
+    Ref<Collider> a, b;
+    std::uint64_t sa = 0, sb = 0;
+    bool operator<(const Contact& o) const { return sa != o.sa ? sa < o.sa : sb < o.sb; }
+    bool sameAs(const Contact& o) const { return sa == o.sa && sb == o.sb; }
+};
+
+/// Marks the collision objects of the world: a merged mesh or a collider of its own.
+enum ObjectKind : int { kColliderObject = 1, kStaticMeshObject = 2 };
+
+class PhysicsBackend {
+public:
+    PhysicsBackend();
+    ~PhysicsBackend();
+
+    // ---- registration (Collider's lifecycle) ----
+    void add(Collider& c);
+    /// `now`: the collider is being removed; report its pending leaves at once.
+    void remove(Collider& c, bool now);
+    void flushLeaves(Collider& c);
+
+    // ---- keeping up with the scene ----
+    /// Reads every collider (physics phase) or only the ones that move (before a query).
+    void sync(bool all);
+    /// Finds the trigger contacts of this phase and reports leaves, then enters.
+    void stepTriggers();
+
+    // ---- queries ----
+    RaycastHit raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask);
+    void overlapSphere(Vec3 centre, float radius, LayerMask mask, bool triggers, std::vector<ColliderEntry*>& out);
+    void move(CharacterMover& mover, Vec3 displacement);
+
+    int count() const { return static_cast<int>(entries_.size()); }
+    btCollisionWorld& world() { return *world_; }
+    /// The collider's own object (in the world or not), posed as last read; nullptr if not registered.
+    static btCollisionObject* objectOf(const Collider& c);
+
+private:
+    struct Sweep {
+        bool hit = false;
+        float fraction = 1;
+        Vec3 normal{0};
+    };
+
+    bool read(ColliderEntry& e, bool force = false);  // true when anything changed
+    void rebuildShape(ColliderEntry& e);
+    void computeWorld(ColliderEntry& e);
+    void place(ColliderEntry& e);
+    void unplace(ColliderEntry& e);
+    void rebuildStatic();
+    bool wantsMerge(const ColliderEntry& e) const;
+    Sweep sweep(const ColliderEntry& self, const btConvexShape& shape, Vec3 from, Vec3 delta);
+    void dispatch(const Contact& c, bool enter);
+    void drainLeaves();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btOverlappingPairCache> pairCache_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btCollisionWorld> world_;
+    btDbvt staticTree_;
+
+    std::vector<std::unique_ptr<ColliderEntry>> entries_;  // by creation order
+    std::vector<std::unique_ptr<StaticMesh>> staticMeshes_;
+    bool staticDirty_ = false;
+    std::vector<ColliderEntry*> watch_;  // read before each query: moving or not yet settled
+    bool watchDirty_ = true;
+
+    std::vector<Contact> contacts_;       // touching now, sorted
+    std::vector<Contact> pendingLeaves_;  // ended outside the physics phase, in order
+};
+
+}  // namespace platform::detail

@@ -1,0 +1,181 @@
+#pragma once
+// Exact tests of rays and spheres against the primitive shapes, in world space. Private to the
+// physics module: the sphere overlap and the ray cast use them for boxes, spheres and capsules,
+// where the general-purpose convex tests of the collision library are approximate.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Math.h"
+
+namespace platform::detail {
+
+struct RayShapeHit {
+    float t = 0;     // distance along the unit direction
+    Vec3 normal{0};  // faces back against the ray
+};
+
+/// An oriented box: world centre, rotation and half extents.
+struct Obb {
+    Vec3 centre{0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 half{0.5f};
+};
+
+inline Vec3 closestPointOnSegment(Vec3 p, Vec3 a, Vec3 b) {
+    const Vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    if (len2 <= 0.0f) return a;
+    const float t = std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
+    return a + ab * t;
+}
+
+/// The point of triangle abc closest to p (Ericson, Real-Time Collision Detection, 5.1.5).
+inline Vec3 closestPointOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
+    const Vec3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const Vec3 bp = p - b;
+    const float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    const Vec3 cp = p - c;
+    const float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const float denom = 1.0f / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+// ---- spheres (touching counts: distance <= radius) ----
+
+inline bool sphereTouchesSphere(Vec3 c, float r, Vec3 other, float otherRadius) {
+    const Vec3 d = c - other;
+    const float sum = r + otherRadius;
+    return glm::dot(d, d) <= sum * sum;
+}
+
+inline bool sphereTouchesBox(Vec3 c, float r, const Obb& box) {
+    const Vec3 local = glm::inverse(box.rotation) * (c - box.centre);
+    const Vec3 nearest = glm::clamp(local, -box.half, box.half);
+    const Vec3 d = local - nearest;
+    return glm::dot(d, d) <= r * r;
+}
+
+/// A capsule as the segment between its cap centres and its radius.
+inline bool sphereTouchesCapsule(Vec3 c, float r, Vec3 a, Vec3 b, float capsuleRadius) {
+    return sphereTouchesSphere(c, r, closestPointOnSegment(c, a, b), capsuleRadius);
+}
+
+inline bool sphereTouchesTriangle(Vec3 c, float r, Vec3 a, Vec3 b, Vec3 tc) {
+    const Vec3 d = c - closestPointOnTriangle(c, a, b, tc);
+    return glm::dot(d, d) <= r * r;
+}
+
+// ---- rays: origin o, unit direction d, hits in [0, maxT]. A ray that starts inside a shape
+// hits the surface where it leaves, as it does a triangle mesh. ----
+
+inline bool rayHitsSphere(Vec3 o, Vec3 d, float maxT, Vec3 centre, float r, RayShapeHit& out) {
+    const Vec3 m = o - centre;
+    const float b = glm::dot(m, d);
+    const float c = glm::dot(m, m) - r * r;
+    const float disc = b * b - c;
+    if (disc < 0) return false;
+    const float s = std::sqrt(disc);
+    float t = -b - s;
+    if (t < 0) t = -b + s;  // starts inside: the far side
+    if (t < 0 || t > maxT) return false;
+    out.t = t;
+    Vec3 n = (o + d * t - centre) / std::max(r, 1e-12f);
+    if (glm::dot(n, d) > 0) n = -n;
+    out.normal = n;
+    return true;
+}
+
+inline bool rayHitsBox(Vec3 o, Vec3 d, float maxT, const Obb& box, RayShapeHit& out) {
+    const Quat inv = glm::inverse(box.rotation);
+    const Vec3 lo = inv * (o - box.centre);
+    const Vec3 ld = inv * d;
+    float tNear = -INFINITY, tFar = INFINITY;
+    int nearAxis = -1, farAxis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(ld[i]) < 1e-12f) {
+            if (lo[i] < -box.half[i] || lo[i] > box.half[i]) return false;
+            continue;
+        }
+        float t1 = (-box.half[i] - lo[i]) / ld[i];
+        float t2 = (box.half[i] - lo[i]) / ld[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > tNear) { tNear = t1; nearAxis = i; }
+        if (t2 < tFar) { tFar = t2; farAxis = i; }
+        if (tNear > tFar) return false;
+    }
+    float t = tNear;
+    int axis = nearAxis;
+    if (t < 0) { t = tFar; axis = farAxis; }
+    if (t < 0 || t > maxT || axis < 0) return false;
+    Vec3 n{0};
+    n[axis] = ld[axis] > 0 ? -1.0f : 1.0f;  // against the ray on either face
+    out.t = t;
+    out.normal = box.rotation * n;
+    return true;
+}
+
+inline bool rayHitsCapsule(Vec3 o, Vec3 d, float maxT, Vec3 a, Vec3 b, float r, RayShapeHit& out) {
+    // The nearest (or, from inside, the last) surface point among the cylinder part and the caps.
+    const Vec3 ab = b - a;
+    const float len = glm::length(ab);
+    if (len < 1e-6f) return rayHitsSphere(o, d, maxT, a, r, out);
+    const Vec3 axis = ab / len;
+    const Vec3 ao = o - a;
+    const Vec3 dPerp = d - axis * glm::dot(d, axis);
+    const Vec3 oPerp = ao - axis * glm::dot(ao, axis);
+    float best = INFINITY, bestFar = -INFINITY;
+    Vec3 bestN{0}, farN{0};
+    auto consider = [&](float t, Vec3 n) {
+        if (t < best) { best = t; bestN = n; }
+        if (t > bestFar) { bestFar = t; farN = n; }
+    };
+    const float qa = glm::dot(dPerp, dPerp);
+    if (qa > 1e-12f) {
+        const float qb = glm::dot(oPerp, dPerp);
+        const float qc = glm::dot(oPerp, oPerp) - r * r;
+        const float disc = qb * qb - qa * qc;
+        if (disc >= 0) {
+            const float s = std::sqrt(disc);
+            for (float t : {(-qb - s) / qa, (-qb + s) / qa}) {
+                const float h = glm::dot(ao + d * t, axis);
+                if (h >= 0 && h <= len) consider(t, (oPerp + dPerp * t) / r);
+            }
+        }
+    }
+    for (Vec3 cap : {a, b}) {
+        const Vec3 m = o - cap;
+        const float qb = glm::dot(m, d);
+        const float qc = glm::dot(m, m) - r * r;
+        const float disc = qb * qb - qc;
+        if (disc < 0) continue;
+        const float s = std::sqrt(disc);
+        for (float t : {-qb - s, -qb + s}) {
+            const Vec3 p = o + d * t;
+            const float h = glm::dot(p - a, axis);
+            // Only the outer half of each cap sphere is surface.
+            if ((cap == a && h <= 0) || (cap == b && h >= len)) consider(t, (p - cap) / r);
+        }
+    }
+    if (best == INFINITY) return false;
+    float t = best;
+    Vec3 n = bestN;
+    if (t < 0) { t = bestFar; n = farN; }
+    if (t < 0 || t > maxT) return false;
+    if (glm::dot(n, d) > 0) n = -n;
+    out.t = t;
+    out.normal = n;
+    return true;
+}
+
+}  // namespace platform::detail
