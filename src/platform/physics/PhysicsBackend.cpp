@@ -227,7 +227,7 @@ void PhysicsBackend::remove(Collider& c, bool now) {
     const std::uint64_t s = e->sequence;
     for (auto it = contacts_.begin(); it != contacts_.end();) {
         if (it->sa == s || it->sb == s) {
-            pendingLeaves_.push_back(*it);
+            if (it->entered) pendingLeaves_.push_back(*it);
             it = contacts_.erase(it);
         } else {
             ++it;
@@ -593,6 +593,8 @@ void PhysicsBackend::stepTriggers() {
     std::vector<Contact> ended, begun;
     std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(ended));
     std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(begun));
+    // Contacts that go on keep their state; the new ones owe a leave once their enter is out.
+    for (Contact& c : now) c.entered = std::binary_search(contacts_.begin(), contacts_.end(), c);
     contacts_ = std::move(now);
 
     drainLeaves();
@@ -602,7 +604,9 @@ void PhysicsBackend::stepTriggers() {
     }
     for (const Contact& c : begun) {
         // An earlier handler may have ended this contact already (a pickup switching itself off).
-        if (!std::binary_search(contacts_.begin(), contacts_.end(), c)) continue;
+        auto it = std::lower_bound(contacts_.begin(), contacts_.end(), c);
+        if (it == contacts_.end() || !it->sameAs(c)) continue;
+        it->entered = true;
         dispatch(c, true);
         drainLeaves();
     }

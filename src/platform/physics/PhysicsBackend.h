@@ -79,6 +79,7 @@ struct StaticMesh {
 struct Contact {
     Ref<Collider> a, b;
     std::uint64_t sa = 0, sb = 0;
+    bool entered = false;  // its enter has gone out: a leave is owed
     bool operator<(const Contact& o) const { return sa != o.sa ? sa < o.sa : sb < o.sb; }
     bool sameAs(const Contact& o) const { return sa == o.sa && sb == o.sb; }
 };
