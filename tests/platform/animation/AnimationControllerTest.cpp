@@ -166,6 +166,31 @@ TEST(AnimationController, FrozenBySpeedZeroOrTimeScaleZeroUnlessOnUnscaledTime) 
     }
 }
 
+TEST(AnimationController, FloatAndIntegerConditions) {
+    auto g = std::make_shared<AnimationGraph>();
+    for (const char* name : {"Walk", "Sprint", "Crouch"}) g->addState(name, AnimationClip(name, 1, true));
+    g->addTransition("Walk", "Sprint").whenFloatAbove("Speed", 5).blend(0);
+    g->addTransition("Sprint", "Walk").whenFloatBelow("Speed", 2).blend(0);
+    g->addTransition("Walk", "Crouch").whenInteger("Stance", 2).blend(0);
+    g->addTransition("Crouch", "Walk").whenInteger("Stance", 2, false).blend(0);
+    struct Case {
+        float speed;
+        int stance;
+        const char* state;
+    };
+    // Applied one after another to one controller.
+    const Case cases[] = {{5, 0, "Walk"},   {5.5f, 0, "Sprint"}, {3, 0, "Sprint"}, {1.9f, 0, "Walk"},
+                          {0, 2, "Crouch"}, {9, 2, "Crouch"},    {9, 1, "Walk"}};
+    Game game(animtest::quiet());
+    Figure f = started(game, g, {});
+    for (const auto& c : cases) {
+        f.controller->setFloat("Speed", c.speed);
+        f.controller->setInteger("Stance", c.stance);
+        game.step(0.1f);
+        EXPECT_EQ(f.controller->currentState(), c.state) << c.speed << " " << c.stance;
+    }
+}
+
 TEST(AnimationController, UnknownParameterLogsAndChangesNothing) {
     Game game(animtest::quiet());
     Figure f = started(game, markGraph());

@@ -27,8 +27,8 @@ TEST(AnimationLibrary, GraphsBuildWithoutProblems) {
                           AnimationLibrary::hands(HandParts{}), AnimationLibrary::needle("Needle", dial, 2.0f)})
         EXPECT_TRUE(g->problems().empty()) << g->problems().front();
     // A worker has no jaw, so none of its clips asks for one.
-    const auto& workerParts = AnimationLibrary::character(CharacterParts::worker())->parts();
-    EXPECT_EQ(std::count(workerParts.begin(), workerParts.end(), "Jaw"), 0);
+    const auto worker = AnimationLibrary::character(CharacterParts::worker());
+    EXPECT_EQ(std::count(worker->parts().begin(), worker->parts().end(), "Jaw"), 0);
 }
 
 TEST(AnimationLibrary, RunStepsOnBothFootfallsOfEveryStride) {
@@ -38,8 +38,9 @@ TEST(AnimationLibrary, RunStepsOnBothFootfallsOfEveryStride) {
     steps(game, 60);  // 3 s: five strides of 0.6 s, the first footfall on entering the run
     EXPECT_EQ(f.controller->currentState(), "Run");
     EXPECT_EQ(f.events->count("FootStep"), 10);
-    const PartPose* left = f.controller->pose().find("LegL");
-    ASSERT_NE(left, nullptr);
+    // On the left footfall the left leg is forward and the right one back.
+    EXPECT_NEAR(f.controller->pose().find("LegL")->rotation.x, -35, 1);
+    EXPECT_NEAR(f.controller->pose().find("LegR")->rotation.x, 35, 1);
     f.controller->setBool("Run", false);
     steps(game, 20);
     EXPECT_EQ(f.controller->currentState(), "Idle");
