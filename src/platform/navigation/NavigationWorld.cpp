@@ -130,7 +130,10 @@ struct NavigationWorld::Mesh {
             pick -= w;
         }
         float u = random.value(), v = random.value();
-        if (u + v > 1.0f) u = 1.0f - u, v = 1.0f - v;
+        if (u + v > 1.0f) { // folded back into the triangle
+            u = 1.0f - u;
+            v = 1.0f - v;
+        }
         const Vec3 a = corner(0), b = corner(tri - 1), c = corner(tri);
         Vec3 p = a + u * (b - a) + v * (c - a);
         Located at;
