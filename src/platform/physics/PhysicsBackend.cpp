@@ -139,16 +139,27 @@ bool blocks(const ColliderEntry& self, const btBroadphaseProxy* proxy) {
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const ColliderEntry* self;
-    btVector3 dir;
-    SweepCallback(const ColliderEntry& s, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), self(&s), dir((to - from).normalized()) {}
+    Vec3 from, delta, halfAxis;
+    Vec3 normal{0};
+    SweepCallback(const ColliderEntry& s, Vec3 start, Vec3 move)
+        : ClosestConvexResultCallback(bt(start), bt(start + move)), self(&s), from(start), delta(move),
+          halfAxis((s.capB - s.capA) * 0.5f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return blocks(*self, proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        const btVector3 n = normalInWorldSpace
-                                ? r.m_hitNormalLocal
-                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // The contact normal is the capsule's own surface normal at the touching point: the
+        // library's normal for a hit on a triangle's edge is often the face's, which would let a
+        // capsule walk up the side of a tall step.
+        const Vec3 at = from + delta * r.m_hitFraction;
+        const Vec3 point = vec(r.m_hitPointLocal);
+        Vec3 n = math::normalize(closestPointOnSegment(point, at - halfAxis, at + halfAxis) - point);
+        if (glm::dot(n, n) == 0) {
+            n = math::normalize(vec(normalInWorldSpace ? r.m_hitNormalLocal
+                                                       : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                             r.m_hitNormalLocal));
+        }
         // A surface we are moving away from (or along) does not stop us: it is one we touch.
-        if (n.dot(dir) > -1e-4f) return m_closestHitFraction;
+        if (glm::dot(n, delta) > -1e-6f * glm::length(delta)) return m_closestHitFraction;
+        normal = n;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 };
@@ -354,8 +365,8 @@ void PhysicsBackend::computeWorld(ColliderEntry& e) {
                 corner[i] = centre + e.rotation * (sign * e.box.half);
             }
             // Two triangles per face, each face wound outwards.
-            static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
-                                                 {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+            static constexpr int kFaces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                                 {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
             for (const auto& f : kFaces)
                 for (int idx : {f[0], f[1], f[2], f[0], f[2], f[3]}) e.triangles.push_back(corner[idx]);
             lo = hi = corner[0];
@@ -642,12 +653,13 @@ PhysicsBackend::Sweep PhysicsBackend::sweep(const ColliderEntry& self, const btC
     if (glm::dot(delta, delta) < 1e-14f) return out;
     const btQuaternion rot = bt(self.rotation);
     const btTransform a(rot, bt(from)), b(rot, bt(from + delta));
-    SweepCallback cb(self, a.getOrigin(), b.getOrigin());
+    SweepCallback cb(self, from, delta);
     world_->convexSweepTest(&shape, a, b, cb);
     if (!cb.hasHit()) return out;
     out.hit = true;
     out.fraction = cb.m_closestHitFraction;
-    out.normal = math::normalize(vec(cb.m_hitNormalWorld));
+    out.normal = cb.normal;
+    out.point = vec(cb.m_hitPointWorld);
     return out;
 }
 
@@ -665,26 +677,34 @@ void PhysicsBackend::move(CharacterMover& mover, Vec3 displacement) {
     bool grounded = false;
 
     // Moves the capsule along delta up to the first surface in the way, keeping the skin gap.
+    // The sweep looks a skin further than the move: one that started touching a surface would
+    // not see it.
     auto advance = [&](Vec3 delta) -> Sweep {
         const float len = glm::length(delta);
         if (len < 1e-7f) return {};
-        const Sweep s = sweep(e, shape, c, delta);
+        const Vec3 dir = delta / len;
+        Sweep s = sweep(e, shape, c, dir * (len + skin));
         if (!s.hit) {
             c += delta;
             return s;
         }
-        c += delta / len * std::max(0.0f, len * s.fraction - skin);
+        const float travel = std::clamp((len + skin) * s.fraction - skin, 0.0f, len);
+        c += dir * travel;
+        s.fraction = travel / len;
         return s;
     };
 
+    // Across: rise by `rise`, slide, then come back down onto whatever is there. True when the
+    // capsule came down on an edge or a steep face rather than a floor.
     const Vec3 across{displacement.x, 0, displacement.z};
-    if (glm::dot(across, across) > 1e-14f) {
-        // Rise by the step height, slide across, then come back down onto whatever is there.
+    const float halfHeight = glm::length(e.capB - e.capA) * 0.5f + e.radius;
+    const float feet = start.y - halfHeight;
+    auto stepAcross = [&](float rise) -> bool {
         float up = 0;
-        if (mover.stepOffset > 0) {
-            const Vec3 before = c;
-            advance({0, mover.stepOffset, 0});
-            up = c.y - before.y;
+        if (rise > 0) {
+            const float before = c.y;
+            advance({0, rise, 0});
+            up = c.y - before;
         }
         Vec3 remaining = across;
         for (int i = 0; i < 4 && glm::dot(remaining, remaining) > 1e-12f; ++i) {
@@ -700,15 +720,24 @@ void PhysicsBackend::move(CharacterMover& mover, Vec3 displacement) {
             }
             remaining -= n * glm::dot(remaining, n);
         }
-        const float probe = up + (wasGrounded ? mover.stepOffset : 0.0f) + 2 * skin;
-        const Vec3 beforeDown = c;
-        const Sweep s = sweep(e, shape, c, {0, -probe, 0});
-        if (s.hit && s.normal.y >= floorY) {
-            c.y -= std::max(0.0f, probe * s.fraction - skin);
-            grounded = true;
-        } else {
-            c = beforeDown;
-            c.y -= s.hit ? std::min(up, std::max(0.0f, probe * s.fraction - skin)) : up;
+        // Down by what we rose and, walking on a floor, by one step more to follow it down.
+        const float probe = up + (wasGrounded ? mover.stepOffset : 0.0f);
+        const float top = c.y;
+        const Sweep s = advance({0, -probe - skin, 0});
+        if (!s.hit) {
+            c.y = top - up;  // nothing below within reach: only undo the rise
+            grounded = false;
+            return false;
+        }
+        // A floor, or the edge of a step no higher than the step height: stand on it.
+        grounded = s.normal.y >= floorY || s.point.y <= feet + mover.stepOffset + skin;
+        return !grounded && up > 0;
+    };
+    if (glm::dot(across, across) > 1e-14f) {
+        const Vec3 before = c;
+        if (stepAcross(mover.stepOffset)) {
+            c = before;  // too tall to step onto: walk as if there were no step height
+            stepAcross(0);
         }
     }
     if (displacement.y != 0) {

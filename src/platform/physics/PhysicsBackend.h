@@ -119,6 +119,7 @@ private:
         bool hit = false;
         float fraction = 1;
         Vec3 normal{0};
+        Vec3 point{0};
     };
 
     bool read(ColliderEntry& e, bool force = false);  // true when anything changed
