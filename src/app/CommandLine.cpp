@@ -14,6 +14,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--frames", cl.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     cli.add_option("--fixed-dt", cl.fixedDt, "Step this fixed frame time in seconds")
         ->check(CLI::Range(0.0001f, 1.0f));
+    cli.add_option("--screenshot", cl.screenshot,
+                   "Write the frame to this PNG file after --frames frames (default 1) and exit; needs a display");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     if (!reversed.empty()) reversed.pop_back();  // the program name

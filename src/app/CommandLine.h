@@ -16,6 +16,8 @@ struct CommandLine {
     bool seedGiven = false;
     std::optional<std::uint64_t> frames;  ///< stop after this many frames
     std::optional<float> fixedDt;    ///< step this frame time [s] instead of the clock
+    /// Write the last frame (after --frames frames, default 1) to this PNG file and exit.
+    std::optional<std::filesystem::path> screenshot;
 };
 
 /// The outcome of parsing: either options to run with, or an exit code and the text to print

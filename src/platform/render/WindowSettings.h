@@ -1,0 +1,34 @@
+#pragma once
+// The window's place on the desktop, remembered between runs in
+// $XDG_CONFIG_HOME/grubble/settings.json (else ~/.config/grubble/settings.json) under the
+// key "window". Other keys of that file are kept as they are when it is saved.
+//
+// A file that is not valid JSON, or whose "window" entry does not hold the expected types,
+// is moved aside as settings.json.damaged-<YYYYMMDD-HHMMSS> with one log line, and the
+// defaults are used.
+
+#include <filesystem>
+#include <optional>
+
+namespace platform {
+
+class Log;
+
+struct WindowSettings {
+    int width = 1280;   ///< window size in screen coordinates [Limit: >= 320]
+    int height = 720;   ///< [Limit: >= 240]
+    std::optional<int> x, y;  ///< desktop position; unset centres the window
+    bool fullscreen = false;
+    bool vsync = true;
+    bool operator==(const WindowSettings&) const = default;
+
+    /// The settings file: $XDG_CONFIG_HOME/grubble/settings.json when that variable holds an
+    /// absolute path, else $HOME/.config/grubble/settings.json.
+    static std::filesystem::path defaultPath();
+    /// Reads the file; a missing file gives the defaults quietly.
+    static WindowSettings load(const std::filesystem::path& file, Log& log);
+    /// Writes the file through a temporary and a rename; false with a log line on failure.
+    bool save(const std::filesystem::path& file, Log& log) const;
+};
+
+}  // namespace platform
