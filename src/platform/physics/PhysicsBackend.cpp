@@ -20,6 +20,9 @@ btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 
 // Rays longer than this are cut here: the collision library works in single precision.
 constexpr float kLongestRay = 1.0e5f;
+// Long rays go out in pieces of this length, doubling (see raycast), overlapping by the seam.
+constexpr float kFirstRayPiece = 4.0f;
+constexpr float kRaySeam = 1.0e-3f;
 
 ColliderEntry* entryOf(const btCollisionObject* o) {
     return o->getUserIndex() == kColliderObject ? static_cast<ColliderEntry*>(o->getUserPointer()) : nullptr;
@@ -517,12 +520,21 @@ RaycastHit PhysicsBackend::raycast(Vec3 origin, Vec3 direction, float maxDistanc
     sync(false);
     const Vec3 dir = direction / len;
     const float reach = std::min(maxDistance, kLongestRay);
+    // The library walks the whole ray through the mesh's tree before it picks the closest hit,
+    // so a long ray goes out in lengthening pieces and stops at the first piece that hits. Each
+    // piece starts a little before the last one ended: a surface right on the seam is in both.
     RayCallback cb;
-    cb.origin = origin;
-    cb.dir = dir;
-    cb.length = reach;
-    cb.mask = mask;
-    world_->rayTest(bt(origin), bt(origin + dir * reach), cb);
+    float near = 0;
+    for (float piece = kFirstRayPiece; near < reach; near += piece - kRaySeam, piece *= 2) {
+        const float far = std::min(near + piece, reach);
+        cb = RayCallback{};
+        cb.origin = origin + dir * near;
+        cb.dir = dir;
+        cb.length = far - near;
+        cb.mask = mask;
+        world_->rayTest(bt(cb.origin), bt(origin + dir * far), cb);
+        if (cb.m_collisionObject || far >= reach) break;
+    }
     if (!cb.m_collisionObject) return {};
     const ColliderEntry* e = entryOf(cb.m_collisionObject);
     if (!e) {
@@ -532,7 +544,7 @@ RaycastHit PhysicsBackend::raycast(Vec3 origin, Vec3 direction, float maxDistanc
     }
     RaycastHit hit;
     hit.hit = true;
-    hit.distance = cb.m_closestHitFraction * reach;
+    hit.distance = near + cb.m_closestHitFraction * cb.length;
     hit.point = origin + dir * hit.distance;
     Vec3 n = math::normalize(vec(cb.normal));
     if (glm::dot(n, dir) > 0) n = -n;

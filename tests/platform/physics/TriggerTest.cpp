@@ -64,6 +64,7 @@ TEST_F(TriggerTest, DeactivatedOrDestroyedInsideReportsLeave) {
     for (const Case& c : cases) {
         SceneObject& p = puddle({0, 0, 0});
         SceneObject& w = walker({0, 0, 0});
+        Ref<SceneObject> walkerRef(w);  // the destroy cases free it
         frame();
         EXPECT_EQ(take(), (std::vector<std::string>{"puddle enter walker", "walker enter puddle"})) << c.what;
 
@@ -80,7 +81,7 @@ TEST_F(TriggerTest, DeactivatedOrDestroyedInsideReportsLeave) {
         frame(2);
         EXPECT_TRUE(take().empty()) << c.what;
         p.destroy();
-        if (!w.destroyed()) w.destroy();
+        if (SceneObject* left = walkerRef.get()) left->destroy();
         frame();
         take();
     }
