@@ -1,0 +1,555 @@
+#include "platform/input/Input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Game.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::int64_t kInjectedTouch = -0x1a7e;  // touch device of injected fingers
+
+Key keyOf(SDL_Scancode sc) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
+    switch (sc) {
+        case SDL_SCANCODE_0: return Key::Num0;
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+        case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
+        case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
+        case SDL_SCANCODE_LALT: return Key::LeftAlt;
+        case SDL_SCANCODE_RALT: return Key::RightAlt;
+        default: return Key::Unknown;
+    }
+}
+
+bool mouseButtonOf(Uint8 b, MouseButton& out) {
+    switch (b) {
+        case SDL_BUTTON_LEFT: out = MouseButton::Left; return true;
+        case SDL_BUTTON_RIGHT: out = MouseButton::Right; return true;
+        case SDL_BUTTON_MIDDLE: out = MouseButton::Middle; return true;
+        default: return false;
+    }
+}
+
+bool padButtonOf(Uint8 b, PadButton& out) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = PadButton::LeftStick; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = PadButton::RightStick; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DpadUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpadDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DpadLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpadRight; return true;
+        default: return false;
+    }
+}
+
+bool padAxisOf(Uint8 a, PadAxis& out) {
+    switch (a) {
+        case SDL_CONTROLLER_AXIS_LEFTX: out = PadAxis::LeftX; return true;
+        case SDL_CONTROLLER_AXIS_LEFTY: out = PadAxis::LeftY; return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX: out = PadAxis::RightX; return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY: out = PadAxis::RightY; return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = PadAxis::LeftTrigger; return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = PadAxis::RightTrigger; return true;
+        default: return false;
+    }
+}
+
+void setEdge(std::uint8_t& flags, bool down) {
+    if (down) {
+        if (!(flags & 1)) flags |= 1 | 2;
+    } else if (flags & 1) {
+        flags = static_cast<std::uint8_t>((flags & ~1) | 4);
+    }
+}
+
+}  // namespace
+
+Input::Input(Game& game) : game_(game) {
+    // The latch is posted from the input phase so that it runs after every input hook.
+    hook_ = game_.addHook(Phase::Input, [this] { game_.post([this] { latch(); }); });
+}
+
+Input::~Input() {
+    game_.removeHook(hook_);
+    for (auto& o : opened_)
+        if (o.device) SDL_GameControllerClose(static_cast<SDL_GameController*>(o.device));
+    if (sdlGamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool Input::enableGamepads() {
+    if (sdlGamepads_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        game_.log().warn("input: gamepads unavailable ({}); keyboard, mouse and touch still work", SDL_GetError());
+        return false;
+    }
+    sdlGamepads_ = true;
+    // Pads already plugged in are reported as added events by SDL itself.
+    return true;
+}
+
+// ---- translation of SDL events --------------------------------------------------------------
+
+Vec2 Input::fromWindow(int x, int y) const {
+    return {static_cast<float>(x) * pointerScale_, screen_.y - static_cast<float>(y) * pointerScale_};
+}
+
+void Input::handleEvent(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (ev.key.repeat) return;
+            const Key k = keyOf(ev.key.keysym.scancode);
+            if (k != Key::Unknown) injectKey(k, ev.type == SDL_KEYDOWN);
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) return;  // fingers arrive as finger events
+            queueMouseMove(fromWindow(ev.motion.x, ev.motion.y));
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (ev.button.which == SDL_TOUCH_MOUSEID) return;
+            MouseButton b;
+            if (mouseButtonOf(ev.button.button, b))
+                queueMouseButton(b, ev.type == SDL_MOUSEBUTTONDOWN, fromWindow(ev.button.x, ev.button.y));
+            return;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) return;
+            InputEvent e;
+            e.type = InputEvent::Type::Wheel;
+            e.delta = {ev.wheel.preciseX, ev.wheel.preciseY};
+            e.position = mouseAt_;
+            queue_.push_back(e);
+            return;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse pretending to touch
+            const Vec2 p{ev.tfinger.x * screen_.x, (1.0f - ev.tfinger.y) * screen_.y};
+            const std::pair<std::int64_t, std::int64_t> key{ev.tfinger.touchId, ev.tfinger.fingerId};
+            if (ev.type == SDL_FINGERDOWN) queueFingerDown(key, p);
+            else if (ev.type == SDL_FINGERMOTION) queueFingerMove(key, p);
+            else queueFingerUp(key, p);
+            return;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(ev.cdevice.which);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto& o : opened_)
+                if (o.instance == ev.cdevice.which) disconnectGamepad(o.pad);
+            return;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton b;
+            if (!padButtonOf(ev.cbutton.button, b)) return;
+            for (auto& o : opened_)
+                if (o.instance == ev.cbutton.which) injectPadButton(o.pad, b, ev.type == SDL_CONTROLLERBUTTONDOWN);
+            return;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            PadAxis a;
+            if (!padAxisOf(ev.caxis.axis, a)) return;
+            float v = std::clamp(static_cast<float>(ev.caxis.value) / 32767.0f, -1.0f, 1.0f);
+            if (a == PadAxis::LeftY || a == PadAxis::RightY) v = -v;  // SDL's sticks grow downwards
+            for (auto& o : opened_)
+                if (o.instance == ev.caxis.which) injectPadAxis(o.pad, a, v);
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                InputEvent e;
+                e.type = InputEvent::Type::FocusLost;
+                queue_.push_back(e);
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void Input::openController(int deviceIndex) {
+    if (!sdlGamepads_ || !SDL_IsGameController(deviceIndex)) return;
+    const int instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (const auto& o : opened_)
+        if (o.instance == instance) return;  // reported twice (at start-up and as plugged in)
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) {
+        game_.log().warn("input: gamepad {} could not be opened ({})", deviceIndex, SDL_GetError());
+        return;
+    }
+    const char* name = SDL_GameControllerName(c);
+    Opened o{c, instance, nextPad_++, name ? name : "gamepad"};
+    opened_.push_back(o);
+    InputEvent e;
+    e.type = InputEvent::Type::PadAdded;
+    e.pad = o.pad;
+    queue_.push_back(e);
+    game_.log().info("input: gamepad \"{}\" connected", o.name);
+}
+
+// ---- injection ------------------------------------------------------------------------------
+
+void Input::inject(const InputEvent& event) { queue_.push_back(event); }
+
+void Input::injectKey(Key key, bool down) {
+    InputEvent e;
+    e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+    e.key = key;
+    queue_.push_back(e);
+}
+
+void Input::queueMouseMove(Vec2 position) {
+    InputEvent e;
+    e.type = InputEvent::Type::PointerMove;
+    e.pointer = kMousePointer;
+    e.position = position;
+    e.delta = position - mouseAt_;
+    mouseAt_ = position;
+    queue_.push_back(e);
+}
+
+void Input::queueMouseButton(MouseButton button, bool down, Vec2 position) {
+    if (position != mouseAt_) queueMouseMove(position);
+    InputEvent e;
+    e.type = down ? InputEvent::Type::MouseButtonDown : InputEvent::Type::MouseButtonUp;
+    e.mouseButton = button;
+    e.position = position;
+    queue_.push_back(e);
+    if (button == MouseButton::Left) {
+        e.type = down ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+        e.pointer = kMousePointer;
+        queue_.push_back(e);
+    }
+}
+
+void Input::injectMouseMove(Vec2 position) { queueMouseMove(position); }
+void Input::injectMouseButton(MouseButton button, bool down, Vec2 position) { queueMouseButton(button, down, position); }
+void Input::injectClick(Vec2 position) {
+    queueMouseButton(MouseButton::Left, true, position);
+    queueMouseButton(MouseButton::Left, false, position);
+}
+
+PointerId Input::queueFingerDown(std::pair<std::int64_t, std::int64_t> key, Vec2 position) {
+    if (auto it = fingerIds_.find(key); it != fingerIds_.end()) return it->second.id;  // already down
+    PointerId id = 1;  // the smallest free finger id, so ids stay small and repeatable
+    for (bool taken = true; taken; ++id) {
+        taken = false;
+        for (const auto& [k, f] : fingerIds_)
+            if (f.id == id) taken = true;
+        if (!taken) break;
+    }
+    fingerIds_[key] = {id, position};
+    InputEvent e;
+    e.type = InputEvent::Type::PointerDown;
+    e.pointer = id;
+    e.position = position;
+    queue_.push_back(e);
+    return id;
+}
+
+void Input::queueFingerMove(std::pair<std::int64_t, std::int64_t> key, Vec2 position) {
+    auto it = fingerIds_.find(key);
+    if (it == fingerIds_.end()) return;
+    InputEvent e;
+    e.type = InputEvent::Type::PointerMove;
+    e.pointer = it->second.id;
+    e.position = position;
+    e.delta = position - it->second.at;
+    it->second.at = position;
+    queue_.push_back(e);
+}
+
+void Input::queueFingerUp(std::pair<std::int64_t, std::int64_t> key, Vec2 position) {
+    auto it = fingerIds_.find(key);
+    if (it == fingerIds_.end()) return;
+    if (position != it->second.at) queueFingerMove(key, position);
+    InputEvent e;
+    e.type = InputEvent::Type::PointerUp;
+    e.pointer = it->second.id;
+    e.position = position;
+    queue_.push_back(e);
+    fingerIds_.erase(it);
+}
+
+PointerId Input::injectFingerDown(int finger, Vec2 position) { return queueFingerDown({kInjectedTouch, finger}, position); }
+void Input::injectFingerMove(int finger, Vec2 position) { queueFingerMove({kInjectedTouch, finger}, position); }
+void Input::injectFingerUp(int finger, Vec2 position) { queueFingerUp({kInjectedTouch, finger}, position); }
+
+int Input::connectVirtualGamepad(std::string name) {
+    Opened o{nullptr, -1, nextPad_++, std::move(name)};
+    opened_.push_back(o);
+    InputEvent e;
+    e.type = InputEvent::Type::PadAdded;
+    e.pad = o.pad;
+    queue_.push_back(e);
+    return o.pad;
+}
+
+void Input::disconnectGamepad(int pad) {
+    InputEvent e;
+    e.type = InputEvent::Type::PadRemoved;
+    e.pad = pad;
+    queue_.push_back(e);
+}
+
+void Input::injectPadButton(int pad, PadButton button, bool down) {
+    InputEvent e;
+    e.type = down ? InputEvent::Type::PadButtonDown : InputEvent::Type::PadButtonUp;
+    e.pad = pad;
+    e.padButton = button;
+    queue_.push_back(e);
+}
+
+void Input::injectPadAxis(int pad, PadAxis axis, float value) {
+    InputEvent e;
+    e.type = InputEvent::Type::PadAxisMotion;
+    e.pad = pad;
+    e.padAxis = axis;
+    e.value = value;
+    queue_.push_back(e);
+}
+
+// ---- the latch ------------------------------------------------------------------------------
+
+void Input::latch() {
+    for (auto& k : keys_) k &= kHeld;
+    for (auto& b : mouseButtons_) b &= kHeld;
+    for (auto& p : pads_) p.pressed = p.released = 0;
+    wheel_ = Vec2{0};
+    frame_.clear();
+    std::vector<InputEvent> events;
+    events.swap(queue_);  // listeners may inject: that goes to the next frame
+    for (const auto& e : events) {
+        if (e.type == InputEvent::Type::FocusLost) {
+            releaseEverything();
+            continue;
+        }
+        apply(e);
+        frame_.push_back(e);
+        for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->onInputEvent(e);
+    }
+    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->onInputLatched();
+}
+
+void Input::apply(const InputEvent& e) {
+    using T = InputEvent::Type;
+    switch (e.type) {
+        case T::KeyDown:
+        case T::KeyUp:
+            if (e.key != Key::Unknown && e.key < Key::Count) setEdge(keys_[index(e.key)], e.type == T::KeyDown);
+            break;
+        case T::MouseButtonDown:
+        case T::MouseButtonUp:
+            if (e.mouseButton < MouseButton::Count)
+                setEdge(mouseButtons_[index(e.mouseButton)], e.type == T::MouseButtonDown);
+            mouse_.position = e.position;
+            break;
+        case T::PointerDown:
+        case T::PointerMove:
+            if (e.pointer == kMousePointer) {
+                mouse_.position = e.position;
+                if (e.type == T::PointerDown) mouse_.down = true;
+            } else if (e.type == T::PointerDown) {
+                fingers_[e.pointer] = {e.pointer, e.position, true};
+            } else if (auto it = fingers_.find(e.pointer); it != fingers_.end()) {
+                it->second.position = e.position;
+            }
+            break;
+        case T::PointerUp:
+        case T::PointerCancel:
+            if (e.pointer == kMousePointer) {
+                mouse_.down = false;
+                mouse_.position = e.position;
+            } else {
+                fingers_.erase(e.pointer);
+            }
+            break;
+        case T::Wheel:
+            wheel_ += e.delta;
+            break;
+        case T::PadAdded: {
+            if (findPad(e.pad)) break;
+            Gamepad p;
+            p.id = e.pad;
+            for (const auto& o : opened_)
+                if (o.pad == e.pad) {
+                    p.name = o.name;
+                    p.device = o.device;
+                    p.instance = o.instance;
+                    p.virtualPad = o.device == nullptr;
+                }
+            pads_.push_back(p);
+            break;
+        }
+        case T::PadRemoved: {
+            std::erase_if(pads_, [&](const Gamepad& p) { return p.id == e.pad; });
+            for (auto& o : opened_)
+                if (o.pad == e.pad && o.device) {
+                    SDL_GameControllerClose(static_cast<SDL_GameController*>(o.device));
+                    o.device = nullptr;
+                }
+            std::erase_if(opened_, [&](const Opened& o) { return o.pad == e.pad; });
+            break;
+        }
+        case T::PadButtonDown:
+        case T::PadButtonUp:
+            if (Gamepad* p = findPad(e.pad); p && e.padButton < PadButton::Count) {
+                const std::uint32_t b = Gamepad::bit(e.padButton);
+                if (e.type == T::PadButtonDown && !(p->held & b)) {
+                    p->held |= b;
+                    p->pressed |= b;
+                } else if (e.type == T::PadButtonUp && (p->held & b)) {
+                    p->held &= ~b;
+                    p->released |= b;
+                }
+            }
+            break;
+        case T::PadAxisMotion:
+            if (Gamepad* p = findPad(e.pad); p && e.padAxis < PadAxis::Count)
+                p->axes[index(e.padAxis)] = std::clamp(e.value, -1.0f, 1.0f);
+            break;
+        case T::FocusLost:
+            break;
+    }
+}
+
+void Input::releaseEverything() {
+    // Held things are let go as if released, so nothing stays stuck after an alt-tab.
+    auto emit = [this](const InputEvent& e) {
+        apply(e);
+        frame_.push_back(e);
+        for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->onInputEvent(e);
+    };
+    for (std::size_t k = 0; k < keys_.size(); ++k)
+        if (keys_[k] & kHeld) {
+            InputEvent e;
+            e.type = InputEvent::Type::KeyUp;
+            e.key = static_cast<Key>(k);
+            emit(e);
+        }
+    for (std::size_t b = 0; b < mouseButtons_.size(); ++b)
+        if (mouseButtons_[b] & kHeld) setEdge(mouseButtons_[b], false);
+    std::vector<PointerId> lost;
+    if (mouse_.down) lost.push_back(kMousePointer);
+    for (const auto& [id, f] : fingers_) lost.push_back(id);
+    for (PointerId id : lost) {
+        InputEvent e;
+        e.type = InputEvent::Type::PointerCancel;
+        e.pointer = id;
+        e.position = id == kMousePointer ? mouse_.position : fingers_[id].position;
+        emit(e);
+    }
+    // Fingers that come back after the focus returns are new touches.
+    std::erase_if(fingerIds_, [](const auto& kv) { return kv.first.first != kInjectedTouch; });
+}
+
+// ---- queries --------------------------------------------------------------------------------
+
+std::vector<Pointer> Input::pointers() const {
+    std::vector<Pointer> out{mouse_};
+    for (const auto& [id, f] : fingers_) out.push_back(f);
+    return out;
+}
+
+Gamepad* Input::findPad(int pad) {
+    for (auto& p : pads_)
+        if (p.id == pad) return &p;
+    return nullptr;
+}
+
+const Gamepad* Input::gamepad(int pad) const {
+    for (const auto& p : pads_)
+        if (p.id == pad) return &p;
+    return nullptr;
+}
+
+void Input::setStickDeadZone(float deadZone) { deadZone_ = std::clamp(deadZone, 0.0f, 0.9f); }
+
+Vec2 Input::stick(const Gamepad& pad, bool left) const {
+    const Vec2 raw = left ? Vec2{pad.axes[index(PadAxis::LeftX)], pad.axes[index(PadAxis::LeftY)]}
+                          : Vec2{pad.axes[index(PadAxis::RightX)], pad.axes[index(PadAxis::RightY)]};
+    const float len = glm::length(raw);
+    if (len <= deadZone_) return Vec2{0};
+    // Rescaled so that the edge of the dead zone is 0 and full tilt is 1, without a jump.
+    const float scaled = std::min(1.0f, (len - deadZone_) / (1.0f - deadZone_));
+    return raw / len * scaled;
+}
+
+Vec2 Input::strongestStick(bool left) const {
+    Vec2 best{0};
+    for (const auto& p : pads_) {
+        const Vec2 s = stick(p, left);
+        if (glm::dot(s, s) > glm::dot(best, best)) best = s;
+    }
+    return best;
+}
+
+bool Input::isDown(PadButton b) const {
+    return std::any_of(pads_.begin(), pads_.end(), [b](const Gamepad& p) { return p.isDown(b); });
+}
+bool Input::wasPressed(PadButton b) const {
+    return std::any_of(pads_.begin(), pads_.end(), [b](const Gamepad& p) { return p.wasPressed(b); });
+}
+bool Input::wasReleased(PadButton b) const {
+    return std::any_of(pads_.begin(), pads_.end(), [b](const Gamepad& p) { return p.wasReleased(b); });
+}
+
+int Input::rumble(float low, float high, int ms) {
+    int n = 0;
+    const auto strength = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
+    for (auto& p : pads_) {
+        p.rumbleLow = std::clamp(low, 0.0f, 1.0f);
+        p.rumbleHigh = std::clamp(high, 0.0f, 1.0f);
+        p.rumbleMs = std::max(0, ms);
+        if (p.virtualPad) {
+            ++n;
+        } else if (p.device &&
+                   SDL_GameControllerRumble(static_cast<SDL_GameController*>(p.device), strength(low), strength(high),
+                                            static_cast<Uint32>(std::max(0, ms))) == 0) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+// ---- listeners ------------------------------------------------------------------------------
+
+void Input::addListener(InputListener* listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) listeners_.push_back(listener);
+}
+
+void Input::removeListener(InputListener* listener) { std::erase(listeners_, listener); }
+
+}  // namespace platform

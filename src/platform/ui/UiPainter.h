@@ -1,0 +1,77 @@
+#pragma once
+// Drawing for widgets: shapes in a widget's local layout space (pixels, y up) handed to a
+// Dear ImGui draw list in its own space (pixels, y down). Thicknesses and radii are local
+// pixels too, scaled with the element.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/ui/UiTypes.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace platform {
+
+class UiPainter {
+public:
+    /// `font` may be nullptr: text is then skipped.
+    UiPainter(ImDrawList& list, Vec2 screen, ImFont* font);
+
+    void setFrame(const UiFrame& frame) { frame_ = frame; }
+    const UiFrame& frame() const { return frame_; }
+    ImDrawList& list() { return list_; }
+    /// Multiplies the alpha of everything drawn after it (a faded element).
+    void setOpacity(float opacity) { opacity_ = opacity; }
+
+    void fillRoundedRect(const Rect& r, float radius, Color c);
+    void strokeRoundedRect(const Rect& r, float radius, Color c, float thickness);
+    void fillCircle(Vec2 center, float radius, Color c);
+    void strokeCircle(Vec2 center, float radius, Color c, float thickness);
+    /// A convex polygon, any winding.
+    void fillConvex(const std::vector<Vec2>& points, Color c);
+    /// A polygon that every ray from `center` crosses once (hearts, stars): a fan, then a rim.
+    void fillStarShaped(Vec2 center, const std::vector<Vec2>& points, Color c);
+    void polyline(const std::vector<Vec2>& points, bool closed, Color c, float thickness);
+    void line(Vec2 a, Vec2 b, Color c, float thickness) { polyline({a, b}, false, c, thickness); }
+    /// Points on an arc, angles in radians counter-clockwise from +x.
+    static void arcPoints(Vec2 center, float radius, float from, float to, int segments, std::vector<Vec2>& out);
+    static void roundedRectPoints(const Rect& r, float radius, std::vector<Vec2>& out);
+    /// The part of the rounded rectangle swept clockwise from 12 o'clock by `fraction` of a turn
+    /// (counter-clockwise when `clockwise` is false).
+    void fillPie(const Rect& r, float radius, float fraction, bool clockwise, Color c);
+    /// Clips what follows to a local rectangle (its screen bounds), intersected with the clip so far.
+    void pushClip(const Rect& r);
+    void popClip();
+
+    struct TextStyle {
+        float size = 28;            ///< [local px]
+        Color color{};
+        Align align = Align::Center;
+        bool bold = false;
+        float outlineWidth = 0;     ///< [local px]; 0 for none
+        Color outlineColor{0, 0, 0, 1};
+        Vec2 shadowOffset{0};       ///< [local px, y up]; zero for none
+        Color shadowColor{0, 0, 0, 0.5f};
+    };
+    /// Lines split at '\n', each aligned in `box`.
+    void text(const Rect& box, std::string_view text, const TextStyle& style);
+    bool hasFont() const { return font_ != nullptr; }
+
+    /// A local point in the draw list's space.
+    Vec2 toList(Vec2 local) const;
+
+private:
+    unsigned colour(Color c) const;
+    void emitText(Vec2 topLeft, std::string_view line, float size, unsigned col);
+
+    ImDrawList& list_;
+    Vec2 screen_;
+    ImFont* font_;
+    UiFrame frame_;
+    float opacity_ = 1;
+    std::vector<Vec2> scratch_;
+};
+
+}  // namespace platform

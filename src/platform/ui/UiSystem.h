@@ -1,0 +1,104 @@
+#pragma once
+// The UI of one game: game.slot<UiSystem>(). It lays out every canvas, routes the frame's
+// pointer, key and gamepad events to widgets at the input latch (before the first frames and
+// updates), and paints every widget when the display's UI frame asks for it.
+//
+// Wiring by the app (the display is not a dependency of this module):
+//   display.addEventListener([&](const SDL_Event& e) { input.handleEvent(e); });
+//   display.addOverlay(order, [&](ImDrawList& list) { ui.paint(list); });
+//   ui.setScreenSize(display.size());   // at start and whenever the window resizes
+// Headless games never paint; layout, hit-testing and every widget behave the same.
+//
+// Keys: Esc and the gamepad's start button press the cancel button (the scene's settings
+// button). With no on-screen joystick listening to the keyboard, arrows and the d-pad move a
+// focus between buttons and sliders, Tab walks it, Enter, Space and the pad's A press it.
+
+#include <map>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiTypes.h"
+
+struct ImDrawList;
+
+namespace platform {
+
+class Button;
+class Canvas;
+class Game;
+class SceneObject;
+class Widget;
+
+class UiSystem : public InputListener {
+public:
+    explicit UiSystem(Game& game);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The screen in pixels (also handed to Input); 1280 x 720 until set.
+    void setScreenSize(Vec2 pixels);
+    Vec2 screenSize() const { return screen_; }
+
+    /// Draws every canvas, in order, into `list`. Needs a current Dear ImGui context (its font).
+    void paint(ImDrawList& list);
+
+    /// The button that Esc and the gamepad's start button press; nullptr for none.
+    void setCancelButton(Button* button);
+    Button* cancelButton() const { return cancel_.get(); }
+
+    /// The widget a press at `screenPoint` goes to, or nullptr (nothing there, or blocked).
+    Widget* handlerAt(Vec2 screenPoint) const;
+    /// The widget the pointer is pressing, or nullptr.
+    Widget* ownerOf(PointerId pointer) const;
+    /// The widget under the mouse (for hover looks), or nullptr.
+    Widget* hovered() const { return hovered_.get(); }
+    Widget* focused() const { return focus_.get(); }
+    void setFocus(Widget* widget);
+
+    /// The frame of an element on the screen now; false when it is not under an active canvas.
+    bool frameOf(const SceneObject& object, UiFrame& out) const;
+
+    // ---- for Canvas ----
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+
+    /// One laid-out element, in draw order.
+    struct Node {
+        SceneObject* object;
+        UiFrame frame;
+    };
+    /// Every active element under every active canvas, in draw order.
+    void collect(std::vector<Node>& out) const;
+
+    // InputListener
+    void onInputEvent(const InputEvent& e) override;
+    void onInputLatched() override;
+
+private:
+    void walk(SceneObject& object, const UiFrame& frame, std::vector<Node>& out) const;
+    std::vector<Canvas*> orderedCanvases() const;
+    Widget* handlerIn(const std::vector<Node>& nodes, Vec2 screenPoint) const;
+    void pointerDown(const InputEvent& e);
+    void pointerMove(const InputEvent& e);
+    void pointerUp(const InputEvent& e, bool cancelled);
+    void navigate(Vec2 direction);
+    void walkFocus();
+    void submitFocus();
+    bool keyboardJoystickActive(const std::vector<Node>& nodes) const;
+    std::vector<Widget*> focusCandidates(const std::vector<Node>& nodes) const;
+
+    Game& game_;
+    Input& input_;
+    Vec2 screen_{1280, 720};
+    std::vector<Ref<Canvas>> canvases_;
+    std::map<PointerId, Ref<Widget>> owners_;
+    Ref<Button> cancel_;
+    Ref<Widget> hovered_;
+    Ref<Widget> focus_;
+    bool focusVisible_ = false;
+    bool mouseSeen_ = false;
+};
+
+}  // namespace platform
