@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "SdkTestSupport.h"
+#include "platform/sdk/Analytics.h"
+
+using namespace platform;
+using namespace sdktest;
+
+namespace {
+
+std::vector<nlohmann::json> readLines(const std::filesystem::path& file) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+/// Steps until `done` holds, for work that a worker thread finishes.
+template <class F> bool stepUntil(Game& game, F done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+        game.step(kDt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+TEST(Analytics, WritesOneJsonLinePerEventOnceCollectionIsOn) {
+    TempDir data;
+    GameOptions o = quiet();
+    o.dataDir = data.path();
+    Game game(o);
+    Analytics& analytics = game.slot<Analytics>();
+    const auto file = data.path() / "analytics.ndjson";
+
+    stepFor(game, 1);
+    analytics.logEvent("PLAY_WORKER_LEVEL_001");
+    stepFor(game, 0.5f);
+    analytics.logEvent("START_GAME_TUMBO_LEVEL_001");
+    EXPECT_EQ(analytics.pendingCount(), 2u) << "events sent during start-up wait for the decision";
+    EXPECT_TRUE(readLines(file).empty());
+
+    analytics.setAnalyticsCollectionEnabled(true);
+    stepFor(game, 2);
+    analytics.logEvent("INTER_AD_SHOW");
+
+    const auto lines = readLines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    const std::pair<const char*, double> expect[] = {
+        {"PLAY_WORKER_LEVEL_001", 1.0}, {"START_GAME_TUMBO_LEVEL_001", 1.5}, {"INTER_AD_SHOW", 3.5}};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].at("name"), expect[i].first);
+        EXPECT_DOUBLE_EQ(lines[i].at("gameTime").get<double>(), expect[i].second) << "game time of the call";
+        EXPECT_TRUE(lines[i].at("wallTime").is_string());
+        EXPECT_EQ(lines[i].size(), 3u) << lines[i].dump();
+        EXPECT_EQ(analytics.events()[i].name, expect[i].first);
+    }
+    EXPECT_EQ(lines[0].at("wallTime").get<std::string>().size(), std::string("2024-01-01T00:00:00.000Z").size());
+}
+
+TEST(Analytics, DisabledCollectionDropsEventsAndAGameWithoutDataDirKeepsThemInMemory) {
+    Game game(quiet());
+    Analytics& analytics = game.slot<Analytics>();
+    analytics.logEvent("A");
+    analytics.setAnalyticsCollectionEnabled(false);
+    analytics.logEvent("B");
+    analytics.setAnalyticsCollectionEnabled(true);
+    analytics.logEvent("C");
+    EXPECT_EQ(analytics.eventNames(), std::vector<std::string>{"C"});
+}
+
+TEST(Analytics, TheDependencyCheckAnswersOnTheGameThreadWhenTheGameSteps) {
+    for (DependencyStatus simulated : {DependencyStatus::Available, DependencyStatus::UnavailableUpdating}) {
+        Game game(quiet());
+        Analytics& analytics = game.slot<Analytics>();
+        analytics.simulateDependencyStatus(simulated);
+        std::optional<DependencyStatus> got;
+        std::thread::id ranOn;
+        analytics.checkAndFixDependenciesAsync().continueWith([&](DependencyStatus s) {
+            got = s;
+            ranOn = std::this_thread::get_id();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(got) << "nothing runs between frames";
+        ASSERT_TRUE(stepUntil(game, [&] { return got.has_value(); }));
+        EXPECT_EQ(*got, simulated);
+        EXPECT_EQ(ranOn, std::this_thread::get_id());
+    }
+}
+
+TEST(Analytics, AContinuationAttachedAfterTheCheckFinishedStillRuns) {
+    Game game(quiet());
+    Analytics& analytics = game.slot<Analytics>();
+    DependencyTask task = analytics.checkAndFixDependenciesAsync();
+    bool first = false, late = false;
+    task.continueWith([&](DependencyStatus) { first = true; });
+    ASSERT_TRUE(stepUntil(game, [&] { return first; }));
+    task.continueWith([&](DependencyStatus) { late = true; });
+    EXPECT_FALSE(late);
+    game.step(kDt);
+    EXPECT_TRUE(late);
+}
+
+}  // namespace
