@@ -1,0 +1,191 @@
+#include "platform/audio/AudioLibrary.h"
+
+#include "platform/audio/Synth.h"
+
+namespace platform {
+
+using synth::Envelope;
+using synth::midi;
+using synth::Note;
+using synth::Track;
+using synth::Wave;
+
+namespace {
+
+constexpr int kRate = AudioLibrary::kSampleRate;
+
+Note pluck(Wave w, float freq, float dur, float vol) {
+    Note n;
+    n.wave = w;
+    n.frequency = freq;
+    n.duration = dur;
+    n.volume = vol;
+    n.envelope = {0.004f, dur * 0.6f, 0.35f, 0.08f};
+    return n;
+}
+
+std::shared_ptr<const AudioClip> makeClick() {
+    Track t(kRate, 0.06f);
+    Note n{Wave::Sine, 1500, 900, 0.03f, 0.8f, {0.001f, 0.025f, 0.0f, 0.01f}};
+    t.add(n, 0);
+    Note snap{Wave::Noise, 1, 0, 0.006f, 0.3f, {0.0005f, 0.005f, 0.0f, 0.004f}};
+    snap.lowPass = 5000;
+    t.add(snap, 0);
+    return t.finish("click", 0.6f);
+}
+
+std::shared_ptr<const AudioClip> makeTick() {
+    Track t(kRate, 0.07f);
+    Note n{Wave::Triangle, 1200, 900, 0.02f, 0.8f, {0.0005f, 0.018f, 0.0f, 0.03f}};
+    t.add(n, 0);
+    Note knock{Wave::Noise, 1, 0, 0.008f, 0.4f, {0.0005f, 0.006f, 0.0f, 0.01f}};
+    knock.lowPass = 3000;
+    t.add(knock, 0);
+    return t.finish("tick", 0.55f);
+}
+
+std::shared_ptr<const AudioClip> makeBubble() {
+    Track t(kRate, 0.36f);
+    const float sweeps[3][2] = {{380, 900}, {480, 1100}, {620, 1400}};
+    for (int i = 0; i < 3; ++i) {
+        Note n{Wave::Sine, sweeps[i][0], sweeps[i][1], 0.07f, 0.7f, {0.004f, 0.05f, 0.4f, 0.03f}};
+        t.add(n, 0.09f * static_cast<float>(i));
+    }
+    return t.finish("bubble", 0.7f);
+}
+
+std::shared_ptr<const AudioClip> makeRescue() {
+    Track t(kRate, 0.85f);
+    const int notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) {
+        Note bell{Wave::Sine, midi(notes[i]), 0, 0.08f, 0.5f, {0.002f, 0.08f, 0.3f, 0.45f}};
+        bell.harmonic = 0.35f;
+        t.add(bell, 0.08f * static_cast<float>(i));
+    }
+    return t.finish("rescue", 0.75f);
+}
+
+std::shared_ptr<const AudioClip> makeWin() {
+    Track t(kRate, 1.5f);
+    const int up[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) {
+        Note n = pluck(Wave::Square, midi(up[i]), 0.11f, 0.3f);
+        n.duty = 0.25f;
+        n.lowPass = 4000;
+        t.add(n, 0.12f * static_cast<float>(i));
+        t.add(pluck(Wave::Triangle, midi(up[i] - 12), 0.11f, 0.4f), 0.12f * static_cast<float>(i));
+    }
+    for (int n : {84, 88, 91}) {
+        Note chord{Wave::Square, midi(n), 0, 0.5f, 0.22f, {0.005f, 0.1f, 0.6f, 0.35f}};
+        chord.duty = 0.3f;
+        chord.lowPass = 3500;
+        chord.vibratoDepth = 0.004f;
+        chord.vibratoRate = 6;
+        t.add(chord, 0.5f);
+    }
+    t.add(Note{Wave::Triangle, midi(48), 0, 0.5f, 0.5f, {0.005f, 0.1f, 0.7f, 0.35f}}, 0.5f);
+    return t.finish("win", 0.8f);
+}
+
+std::shared_ptr<const AudioClip> makeLose() {
+    Track t(kRate, 2.0f);
+    const int down[] = {67, 66, 65};
+    for (int i = 0; i < 3; ++i) {
+        Note n{Wave::Saw, midi(down[i]), 0, 0.24f, 0.45f, {0.01f, 0.08f, 0.7f, 0.06f}};
+        n.lowPass = 1400;
+        t.add(n, 0.32f * static_cast<float>(i));
+    }
+    Note last{Wave::Saw, midi(64), midi(62), 0.75f, 0.45f, {0.01f, 0.1f, 0.7f, 0.2f}};
+    last.lowPass = 1200;
+    last.vibratoDepth = 0.02f;
+    last.vibratoRate = 5;
+    t.add(last, 0.96f);
+    return t.finish("lose", 0.8f);
+}
+
+std::shared_ptr<const AudioClip> makeMusic() {
+    // Four bars at 120 beats per minute in C major: C, G, A minor, F.
+    constexpr float beat = 0.5f, eighth = beat / 2;
+    Track t(kRate, 16 * beat, true);
+    const int bass[4] = {36, 43, 45, 41};
+    const int chords[4][3] = {{60, 64, 67}, {59, 62, 67}, {57, 60, 64}, {57, 60, 65}};
+    const int melody[32] = {76, 79, 84, 79, 76, 79, 81, 79, 74, 79, 83, 79, 74, 79, 81, 83,
+                            84, 83, 81, 76, 81, 83, 84, 88, 77, 81, 84, 81, 79, 77, 76, 74};
+    for (int bar = 0; bar < 4; ++bar) {
+        const float b0 = static_cast<float>(bar) * 4 * beat;
+        for (int k = 0; k < 4; ++k) {
+            const float at = b0 + static_cast<float>(k) * beat;
+            // Bass on the beats, root and fifth; a soft kick on one and three.
+            const int note = bass[bar] + (k % 2 == 1 ? 7 : 0);
+            t.add(pluck(Wave::Triangle, midi(note), beat * 0.8f, 0.5f), at);
+            if (k % 2 == 0) t.add(Note{Wave::Sine, 140, 45, 0.09f, 0.6f, {0.001f, 0.08f, 0.0f, 0.03f}}, at);
+            // Chord stabs on the off-beats.
+            for (int c : chords[bar]) {
+                Note stab = pluck(Wave::Square, midi(c), eighth * 0.6f, 0.07f);
+                stab.duty = 0.25f;
+                stab.lowPass = 2500;
+                t.add(stab, at + eighth);
+            }
+        }
+        for (int k = 0; k < 8; ++k) {
+            const float at = b0 + static_cast<float>(k) * eighth;
+            Note lead = pluck(Wave::Triangle, midi(melody[bar * 8 + k]), eighth * 0.85f, 0.28f);
+            lead.harmonic = 0.15f;
+            t.add(lead, at);
+            Note hat{Wave::Noise, 1, 0, 0.01f, k % 2 ? 0.06f : 0.1f, {0.0005f, 0.008f, 0.0f, 0.02f}};
+            t.add(hat, at);
+        }
+    }
+    return t.finish("music", 0.7f);
+}
+
+std::shared_ptr<const AudioClip> makeFootstep() {
+    Track t(kRate, 0.5f, true);
+    for (float at : {0.0f, 0.25f}) {
+        Note scuff{Wave::Noise, 1, 0, 0.04f, 0.6f, {0.002f, 0.03f, 0.2f, 0.05f}};
+        scuff.lowPass = 700;
+        t.add(scuff, at);
+        t.add(Note{Wave::Sine, 95, 55, 0.05f, 0.5f, {0.002f, 0.04f, 0.0f, 0.03f}}, at);
+    }
+    return t.finish("footstep", 0.6f);
+}
+
+std::shared_ptr<const AudioClip> makeBite() {
+    Track t(kRate, 0.32f);
+    for (float at : {0.0f, 0.14f}) {
+        Note crunch{Wave::Noise, 1, 0, 0.04f, 0.5f, {0.001f, 0.03f, 0.1f, 0.03f}};
+        crunch.lowPass = 2200;
+        t.add(crunch, at);
+        Note jaw{Wave::Square, 230, 90, 0.06f, 0.45f, {0.001f, 0.05f, 0.2f, 0.03f}};
+        jaw.duty = 0.3f;
+        jaw.lowPass = 1500;
+        t.add(jaw, at);
+    }
+    return t.finish("bite", 0.75f);
+}
+
+std::shared_ptr<const AudioClip> makeCoin() {
+    Track t(kRate, 0.42f);
+    Note a{Wave::Square, midi(83), 0, 0.07f, 0.4f, {0.001f, 0.02f, 0.8f, 0.01f}};
+    a.duty = 0.25f;
+    a.lowPass = 6000;
+    t.add(a, 0);
+    Note b = a;
+    b.frequency = midi(88);
+    b.duration = 0.22f;
+    b.envelope = {0.001f, 0.2f, 0.2f, 0.1f};
+    t.add(b, 0.07f);
+    return t.finish("coin", 0.6f);
+}
+
+}  // namespace
+
+AudioLibrary::AudioLibrary()
+    : click(makeClick()), tick(makeTick()), bubble(makeBubble()), rescue(makeRescue()), win(makeWin()),
+      lose(makeLose()), music(makeMusic()), footstep(makeFootstep()), bite(makeBite()), coin(makeCoin()) {}
+
+std::vector<std::shared_ptr<const AudioClip>> AudioLibrary::all() const {
+    return {click, tick, bubble, rescue, win, lose, music, footstep, bite, coin};
+}
+
+}  // namespace platform
