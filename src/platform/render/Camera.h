@@ -14,10 +14,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/render/VirtualCamera.h"
 
 namespace platform {
-
-class VirtualCamera;
 
 class Camera : public Behaviour<Camera> {
 public:

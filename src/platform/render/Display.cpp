@@ -62,6 +62,9 @@ struct Display::Impl {
     std::filesystem::path settingsPath;
     WindowSettings settings;
     float dpi = 1.0f;
+    int samples = 1;  // of the scene target; 1 draws straight into the window
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0;
     bool vsyncOn = false;
     bool grab = false;
     bool showStats = false;
@@ -81,7 +84,9 @@ struct Display::Impl {
     int frameIndex = 0;
     int framesSeen = 0;
 
-    bool createWindow(const char* title, bool multisample);
+    bool createWindow(const char* title);
+    void prepareSceneTarget(int w, int h);
+    void releaseSceneTarget();
     void loadFonts();
     void pumpEvents();
     void renderFrame();
@@ -117,6 +122,10 @@ void Display::Impl::shutdown() {
         saveSettings();
         if (grab) SDL_SetRelativeMouseMode(SDL_FALSE);
     }
+    if (gl) {
+        SDL_GL_MakeCurrent(window, gl);
+        releaseSceneTarget();
+    }
     if (imgui) {
         ImGui::SetCurrentContext(imgui);
         ImGui_ImplOpenGL3_Shutdown();
@@ -132,7 +141,7 @@ void Display::Impl::shutdown() {
     videoStarted = false;
 }
 
-bool Display::Impl::createWindow(const char* title, bool multisample) {
+bool Display::Impl::createWindow(const char* title) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -141,8 +150,8 @@ bool Display::Impl::createWindow(const char* title, bool multisample) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -172,8 +181,7 @@ bool Display::open(const char* title) {
         return false;
     }
     d.videoStarted = true;
-    // Multisampling is a nicety: a desktop without 4x visuals still gets a window.
-    if (!d.createWindow(title, true) && !d.createWindow(title, false)) {
+    if (!d.createWindow(title)) {
         log.error("display: cannot open a window with an OpenGL 3.3 core context: {}", SDL_GetError());
         d.shutdown();
         return false;
@@ -186,9 +194,13 @@ bool Display::open(const char* title) {
     }
     d.applyVsync();
     if (d.settings.vsync && !d.vsyncOn) log.info("display: vsync is not available here; frames are paced by the clock");
-    int samples = 0;
-    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
-    if (samples > 1) glEnable(GL_MULTISAMPLE);
+    // The scene is drawn multisampled into a target of our own and resolved into the window:
+    // multisampled window visuals are not offered everywhere (and Mesa's software rasteriser
+    // under Xvfb drops samples of them).
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    d.samples = std::min(4, static_cast<int>(maxSamples));
+    const int samples = d.samples;
 
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(d.window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
@@ -317,6 +329,8 @@ void Display::Impl::renderFrame() {
     SDL_GL_MakeCurrent(window, gl);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
+    prepareSceneTarget(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -326,6 +340,12 @@ void Display::Impl::renderFrame() {
     auto passes = scenePasses;
     std::stable_sort(passes.begin(), passes.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
     for (const auto& p : passes) p.fn(Vec2{float(w), float(h)});
+    if (sceneFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
 
     ImGui::SetCurrentContext(imgui);
     ImGui_ImplOpenGL3_NewFrame();
@@ -346,6 +366,41 @@ void Display::Impl::renderFrame() {
         for (auto& done : pending) done(img);
     }
     SDL_GL_SwapWindow(window);
+}
+
+void Display::Impl::prepareSceneTarget(int w, int h) {
+    if (samples <= 1 || (sceneFbo && w == sceneW && h == sceneH)) return;
+    releaseSceneTarget();
+    if (w <= 0 || h <= 0) return;
+    glGenFramebuffers(1, &sceneFbo);
+    glGenRenderbuffers(1, &sceneColor);
+    glGenRenderbuffers(1, &sceneDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        game.log().warn("display: no {}x multisampled target here; drawing without multisampling", samples);
+        releaseSceneTarget();
+        samples = 1;
+        return;
+    }
+    sceneW = w;
+    sceneH = h;
+}
+
+void Display::Impl::releaseSceneTarget() {
+    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+    if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+    if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+    sceneFbo = sceneColor = sceneDepth = 0;
+    sceneW = sceneH = 0;
 }
 
 Image Display::Impl::readBack() const {
