@@ -29,6 +29,12 @@ void Haptics::vibrate(const std::vector<std::int64_t>& pattern, int repeat) {
     pattern_ = pattern;
     for (auto& d : pattern_) d = std::max<std::int64_t>(0, d);
     repeat_ = repeat;
+    // A repeating part of zero length would never end: it plays once instead.
+    if (repeat_ >= 0) {
+        std::int64_t cycle = 0;
+        for (std::size_t i = static_cast<std::size_t>(repeat_); i < pattern_.size(); ++i) cycle += pattern_[i];
+        if (cycle == 0) repeat_ = -1;
+    }
     segment_ = 0;
     intoSegment_ = 0;
     enterSegment();
@@ -48,8 +54,7 @@ void Haptics::enterSegment() {
 
 void Haptics::advance(double ms) {
     intoSegment_ += ms;
-    // A pattern of zeros that repeats would never leave this loop: it ends after one pass.
-    for (std::size_t guard = 0; !pattern_.empty() && guard <= 2 * pattern_.size(); ++guard) {
+    while (!pattern_.empty()) {
         const double len = static_cast<double>(pattern_[segment_]);
         if (intoSegment_ < len) return;
         intoSegment_ -= len;
@@ -63,7 +68,6 @@ void Haptics::advance(double ms) {
         }
         enterSegment();
     }
-    pattern_.clear();
 }
 
 }  // namespace platform

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+
+#include "UiFixture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
+
+using namespace platform;
+using platform::test::UiFixture;
+
+namespace {
+
+// Painting into a real draw list with Dear ImGui's built-in font, without a window.
+class Paint : public UiFixture {
+protected:
+    Paint() {
+        ctx_ = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = {1280, 720};
+        io.DeltaTime = 1.0f / 60;
+        unsigned char* pixels;
+        int w, h;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        ImGui::NewFrame();
+    }
+    ~Paint() override {
+        ImGui::EndFrame();
+        ImGui::DestroyContext(ctx_);
+    }
+
+    /// Paints the whole UI into a fresh list and returns its vertices.
+    std::vector<ImDrawVert> paint() {
+        ImDrawList list(ImGui::GetDrawListSharedData());
+        list._ResetForNewFrame();
+        list.PushClipRectFullScreen();
+        list.PushTextureID(ImGui::GetIO().Fonts->TexID);
+        ui.paint(list);
+        return {list.VtxBuffer.begin(), list.VtxBuffer.end()};
+    }
+
+    ImGuiContext* ctx_;
+};
+
+TEST_F(Paint, EveryIconAndWidgetDraws) {
+    auto& img = element("icon", {0.5f, 0.5f}, {0, 0}, {96, 96}).addComponent<Image>();
+    for (int i = 1; i < static_cast<int>(Icon::Count); ++i) {
+        img.sprite = Sprite::ofIcon(static_cast<Icon>(i));
+        EXPECT_FALSE(paint().empty()) << "icon " << i;
+    }
+    img.sprite = Sprite::frame(12, 4);
+    EXPECT_FALSE(paint().empty());
+    img.object().setActive(false);
+
+    auto& label = element("label", {0.5f, 0.5f}, {0, 0}, {400, 80}).addComponent<TextLabel>();
+    label.text = "LEVEL 12\n00:59";
+    label.outlineWidth = 2;
+    label.bold = true;
+    const std::size_t withText = paint().size();
+    label.text.clear();
+    EXPECT_GT(withText, paint().size() + 100);
+
+    element("slider", {0.5f, 0.5f}, {0, -200}, {400, 60}).addComponent<Slider>().setValue(0.5f);
+    element("stick", {0, 0}, {150, 150}, {240, 240}).addComponent<Joystick>();
+    SceneObject& b = element("button", {0.5f, 0.5f}, {0, 200}, {200, 80});
+    b.addComponent<Image>().sprite = Sprite::solid(20);
+    b.addComponent<Button>();
+    input.injectMouseButton(MouseButton::Left, true, centre(b));  // drawn pressed
+    step();
+    EXPECT_GT(paint().size(), 50u);
+}
+
+TEST_F(Paint, ScreenIsFlippedIntoTheDrawListAndFillsSweepClockwise) {
+    // An element in the bottom-left corner lands at the bottom of the draw list's y-down space.
+    auto& corner = element("corner", {0, 0}, {0, 0}, {100, 100}).addComponent<Image>();
+    for (const ImDrawVert& v : paint()) {
+        EXPECT_LE(v.pos.x, 102);
+        EXPECT_GE(v.pos.y, 720 - 102);
+    }
+    corner.object().setActive(false);
+
+    auto& clock = element("clock", {0.5f, 0.5f}, {0, 0}, {200, 200}).addComponent<Image>();
+    clock.sprite = Sprite::circle();
+    clock.fillMethod = Image::FillMethod::Radial;
+    clock.setFillAmount(0.5f);
+    const auto half = paint();
+    ASSERT_FALSE(half.empty());
+    for (const ImDrawVert& v : half) EXPECT_GE(v.pos.x, 640 - 2) << "half a turn from 12 o'clock, clockwise, is the right half";
+
+    clock.setFillAmount(0);
+    EXPECT_TRUE(paint().empty());
+}
+
+}  // namespace
