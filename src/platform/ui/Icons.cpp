@@ -18,6 +18,7 @@ Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 class Pen {
 public:
     Pen(UiPainter& p, const Rect& box, Color c) : p_(p), c_(box.center()), h_(box.size() * 0.5f), col_(c) {}
+    Pen(const Pen& other, Color c) : p_(other.p_), c_(other.c_), h_(other.h_), col_(c) {}
 
     Vec2 at(float u, float v) const { return c_ + Vec2{u * h_.x, v * h_.y}; }
     float len(float k) const { return k * std::min(h_.x, h_.y); }
@@ -28,10 +29,10 @@ public:
         p_.fillConvex(pts, col);
     }
     void poly(std::initializer_list<Vec2> uv) { poly(uv, col_); }
-    void stroke(std::initializer_list<Vec2> uv, float w, bool closed = false, Color* col = nullptr) {
+    void stroke(std::initializer_list<Vec2> uv, float w) {
         std::vector<Vec2> pts;
         for (const Vec2& q : uv) pts.push_back(at(q.x, q.y));
-        p_.polyline(pts, closed, col ? *col : col_, len(w));
+        p_.polyline(pts, false, col_, len(w));
     }
     void disc(float u, float v, float r, Color col) { p_.fillCircle(at(u, v), len(r), col); }
     void disc(float u, float v, float r) { disc(u, v, r, col_); }
@@ -150,9 +151,14 @@ void drawIcon(UiPainter& painter, Icon icon, const Rect& box, Color color) {
         case Icon::Coin: {
             pen.disc(0, 0, 0.9f, shade(color, 0.78f));
             pen.disc(0, 0.06f, 0.84f);
-            Color rim = shade(color, 0.72f);
-            pen.ring(0, 0.06f, 0.6f, 0.09f, rim);
-            pen.stroke({{0, -0.28f}, {0, 0.4f}}, 0.16f, false, &rim);
+            const Color rim = shade(color, 0.72f);
+            pen.ring(0, 0.06f, 0.62f, 0.09f, rim);
+            std::vector<Vec2> star;
+            for (int k = 0; k < 10; ++k) {
+                const float a = kPi / 2 + static_cast<float>(k) * kPi / 5, r = k % 2 ? 0.18f : 0.42f;
+                star.push_back({r * std::cos(a), 0.06f + r * std::sin(a)});
+            }
+            Pen(pen, rim).starShaped({0, 0.06f}, star);
             return;
         }
         case Icon::Arrow:

@@ -76,8 +76,13 @@ void UiPainter::fillStarShaped(Vec2 center, const std::vector<Vec2>& points, Col
         const Vec2 b = toList(points[(i + 1) % points.size()]);
         list_.AddTriangleFilled({cc.x, cc.y}, {a.x, a.y}, {b.x, b.y}, col);
     }
+    // The rim goes on as separate segments: joined, a sharp tip (the heart's) grows a miter spike.
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vec2 a = toList(points[i]);
+        const Vec2 b = toList(points[(i + 1) % points.size()]);
+        list_.AddLine({a.x, a.y}, {b.x, b.y}, col, 1.0f);
+    }
     list_.Flags = flags;
-    polyline(points, true, c, 1.0f / std::max(0.01f, frame_.toScreen.uniformScale()));
 }
 
 void UiPainter::polyline(const std::vector<Vec2>& points, bool closed, Color c, float thickness) {
