@@ -78,8 +78,10 @@ uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, max amount
 out vec4 oColor;
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 toScreen(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// A gamma of 2 (square and square root): close to sRGB, and a fraction of pow()'s cost on
+// software rasterisers.
+vec3 toLinear(vec3 c) { return c * c; }
+vec3 toScreen(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 void main() {
     vec4 tint = uColor * vColor;
     vec3 base = toLinear(tint.rgb);
@@ -111,7 +113,8 @@ void main() {
 }
 )";
 
-Vec3 linear(Color c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
+// The shader's gamma: a colour squared is its linear value.
+Vec3 linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 
 GLuint compile(GLenum type, const char* source, Log& log) {
     GLuint s = glCreateShader(type);

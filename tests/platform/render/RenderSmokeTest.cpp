@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <dlfcn.h>
+
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
@@ -22,7 +24,23 @@
 
 using namespace platform;
 
+#ifdef __SANITIZE_ADDRESS__
+// The GL driver and the desktop bus keep a few allocations for the life of the process. The
+// driver is unloaded before the leak check runs, which would leave its frames nameless, so
+// the sanitizer build pins it (see SetUp) and names both here.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libGLX_mesa.so\n";
+}
+#endif
+
 namespace {
+
+void pinGlDriver() {
+#ifdef __SANITIZE_ADDRESS__
+    static void* driver = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+    (void)driver;
+#endif
+}
 
 int brightness(Color32 c) { return c.r + c.g + c.b; }
 
@@ -45,6 +63,7 @@ class RenderSmoke : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!rendertest::haveDisplay()) GTEST_SKIP() << "needs a display: run under xvfb-run (DISPLAY is not set)";
+        pinGlDriver();
         dir = rendertest::freshDir("smoke");
         game = std::make_unique<Game>(rendertest::quietOptions(false));
         display = &game->slot<Display>();
