@@ -20,6 +20,7 @@ protected:
     Paint() {
         ctx_ = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // no settings file from a test
         io.DisplaySize = {1280, 720};
         io.DeltaTime = 1.0f / 60;
         unsigned char* pixels;
