@@ -233,7 +233,8 @@ void AdNetwork::tick() {
             if (it == banners_.end()) continue;
             it->second.filled = filled;
             // A banner with no ad asks again later, as a live banner refreshes itself.
-            if (!filled) load(AdFormat::Banner, p.adUnitId, config_.bannerRefreshSeconds);
+            // (Never within this tick: a refresh of 0 would ask again for ever.)
+            if (!filled) load(AdFormat::Banner, p.adUnitId, std::max(1.0f, config_.bannerRefreshSeconds));
             continue;
         }
         const AdInfo info{p.adUnitId, p.format};

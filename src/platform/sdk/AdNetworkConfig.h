@@ -25,7 +25,7 @@ struct AdNetworkConfig {
     AdFormatConfig rewarded{3, 1, 0};
     float interstitialSeconds = 3;    ///< countdown before an interstitial can be closed [s]
     float rewardedSeconds = 5;        ///< length of a rewarded video; the reward comes at its end [s]
-    float bannerRefreshSeconds = 30;  ///< a banner that found no ad asks again after this [s]
+    float bannerRefreshSeconds = 30;  ///< a banner that found no ad asks again after this [s] [Limit: >= 1]
     bool autoClose = false;           ///< full-screen ads close themselves at the end (headless runs)
 
     /// The settings of assets/config/ads.json; missing fields keep the defaults above.

@@ -286,6 +286,7 @@ TEST(AdNetworkConfig, TheShippedSettingsLoadWithoutComplaint) {
 int paintedVertices(const Game& game) {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini left behind
     io.DisplaySize = ImVec2(kScreen.x, kScreen.y);
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
