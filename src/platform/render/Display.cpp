@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/core/Game.h"
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/WindowSettings.h"
 
@@ -73,7 +73,7 @@ struct Display::Impl {
     std::vector<Entry<std::function<void(const SDL_Event&)>>> listeners;
     std::vector<Entry<std::function<void(ImDrawList&)>>> overlays;
     std::vector<Entry<std::function<void(Vec2)>>> scenePasses;
-    std::vector<std::function<void(const Image&)>> captures;
+    std::vector<std::function<void(const PixelImage&)>> captures;
     Game::HookId inputHook = 0, renderHook = 0;
 
     std::vector<char> fontData[2];
@@ -91,7 +91,7 @@ struct Display::Impl {
     void pumpEvents();
     void renderFrame();
     void drawFrameStats(ImDrawList& dl);
-    Image readBack() const;
+    PixelImage readBack() const;
     void rememberWindow();
     void saveSettings() {
         if (window) settings.save(settingsPath, game.log());
@@ -286,7 +286,7 @@ void Display::Impl::pumpEvents() {
                 const std::filesystem::path dir = game.options().dataDir.value_or(std::filesystem::current_path());
                 const std::filesystem::path file = dir / ("grubble-" + timeStamp() + ".png");
                 Log& log = game.log();
-                captures.push_back([file, &log](const Image& img) {
+                captures.push_back([file, &log](const PixelImage& img) {
                     if (img.writePng(file)) log.info("screenshot: {}", file.string());
                     else log.warn("screenshot: cannot write {}", file.string());
                 });
@@ -360,7 +360,7 @@ void Display::Impl::renderFrame() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
     if (!captures.empty()) {
-        const Image img = readBack();
+        const PixelImage img = readBack();
         auto pending = std::move(captures);
         captures.clear();
         for (auto& done : pending) done(img);
@@ -403,8 +403,8 @@ void Display::Impl::releaseSceneTarget() {
     sceneW = sceneH = 0;
 }
 
-Image Display::Impl::readBack() const {
-    Image img;
+PixelImage Display::Impl::readBack() const {
+    PixelImage img;
     SDL_GL_GetDrawableSize(window, &img.width, &img.height);
     const std::size_t row = static_cast<std::size_t>(img.width) * 4;
     std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(img.height));
@@ -555,13 +555,13 @@ bool Display::mouseGrabbed() const { return impl_->grab; }
 void Display::setFrameStatsVisible(bool on) { impl_->showStats = on; }
 bool Display::frameStatsVisible() const { return impl_->showStats; }
 
-void Display::captureNextFrame(std::function<void(const Image&)> done) {
+void Display::captureNextFrame(std::function<void(const PixelImage&)> done) {
     if (impl_->window) impl_->captures.push_back(std::move(done));
 }
 
 void Display::saveScreenshot(std::filesystem::path file, std::function<void(bool)> done) {
     Log& log = impl_->game.log();
-    captureNextFrame([file = std::move(file), done = std::move(done), &log](const Image& img) {
+    captureNextFrame([file = std::move(file), done = std::move(done), &log](const PixelImage& img) {
         const bool ok = img.writePng(file);
         if (!ok) log.warn("screenshot: cannot write {}", file.string());
         if (done) done(ok);

@@ -34,7 +34,7 @@ struct ImFont;
 namespace platform {
 
 class Game;
-struct Image;
+struct PixelImage;
 
 enum class FontStyle { Regular, Bold };
 
@@ -96,7 +96,7 @@ public:
 
     /// Calls `done` with the next windowed frame as drawn (overlays included), before it is
     /// shown. Never called when headless.
-    void captureNextFrame(std::function<void(const Image&)> done);
+    void captureNextFrame(std::function<void(const PixelImage&)> done);
     /// Writes the next windowed frame to `file` as a PNG; `done` gets whether it was written.
     void saveScreenshot(std::filesystem::path file, std::function<void(bool)> done = {});
 

@@ -14,7 +14,7 @@
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
@@ -110,9 +110,9 @@ protected:
         if (!dir.empty()) std::filesystem::remove_all(dir);
     }
 
-    Image frame() {
-        Image img;
-        display->captureNextFrame([&img](const Image& i) { img = i; });
+    PixelImage frame() {
+        PixelImage img;
+        display->captureNextFrame([&img](const PixelImage& i) { img = i; });
         game->step(rendertest::kDt);
         return img;
     }
@@ -121,7 +121,7 @@ protected:
         return {p.x, p.y};
     }
     /// Pixels near `colour` in the screen-space square of half size `half` around `centre`.
-    static int count(const Image& img, Vec2 centre, float half, Color32 colour, int tolerance) {
+    static int count(const PixelImage& img, Vec2 centre, float half, Color32 colour, int tolerance) {
         int n = 0;
         for (float y = centre.y - half; y <= centre.y + half; y += 1)
             for (float x = centre.x - half; x <= centre.x + half; x += 1)
@@ -140,7 +140,7 @@ protected:
 };
 
 TEST_F(RenderSmoke, LitBoxShowsItsColourBrighterOnTheLitFace) {
-    const Image img = frame();
+    const PixelImage img = frame();
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
     const Color32 top = img.atScreenPoint(at({-2.5f, 1.0f, 0.0f}));
@@ -154,7 +154,7 @@ TEST_F(RenderSmoke, LitBoxShowsItsColourBrighterOnTheLitFace) {
 }
 
 TEST_F(RenderSmoke, TransparentFanBlendsOverTheFloorOnlyWhereItIs) {
-    const Image img = frame();
+    const PixelImage img = frame();
     EXPECT_TRUE(near(img.atScreenPoint(at({2.5f, 0, 1.0f})), kFanOverFloor, 6)) << "inside the fan";
     EXPECT_TRUE(near(img.atScreenPoint(at({3.5f, 0, 1.2f})), kFanOverFloor, 6)) << "inside the fan";
     EXPECT_TRUE(near(img.atScreenPoint(at({2.5f, 0, -1.0f})), kFloor, 3)) << "behind the apex";
@@ -171,7 +171,7 @@ TEST_F(RenderSmoke, ConeVerticesMovedEveryFrameResendOnlyThePositions) {
     for (std::size_t i = 1; i < v.size(); ++i) v[i] = math::normalize(v[i]) * 0.5f;  // a wall right in front
     fan->setVertices(std::move(v));
     fan->recalculateBounds();
-    const Image img = frame();
+    const PixelImage img = frame();
     EXPECT_EQ(renderer->stats().fullUploads, 0);
     EXPECT_EQ(renderer->stats().positionUploads, 1);
     EXPECT_TRUE(near(img.atScreenPoint(at({2.5f, 0, 1.0f})), kFloor, 3)) << "the clipped fan no longer reaches here";
@@ -181,7 +181,7 @@ TEST_F(RenderSmoke, ConeVerticesMovedEveryFrameResendOnlyThePositions) {
 TEST_F(RenderSmoke, OutlineAndBlobShadowFollowTheirEnabledFlags) {
     const Vec2 ball = at({0, 0.6f, 2.5f});
     const Vec2 underWalker = at({0, 0, -2});
-    Image img = frame();
+    PixelImage img = frame();
     EXPECT_GT(count(img, ball, 60, kOutline, 40), 40) << "outline drawn";
     EXPECT_LT(brightness(img.atScreenPoint(underWalker)), brightness(kFloor) - 100) << "shadow darkens the floor";
 
@@ -199,7 +199,7 @@ TEST_F(RenderSmoke, OverlayTextAndScreenPointsLandWhereTheGameExpects) {
         const Vec2 o = display->toOverlay(marker);
         dl.AddRectFilled({o.x - 5, o.y - 5}, {o.x + 5, o.y + 5}, IM_COL32(255, 0, 255, 255));
     });
-    const Image img = frame();
+    const PixelImage img = frame();
     int green = 0, greenElsewhere = 0;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {

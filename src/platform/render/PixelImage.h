@@ -9,7 +9,7 @@
 
 namespace platform {
 
-struct Image {
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;  ///< width * height * 4 bytes, top row first

@@ -1,0 +1,30 @@
+#pragma once
+// The match manager's tuning values, read from assets/config/game.json. A missing or bad
+// file logs one line naming the file and the value, and the built-in values stand.
+
+#include <string>
+
+namespace platform {
+class Game;
+}
+class GameManager;
+
+struct GameConfig {
+    int goldGiveRevival = 10;               ///< gold per rescue by the player, per capture when seeking
+    float timeHide = 10;                    ///< hiding countdown [s]
+    float timeStopStep = 3;                 ///< footprints last this long after a puddle [s]
+    float timeInvisible = 10;               ///< invisibility [s]
+    float timeSpeedUp = 10;                 ///< the rewarded speed-up [s]
+    float speedMovePlayer = 5;              ///< [world units/s]
+    float speedRotatePlayer = 0.25f;        ///< default look sensitivity [degrees per pixel]
+    float gravityPlayer = 20;               ///< [world units/s^2]
+    float countDownGrubbleFollowPlayer = 5; ///< standing still this long sends a seeker [s]
+    float distancePlayerWithGrubble = 12;   ///< distance scale of the seeker arrows [world units]
+
+    /// Reads assets/config/game.json of `game`; built-in values for anything it cannot use.
+    static GameConfig load(platform::Game& game);
+    /// Parses the text of such a file; `error` gets the one line to log, empty when all is well.
+    static GameConfig parse(const std::string& text, std::string& error);
+    /// Writes the values into the match manager.
+    void applyTo(GameManager& gm) const;
+};
