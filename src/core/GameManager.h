@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "characters/CharaterManager2.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Game.h"
@@ -18,8 +19,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/TextLabel.h"
-
-class CharaterManager2;
 
 class GameManager : public platform::Behaviour<GameManager> {
 public:

@@ -19,12 +19,14 @@ Log::Log(const Options& options) : keepRecent_(options.keepRecent) {
     if (options.console) {
         auto sink = std::make_shared<spdlog::sinks::stderr_sink_st>();
         sink->set_pattern("[%l] %v");
+        // The console shows what needs a person's eye; the file keeps every line.
+        sink->set_level(options.consoleInfo ? spdlog::level::info : spdlog::level::warn);
         logger_->sinks().push_back(sink);
     }
     if (!options.file.empty()) openFile(options.file);
 }
 
-Log::Log() : Log(Options{.console = false, .file = {}, .keepRecent = 64}) {}
+Log::Log() : Log(Options{.console = false, .consoleInfo = false, .file = {}, .keepRecent = 64}) {}
 
 Log::~Log() = default;
 

@@ -20,7 +20,8 @@ namespace platform {
 class Log {
 public:
     struct Options {
-        bool console = true;               ///< also write to stderr
+        bool console = true;               ///< also write warnings and errors to stderr
+        bool consoleInfo = false;          ///< and the info lines too
         std::filesystem::path file;        ///< empty: no file sink
         std::size_t keepRecent = 64;       ///< lines kept in memory for tests and the debug overlay
     };

@@ -1,0 +1,122 @@
+#include "app/SampleScene.h"
+
+#include "app/GameConfig.h"
+#include "core/ControlPanel.h"
+#include "core/GameManager.h"
+#include "core/InfoPlayer.h"
+#include "levels/LoadLevel.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/VirtualCamera.h"
+#include "platform/ui/Canvas.h"
+#include "services/AdMediationManager.h"
+#include "services/AttributionManager.h"
+#include "services/SoundManager.h"
+#include "shop/DataShop.h"
+
+namespace app {
+
+using namespace platform;
+
+namespace {
+
+// The profile, the catalogue, the sounds and the ads wrapper live across scene loads: coming
+// back from the shop finds them, and making them again would stack copies of kept objects.
+bool keptManagersExist(Game& game) { return SoundManager::instance(game) != nullptr; }
+
+void buildKeptManagers(Game& game) {
+    game.createObject("InfoPlayer").addComponent<InfoPlayer>();
+
+    auto& shop = game.createObject("DataShop").addComponent<DataShop>();
+    ProductShop worker;
+    worker.materialProduct = Material::make({0.98f, 0.78f, 0.22f, 1});
+    worker.materialHandProduct = Material::make({0.95f, 0.72f, 0.3f, 1});
+    worker.sprProduct = Sprite::ofIcon(Icon::Shop);
+    shop.productShop.push_back(worker);
+    ProductShopGrubble grubble;
+    grubble.materialProduct = Material::make({0.3f, 0.48f, 0.98f, 1});
+    grubble.sprProduct = Sprite::ofIcon(Icon::Shop);
+    shop.produProductShopGrubblectShop.push_back(grubble);
+
+    SceneObject& soundRoot = game.createObject("SoundManager");
+    auto& sounds = soundRoot.addComponent<SoundManager>();
+    const AudioLibrary& clips = game.slot<AudioLibrary>();
+    auto source = [&](const char* name, std::shared_ptr<const AudioClip> clip, AudioChannel channel, bool loop) {
+        auto& s = game.createObject(name, &soundRoot).addComponent<AudioSource>();
+        s.clip = std::move(clip);
+        s.channel = channel;
+        s.loop = loop;
+        return Ref<AudioSource>(&s);
+    };
+    sounds.audioGame = source("audioGame", clips.win, AudioChannel::Effects, false);
+    sounds.audioClick = source("audioClick", clips.click, AudioChannel::Effects, false);
+    sounds.audioOclock = source("audioOclock", clips.tick, AudioChannel::Effects, false);
+    sounds.musicGame = source("musicGame", clips.music, AudioChannel::Music, true);
+    sounds.audioBubble = clips.bubble;
+    sounds.audioRevival = clips.rescue;
+    sounds.audioWin = clips.win;
+    sounds.audioLose = clips.lose;
+
+    game.createObject("AdMediationManager").addComponent<AdMediationManager>();
+}
+
+}  // namespace
+
+SampleSceneParts buildSampleScene(Game& game) {
+    if (!keptManagersExist(game)) buildKeptManagers(game);
+    game.createObject("AttributionManager").addComponent<AttributionManager>();
+    SampleSceneParts parts;
+
+    SceneObject& light = game.createObject("Directional Light");
+    light.transform().setEulerAngles({50, -30, 0});
+    auto& sun = light.addComponent<Light>();
+
+    SceneObject& camera = game.createObject("Main Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<Camera>();
+    // The overview the lobby shows until a match hands the camera to the player's character.
+    SceneObject& overview = game.createObject("CM overview");
+    overview.transform().setPosition({0, 14, -16});
+    overview.transform().setEulerAngles({40, 0, 0});
+    overview.addComponent<VirtualCamera>();
+
+    SceneObject& managers = game.createObject("GameManager");
+    GameManager& gm = managers.addComponent<GameManager>();
+    GameConfig::load(game).applyTo(gm);
+    gm.lightGame = &sun;
+    parts.gameManager = &gm;
+
+    SceneObject& canvasObject = game.createObject("Canvas");
+    canvasObject.addComponent<Canvas>();
+    parts.canvas = &canvasObject;
+    ControlPanel& panel = managers.addComponent<ControlPanel>();
+    const char* names[] = {"PanelLobby", "PanelPlayGame", "PanelWin", "PanelLose"};
+    for (int i = 0; i < 4; ++i) {
+        parts.screens[static_cast<std::size_t>(i)] = &game.createObject(names[i], &canvasObject);
+        panel.allPanelGame.push_back({static_cast<TypePanel>(i), parts.screens[static_cast<std::size_t>(i)]});
+        parts.screens[static_cast<std::size_t>(i)]->setActive(i == 0);  // the flow starts in the lobby
+    }
+    parts.controlPanel = &panel;
+
+    SceneObject& levelRoot = game.createObject("LoadLevel");
+    LoadLevel& loader = levelRoot.addComponent<LoadLevel>();
+    loader.posLevel = &game.createObject("posLevel", &levelRoot);
+    SceneObject& tower = game.createObject("Tower", &levelRoot);
+    tower.transform().setPosition({0, 3, 22});
+    loader.tower = &tower.addComponent<MeshRenderer>(meshes::cylinder(1.2f, 6), Material::make({1, 0.6f, 0.35f, 1}));
+    SceneObject& towerBase = game.createObject("GroundTower", &levelRoot);
+    towerBase.transform().setPosition({0, 0.25f, 22});
+    loader.groundTower = &towerBase.addComponent<MeshRenderer>(meshes::cylinder(2.2f, 0.5f), loader.tower->material);
+    for (Color c : {Color{1, 0.6f, 0.35f, 1}, Color{0.45f, 0.75f, 1, 1}, Color{0.7f, 0.55f, 1, 1}, Color{0.5f, 0.85f, 0.5f, 1}})
+        loader.materialsTower.push_back(Material::make(c));
+    parts.loadLevel = &loader;
+    return parts;
+}
+
+void registerScenes(Game& game) {
+    game.scenes().add("SampleScene", [](Game& g) { buildSampleScene(g); });
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// "SampleScene", the game scene: the managers, the camera rig and the light, the level
+// parent, and the screens under one canvas.
+
+#include <array>
+
+namespace platform {
+class Game;
+class SceneObject;
+}
+class GameManager;
+class ControlPanel;
+class LoadLevel;
+
+namespace app {
+
+/// What the scene builder made, for the app and tests to reach without a search.
+struct SampleSceneParts {
+    GameManager* gameManager = nullptr;
+    ControlPanel* controlPanel = nullptr;
+    LoadLevel* loadLevel = nullptr;
+    platform::SceneObject* canvas = nullptr;
+    std::array<platform::SceneObject*, 4> screens{};  ///< by TypePanel
+};
+
+/// Builds the scene into `game`. The managers that live across scene loads (profile, skin
+/// catalogue, sounds, ads) are made only the first time.
+SampleSceneParts buildSampleScene(platform::Game& game);
+
+/// Registers every scene of the game with the scene manager.
+void registerScenes(platform::Game& game);
+
+}  // namespace app
