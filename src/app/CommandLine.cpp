@@ -17,6 +17,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--screenshot", cl.screenshot,
                    "Write the frame to this PNG file after --frames frames (default 1) and exit; needs a display");
 
+    cli.add_flag("--check-levels", cl.checkLevels, "Check every level template and its navmesh, then exit");
+    cli.add_option("--preview-level", cl.previewLevel, "Show level template N from above")->check(CLI::PositiveNumber);
+    cli.add_option("--ads", cl.ads, "How the ad stand-in fills: always, never or flaky")
+        ->check(CLI::IsMember({"always", "never", "flaky"}));
+
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     if (!reversed.empty()) reversed.pop_back();  // the program name
     ParseResult result;

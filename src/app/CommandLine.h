@@ -18,6 +18,12 @@ struct CommandLine {
     std::optional<float> fixedDt;    ///< step this frame time [s] instead of the clock
     /// Write the last frame (after --frames frames, default 1) to this PNG file and exit.
     std::optional<std::filesystem::path> screenshot;
+    /// Load every level template, build its navmesh, check it and exit.
+    bool checkLevels = false;
+    /// Show level template N from above (with --screenshot, a picture of it).
+    std::optional<int> previewLevel;
+    /// How the ad stand-in fills: "always", "never" or "flaky" (default: assets/config/ads.json).
+    std::optional<std::string> ads;
 };
 
 /// The outcome of parsing: either options to run with, or an exit code and the text to print

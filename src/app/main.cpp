@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/LevelTools.h"
 #include "app/Presentation.h"
 #include "app/SampleScene.h"
 #include "platform/core/Game.h"
@@ -95,6 +96,12 @@ int main(int argc, char** argv) {
     if (!parsed.err.empty()) std::fputs(parsed.err.c_str(), stderr);
     if (!parsed.options) return parsed.exitCode;
     const app::CommandLine& cl = *parsed.options;
+    if (cl.checkLevels) {
+        platform::GameOptions options;
+        options.logToConsole = false;
+        platform::Game game(options);
+        return app::checkLevels(game);
+    }
     // Without a display the game plays headless, as it does with --headless.
     const bool displayAvailable = hasDisplay();
     if ((cl.headless || !displayAvailable) && !cl.screenshot) return runHeadless(cl);

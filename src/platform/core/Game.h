@@ -71,6 +71,7 @@ public:
     Log& log() { return *log_; }
     PreferenceStore& prefs() { return *prefs_; }
     Resources& resources() { return *resources_; }
+    const Resources& resources() const { return *resources_; }
     SceneManager& scenes() { return *scenes_; }
     RoutineRunner& routines() { return *routines_; }
     Invoker& invoker() { return *invoker_; }
