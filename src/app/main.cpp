@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/Launch.h"
 #include "app/LevelTools.h"
 #include "app/Presentation.h"
 #include "app/SampleScene.h"
 #include "platform/core/Game.h"
-#include "platform/prefs/DataDir.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 
@@ -26,16 +26,9 @@ bool hasDisplay() {
     return false;
 }
 
-std::uint64_t seedFromClock() {
-    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
-
 int runHeadless(const app::CommandLine& cl) {
-    platform::GameOptions options;
-    options.seed = cl.seedGiven ? cl.seed : seedFromClock();
-    options.headless = true;
-    options.dataDir = platform::resolveDataDir(cl.dataDir);
-    platform::Game game(options);
+    platform::Game game(app::gameOptions(cl, true));
+    app::applyCommandLine(game, cl);
     app::registerScenes(game);
     game.scenes().load("SampleScene");
     const std::uint64_t frames = cl.frames.value_or(600);
@@ -50,11 +43,8 @@ int runHeadless(const app::CommandLine& cl) {
 // The windowed loop: the game's frame drives everything; the wall clock only sizes the frame
 // (clamped so a stall never becomes a leap), unless --fixed-dt asks for a fixed step.
 int runWindowed(const app::CommandLine& cl) {
-    platform::GameOptions options;
-    options.seed = cl.seedGiven ? cl.seed : seedFromClock();
-    options.headless = false;
-    options.dataDir = platform::resolveDataDir(cl.dataDir);
-    platform::Game game(options);
+    platform::Game game(app::gameOptions(cl, false));
+    app::applyCommandLine(game, cl);
     platform::Display& display = game.slot<platform::Display>();
     if (!display.open("Grubble")) {
         std::fputs("grubble: cannot open a window (see the log); try --headless\n", stderr);
