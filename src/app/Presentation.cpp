@@ -36,6 +36,9 @@ void connectPresentation(platform::Game& game) {
         }
         input.handleEvent(e);
     });
+    ui.setFontSource([&display](bool bold, float px) {
+        return display.font(bold ? FontStyle::Bold : FontStyle::Regular, px);
+    });
     display.addOverlay(kUiOverlay, [&ui](ImDrawList& list) { ui.paint(list); });
     display.addOverlay(kSdkOverlay, [&game, &display](ImDrawList& list) {
         paintSdkOverlays(game, list, display.size());

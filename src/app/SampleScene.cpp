@@ -1,6 +1,7 @@
 #include "app/SampleScene.h"
 
 #include "app/GameConfig.h"
+#include "app/StartupScene.h"
 #include "core/ControlPanel.h"
 #include "core/GameManager.h"
 #include "core/InfoPlayer.h"
@@ -116,6 +117,7 @@ SampleSceneParts buildSampleScene(Game& game) {
 }
 
 void registerScenes(Game& game) {
+    game.scenes().add("Startup", buildStartupScene);
     game.scenes().add("SampleScene", [](Game& g) { buildSampleScene(g); });
 }
 

@@ -27,7 +27,7 @@ struct SampleSceneParts {
 /// catalogue, sounds, ads) are made only the first time.
 SampleSceneParts buildSampleScene(platform::Game& game);
 
-/// Registers every scene of the game with the scene manager.
+/// Registers every scene of the game with the scene manager; the game opens on "Startup".
 void registerScenes(platform::Game& game);
 
 }  // namespace app

@@ -30,7 +30,7 @@ int runHeadless(const app::CommandLine& cl) {
     platform::Game game(app::gameOptions(cl, true));
     app::applyCommandLine(game, cl);
     app::registerScenes(game);
-    game.scenes().load("SampleScene");
+    game.scenes().load("Startup");
     const std::uint64_t frames = cl.frames.value_or(600);
     const float dt = cl.fixedDt.value_or(1.0f / 60.0f);
     for (std::uint64_t i = 0; i < frames && !game.quitRequested(); ++i) game.step(dt);
@@ -54,7 +54,7 @@ int runWindowed(const app::CommandLine& cl) {
     app::connectPresentation(game);
     display.closeRequested.add([&game] { game.requestQuit(); });
     app::registerScenes(game);
-    game.scenes().load("SampleScene");
+    game.scenes().load("Startup");
 
     const std::uint64_t frames = cl.frames.value_or(cl.screenshot ? 1 : 0);  // 0: until the window closes
     int status = 0;

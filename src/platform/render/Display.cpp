@@ -23,7 +23,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
-constexpr std::array<float, 5> kFontSizes = {16, 24, 36, 54, 80};  // pixels at a DPI scale of 1
+constexpr std::array<float, 6> kFontSizes = {16, 24, 36, 54, 80, 120};  // pixels at a DPI scale of 1
 constexpr int kStatFrames = 120;
 
 template <class Fn> struct Entry {

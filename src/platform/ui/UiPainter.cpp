@@ -11,7 +11,8 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 }
 
-UiPainter::UiPainter(ImDrawList& list, Vec2 screen, ImFont* font) : list_(list), screen_(screen), font_(font) {}
+UiPainter::UiPainter(ImDrawList& list, Vec2 screen, ImFont* font, FontSource fonts)
+    : list_(list), screen_(screen), font_(font), fonts_(std::move(fonts)) {}
 
 Vec2 UiPainter::toList(Vec2 local) const {
     const Vec2 s = frame_.toScreen.apply(local);
@@ -173,8 +174,14 @@ void UiPainter::pushClip(const Rect& r) {
 
 void UiPainter::popClip() { list_.PopClipRect(); }
 
-void UiPainter::emitText(Vec2 topLeft, std::string_view line, float size, unsigned col) {
-    list_.AddText(font_, size, {topLeft.x, topLeft.y}, col, line.data(), line.data() + line.size());
+void UiPainter::emitText(ImFont* font, Vec2 topLeft, std::string_view line, float size, unsigned col) {
+    list_.AddText(font, size, {topLeft.x, topLeft.y}, col, line.data(), line.data() + line.size());
+}
+
+ImFont* UiPainter::fontFor(bool bold, float size) const {
+    if (fonts_)
+        if (ImFont* f = fonts_(bold, size)) return f;
+    return font_;
 }
 
 void UiPainter::text(const Rect& box, std::string_view text, const TextStyle& style) {
@@ -182,6 +189,8 @@ void UiPainter::text(const Rect& box, std::string_view text, const TextStyle& st
     const float scale = frame_.toScreen.uniformScale();
     const float size = style.size * scale;
     if (size < 1) return;
+    ImFont* font = fontFor(style.bold, size);
+    if (!font) return;
     // Text keeps upright: it follows the element's position and scale, not its rotation.
     const UiFrame f{box, frame_.toScreen, frame_.scale};
     const Rect b = f.screenBounds();
@@ -201,21 +210,21 @@ void UiPainter::text(const Rect& box, std::string_view text, const TextStyle& st
     const float outline = style.outlineWidth * scale;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        const ImVec2 sz = font_->CalcTextSizeA(size, 1e30f, 0.0f, line.data(), line.data() + line.size());
+        const ImVec2 sz = font->CalcTextSizeA(size, 1e30f, 0.0f, line.data(), line.data() + line.size());
         const Vec2 at{b.min.x + (b.width() - sz.x) * a.x, top + lineHeight * static_cast<float>(i)};
-        if (shadow != Vec2{0}) emitText(at + shadow, line, size, colour(style.shadowColor));
+        if (shadow != Vec2{0}) emitText(font, at + shadow, line, size, colour(style.shadowColor));
         if (outline > 0) {
             const unsigned oc = colour(style.outlineColor);
             const int rings = outline > 2.5f ? 16 : 8;
             for (int k = 0; k < rings; ++k) {
                 const float ang = 2 * kPi * static_cast<float>(k) / static_cast<float>(rings);
-                emitText(at + Vec2{std::cos(ang), std::sin(ang)} * outline, line, size, oc);
+                emitText(font, at + Vec2{std::cos(ang), std::sin(ang)} * outline, line, size, oc);
             }
         }
         const unsigned col = colour(style.color);
-        emitText(at, line, size, col);
+        emitText(font, at, line, size, col);
         // Our one font has no bold face: a second pass a hair to the right thickens the strokes.
-        if (style.bold) emitText(at + Vec2{std::max(1.0f, size * 0.045f), 0}, line, size, col);
+        if (style.bold && !fonts_) emitText(font, at + Vec2{std::max(1.0f, size * 0.045f), 0}, line, size, col);
     }
 }
 

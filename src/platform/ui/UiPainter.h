@@ -3,6 +3,7 @@
 // Dear ImGui draw list in its own space (pixels, y down). Thicknesses and radii are local
 // pixels too, scaled with the element.
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -14,10 +15,14 @@ struct ImFont;
 
 namespace platform {
 
+/// Picks the font of a style for a pixel size (the window's atlas holds a few sizes; the
+/// nearest one at or above the size draws sharpest).
+using FontSource = std::function<ImFont*(bool bold, float pixelSize)>;
+
 class UiPainter {
 public:
-    /// `font` may be nullptr: text is then skipped.
-    UiPainter(ImDrawList& list, Vec2 screen, ImFont* font);
+    /// `font` may be nullptr: text is then skipped. `fonts`, when set, chooses per text.
+    UiPainter(ImDrawList& list, Vec2 screen, ImFont* font, FontSource fonts = {});
 
     void setFrame(const UiFrame& frame) { frame_ = frame; }
     const UiFrame& frame() const { return frame_; }
@@ -64,11 +69,13 @@ public:
 
 private:
     unsigned colour(Color c) const;
-    void emitText(Vec2 topLeft, std::string_view line, float size, unsigned col);
+    void emitText(ImFont* font, Vec2 topLeft, std::string_view line, float size, unsigned col);
+    ImFont* fontFor(bool bold, float size) const;
 
     ImDrawList& list_;
     Vec2 screen_;
     ImFont* font_;
+    FontSource fonts_;
     UiFrame frame_;
     float opacity_ = 1;
     std::vector<Vec2> scratch_;

@@ -18,6 +18,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiPainter.h"
 #include "platform/ui/UiTypes.h"
 
 struct ImDrawList;
@@ -39,6 +40,8 @@ public:
 
     /// The screen in pixels (also handed to Input); 1280 x 720 until set.
     void setScreenSize(Vec2 pixels);
+    /// Where text finds its fonts (the window's atlas); without one, ImGui's current font is scaled.
+    void setFontSource(FontSource fonts) { fonts_ = std::move(fonts); }
     Vec2 screenSize() const { return screen_; }
 
     /// Draws every canvas, in order, into `list`. Needs a current Dear ImGui context (its font).
@@ -77,6 +80,7 @@ public:
     void onInputLatched() override;
 
 private:
+    FontSource fonts_;
     void walk(SceneObject& object, const UiFrame& frame, std::vector<Node>& out) const;
     std::vector<Canvas*> orderedCanvases() const;
     Widget* handlerIn(const std::vector<Node>& nodes, Vec2 screenPoint) const;

@@ -1,0 +1,12 @@
+#pragma once
+// The start-up scene: the game's name and a loading bar while "SampleScene" loads.
+
+namespace platform {
+class Game;
+}
+
+namespace app {
+
+void buildStartupScene(platform::Game& game);
+
+}  // namespace app
