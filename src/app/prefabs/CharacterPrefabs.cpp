@@ -1,0 +1,378 @@
+#include "app/prefabs/CharacterPrefabs.h"
+
+#include <cmath>
+#include <string>
+
+#include "characters/CharaterManager2.h"
+#include "characters/EventBite.h"
+#include "characters/EventStep.h"
+#include "characters/EventVungNuoc.h"
+#include "characters/GoldManager.h"
+#include "platform/animation/AnimationLibrary.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/render/MeshLibrary.h"
+
+namespace app::prefabs {
+
+using platform::Color;
+using platform::Game;
+using platform::Material;
+using platform::MeshRenderer;
+using platform::ParticleEffect;
+using platform::SceneObject;
+using platform::Vec3;
+namespace meshes = platform::meshes;
+namespace layers = platform::layers;
+
+namespace {
+
+SceneObject& child(Game& game, SceneObject& parent, const char* name, Vec3 at = Vec3{0}) {
+    SceneObject& o = game.createObject(name, &parent);
+    o.transform().setLocalPosition(at);
+    return o;
+}
+
+/// A shape drawn at `at` under `parent`.
+MeshRenderer& shape(Game& game, SceneObject& parent, const char* name, std::shared_ptr<platform::Mesh> mesh,
+                    std::shared_ptr<Material> material, Vec3 at, Vec3 eulerDegrees = Vec3{0}) {
+    SceneObject& o = child(game, parent, name, at);
+    o.transform().setLocalEulerAngles(eulerDegrees);
+    return o.addComponent<MeshRenderer>(std::move(mesh), std::move(material));
+}
+
+// ---- effects ----
+
+ParticleEffect& runDust(Game& game, SceneObject& parent, float scale) {
+    ParticleEffect& fx = child(game, parent, "FxRun", {0, 0.05f, -0.2f * scale}).addComponent<ParticleEffect>();
+    fx.duration = 0.3f;
+    fx.bursts = {{0, 10}};
+    fx.shapeRadius = 0.2f * scale;
+    fx.spreadAngle = 70;
+    fx.startLifetime = {0.4f, 0.7f};
+    fx.startSpeed = {0.6f * scale, 1.4f * scale};
+    fx.startSize = {0.18f * scale, 0.32f * scale};
+    fx.startColor = {0.86f, 0.78f, 0.64f, 0.8f};
+    fx.endSizeScale = 1.8f;
+    fx.gravity = {0, -0.5f, 0};
+    fx.drag = 2.0f;
+    return fx;
+}
+
+ParticleEffect& sparkles(Game& game, SceneObject& parent, float height) {
+    ParticleEffect& fx = child(game, parent, "FxRevival", {0, height * 0.5f, 0}).addComponent<ParticleEffect>();
+    fx.duration = 0.6f;
+    fx.bursts = {{0, 26}, {0.2f, 12}};
+    fx.shapeRadius = height * 0.3f;
+    fx.spreadAngle = 80;
+    fx.startLifetime = {0.6f, 1.1f};
+    fx.startSpeed = {1.5f, 3.0f};
+    fx.startSize = {0.08f, 0.18f};
+    fx.startColor = {0.7f, 1.0f, 1.0f, 1.0f};
+    fx.gravity = {0, -1.0f, 0};
+    fx.additive = true;
+    return fx;
+}
+
+ParticleEffect& goldBurst(Game& game, SceneObject& parent, const char* name, float at) {
+    ParticleEffect& fx = child(game, parent, name, {0, at, 0}).addComponent<ParticleEffect>();
+    fx.duration = 0.4f;
+    fx.bursts = {{0, 22}};
+    fx.shapeRadius = 0.15f;
+    fx.spreadAngle = 45;
+    fx.startLifetime = {0.5f, 0.9f};
+    fx.startSpeed = {3.0f, 4.5f};
+    fx.startSize = {0.12f, 0.22f};
+    fx.startColor = {1.0f, 0.82f, 0.1f, 1.0f};
+    fx.gravity = {0, -9.0f, 0};
+    fx.additive = true;
+    return fx;
+}
+
+/// The bars, rings and glass of a cage, built under `root`.
+void buildCage(Game& game, SceneObject& root, float radius, float height) {
+    static const auto bars = Material::make({0.15f, 0.95f, 0.9f, 1});
+    static const auto glass = [] {
+        auto m = Material::make({0.6f, 0.95f, 1.0f, 0.18f});
+        m->transparent = true;
+        return m;
+    }();
+    shape(game, root, "Base", meshes::cylinder(radius + 0.08f, 0.1f, 28), bars, {0, 0.05f, 0});
+    shape(game, root, "Lid", meshes::cylinder(radius + 0.08f, 0.1f, 28), bars, {0, height, 0});
+    constexpr int kBars = 10;
+    for (int i = 0; i < kBars; ++i) {
+        const float a = static_cast<float>(i) * (360.0f / kBars) * platform::kDegToRad;
+        shape(game, root, "Bar", meshes::cylinder(0.035f, height, 8), bars,
+              {std::sin(a) * radius, height * 0.5f, std::cos(a) * radius});
+    }
+    shape(game, root, "Bubble", meshes::cylinder(radius, height, 28), glass, {0, height * 0.5f, 0});
+}
+
+// ---- shared parts of both figures ----
+
+/// A limb hanging from its pivot (hip or shoulder) at `pivot`.
+SceneObject& limb(Game& game, SceneObject& parent, const char* name, Vec3 pivot, float radius, float length,
+                  std::shared_ptr<Material> material) {
+    SceneObject& joint = child(game, parent, name, pivot);
+    shape(game, joint, "Mesh", meshes::capsule(radius, length, 16, 4), std::move(material), {0, -length * 0.5f + radius, 0});
+    return joint;
+}
+
+SceneObject& eye(Game& game, SceneObject& parent, Vec3 at, float radius) {
+    static const auto white = Material::make({1, 1, 1, 1});
+    static const auto black = Material::makeUnlit({0.05f, 0.05f, 0.08f, 1});
+    MeshRenderer& ball = shape(game, parent, "Eye", meshes::sphere(radius, 16, 10), white, at);
+    shape(game, ball.object(), "Pupil", meshes::sphere(radius * 0.5f, 12, 8), black, {0, 0, radius * 0.7f});
+    return ball.object();
+}
+
+/// The root of a character: the component, its navigation agent, body and touch colliders,
+/// sound, shadow and the model holder.
+struct Figure {
+    std::unique_ptr<SceneObject> root;
+    CharaterManager2* character = nullptr;
+    SceneObject* model = nullptr;
+};
+
+Figure figure(Game& game, const char* name, int layer, float height, float radius, float speed) {
+    Figure f;
+    f.root = game.createTemplate(name);
+    SceneObject& root = *f.root;
+    root.setTag("Character");
+    root.setLayer(layer);
+    f.character = &root.addComponent<CharaterManager2>();
+    auto& agent = root.addComponent<platform::NavAgent>();
+    agent.setRadius(radius);
+    agent.setHeight(height);
+    agent.setSpeed(speed);
+    agent.setAngularSpeed(360);
+    auto& mover = root.addComponent<platform::CharacterMover>();
+    mover.radius = radius;
+    mover.height = height;
+    mover.centre = {0, height * 0.5f, 0};
+    // A little wider than the body, so walking into a cage (the bodies stop at each other)
+    // is a touch.
+    auto& touch = root.addComponent<platform::CapsuleCollider>();
+    touch.isTrigger = true;
+    touch.radius = radius + 0.2f;
+    touch.height = height;
+    touch.centre = {0, height * 0.5f, 0};
+    root.addComponent<platform::AudioSource>();
+    root.addComponent<platform::BlobShadow>().radius = radius * 1.5f;
+    f.model = &child(game, root, "Model");
+
+    CharaterManager2& c = *f.character;
+    c._navMeshAgent = &agent;
+    c.modelCharacter = f.model;
+    c.audioCharacter = root.getComponent<platform::AudioSource>();
+    c.fxRun = &runDust(game, root, height / kHiderHeight);
+    c.fxRevival = &sparkles(game, root, height);
+    c.posCameraFirstPersion = &child(game, root, "posCameraFirstPersion", {0, height * 0.88f, radius * 0.5f}).transform();
+    c.transformCameraPlayer = c.posCameraFirstPersion;
+
+    auto& step = f.model->addComponent<EventStep>();
+    step.characterManager = f.character;
+    step.Character = &root.transform();
+    step.posFootStep = &child(game, root, "posFootStep", {0, 0.02f, 0}).transform();
+    return f;
+}
+
+/// Gives the model its controller (the character graph with the parts named as `parts`) and
+/// its outline.
+platform::AnimationController& animate(SceneObject& model, const platform::CharacterParts& parts) {
+    model.addComponent<platform::Outline>();
+    return model.addComponent<platform::AnimationController>(platform::AnimationLibrary::character(parts));
+}
+
+}  // namespace
+
+// ---- the hider -------------------------------------------------------------------------------
+
+std::unique_ptr<SceneObject> hider(Game& game) {
+    const float h = kHiderHeight;
+    Figure f = figure(game, "Hider", layers::Player, h, 0.3f, 3.5f);
+    SceneObject& model = *f.model;
+    CharaterManager2& c = *f.character;
+    c.isMan = true;
+
+    static const auto overalls = Material::make({1.0f, 0.55f, 0.1f, 1});
+    static const auto trousers = Material::make({0.2f, 0.4f, 0.9f, 1});
+    static const auto skin = Material::make({1.0f, 0.8f, 0.62f, 1});
+    static const auto helmet = Material::make({1.0f, 0.9f, 0.1f, 1});
+    static const auto boots = Material::make({0.35f, 0.22f, 0.12f, 1});
+
+    const platform::CharacterParts parts = platform::CharacterParts::worker();
+    limb(game, model, parts.leftLeg.c_str(), {-0.13f, 0.82f, 0}, 0.1f, 0.82f, trousers);
+    limb(game, model, parts.rightLeg.c_str(), {0.13f, 0.82f, 0}, 0.1f, 0.82f, trousers);
+    for (const char* leg : {"LegL", "LegR"})
+        shape(game, *model.find(leg), "Boot", meshes::roundedBox({0.2f, 0.12f, 0.3f}, 0.05f), boots, {0, -0.76f, 0.05f});
+    SceneObject& body = child(game, model, parts.body.c_str(), {0, 0.82f, 0});
+    c.skinnedMeshRendererMan = &shape(game, body, "BodyMesh", meshes::roundedBox({0.46f, 0.6f, 0.3f}, 0.1f), overalls, {0, 0.3f, 0});
+    SceneObject& head = child(game, body, parts.head.c_str(), {0, 0.62f, 0});
+    shape(game, head, "HeadMesh", meshes::sphere(0.2f, 20, 14), skin, {0, 0.18f, 0});
+    shape(game, head, "Helmet", meshes::sphere(0.215f, 20, 10), helmet, {0, 0.25f, -0.01f}, {-8, 0, 0});
+    shape(game, head, "Brim", meshes::cylinder(0.25f, 0.03f, 20), helmet, {0, 0.24f, 0.03f});
+    eye(game, head, {-0.075f, 0.2f, 0.17f}, 0.045f);
+    eye(game, head, {0.075f, 0.2f, 0.17f}, 0.045f);
+    limb(game, body, parts.leftArm.c_str(), {-0.3f, 0.55f, 0}, 0.075f, 0.6f, overalls);
+    limb(game, body, parts.rightArm.c_str(), {0.3f, 0.55f, 0}, 0.075f, 0.6f, overalls);
+    c.aniCharacterMan = &animate(model, parts);
+    c.outLineMan = model.getComponent<platform::Outline>();
+    c.characterMan = &model;
+
+    // Two cages: the AI hider's, and the player's, seen from inside in first person.
+    SceneObject& cageAi = child(game, *f.root, "CageCharacter");
+    buildCage(game, cageAi, 0.6f, h + 0.3f);
+    cageAi.setActive(false);
+    SceneObject& cagePl = child(game, *f.root, "CagePlayer");
+    buildCage(game, cagePl, 0.6f, h + 0.3f);
+    cagePl.setActive(false);
+    c.cageCharacter = &cageAi;
+    c.cagePlayer = &cagePl;
+    c.fxGold = &goldBurst(game, *f.root, "FxGold", h);
+    return std::move(f.root);
+}
+
+// ---- the seekers -----------------------------------------------------------------------------
+
+std::unique_ptr<SceneObject> grubble(Game& game, bool blue) {
+    const float h = kGrubbleHeight;
+    Figure f = figure(game, blue ? "GrubbleBlue" : "GrubblePink", layers::Seeker, h, 0.8f, 3.2f);
+    SceneObject& model = *f.model;
+    CharaterManager2& c = *f.character;
+    c.isGrubble = true;
+    c.isGrubbleBlue = blue;
+
+    const auto fur = Material::make(blue ? Color{0.2f, 0.55f, 1.0f, 1} : Color{1.0f, 0.42f, 0.75f, 1});
+    const auto tuft = Material::make(blue ? Color{0.12f, 0.4f, 0.85f, 1} : Color{0.9f, 0.3f, 0.62f, 1});
+    static const auto mouth = Material::makeUnlit({0.35f, 0.04f, 0.1f, 1});
+    static const auto tooth = Material::make({1, 1, 0.95f, 1});
+    static const auto horn = Material::make({1.0f, 0.92f, 0.5f, 1});
+
+    const platform::CharacterParts parts = platform::CharacterParts::monster();
+    limb(game, model, parts.leftLeg.c_str(), {-0.45f, 0.75f, 0}, 0.24f, 0.85f, tuft);
+    limb(game, model, parts.rightLeg.c_str(), {0.45f, 0.75f, 0}, 0.24f, 0.85f, tuft);
+    SceneObject& body = child(game, model, parts.body.c_str(), {0, 0.75f, 0});
+    MeshRenderer& belly = shape(game, body, "BodyMesh", meshes::sphere(0.95f, 28, 18), fur, {0, 0.8f, 0});
+    c.skinnedMeshRendererGrubble = &belly;
+    // The fur: tufts all round the body.
+    for (int i = 0; i < 10; ++i) {
+        const float a = static_cast<float>(i) * 36.0f * platform::kDegToRad;
+        const float y = (i % 2 == 0) ? 0.35f : -0.25f;
+        shape(game, belly.object(), "Tuft", meshes::sphere(0.28f, 12, 8), tuft,
+              {std::sin(a) * 0.82f, y, std::cos(a) * 0.82f});
+    }
+    SceneObject& head = child(game, body, parts.head.c_str(), {0, 1.45f, 0.1f});
+    eye(game, head, {-0.3f, 0.25f, 0.62f}, 0.17f);
+    eye(game, head, {0.3f, 0.25f, 0.62f}, 0.17f);
+    shape(game, head, "HornL", meshes::capsule(0.08f, 0.45f, 10, 3), horn, {-0.45f, 0.55f, 0.1f}, {0, 0, 25});
+    shape(game, head, "HornR", meshes::capsule(0.08f, 0.45f, 10, 3), horn, {0.45f, 0.55f, 0.1f}, {0, 0, -25});
+    // The wide mouth: a dark opening above the jaw, teeth along its upper edge.
+    shape(game, head, "Mouth", meshes::roundedBox({1.1f, 0.28f, 0.2f}, 0.1f), mouth, {0, -0.15f, 0.78f});
+    for (int i = 0; i < 5; ++i)
+        shape(game, head, "Tooth", meshes::box({0.1f, 0.12f, 0.06f}), tooth, {-0.36f + 0.18f * i, -0.06f, 0.86f});
+    SceneObject& jaw = child(game, head, parts.jaw.c_str(), {0, -0.28f, 0.5f});
+    shape(game, jaw, "JawMesh", meshes::roundedBox({1.15f, 0.2f, 0.5f}, 0.08f), fur, {0, -0.05f, 0.2f});
+    for (int i = 0; i < 4; ++i)
+        shape(game, jaw, "Tooth", meshes::box({0.09f, 0.1f, 0.06f}), tooth, {-0.27f + 0.18f * i, 0.08f, 0.4f});
+    limb(game, body, parts.leftArm.c_str(), {-0.92f, 1.0f, 0}, 0.2f, 1.0f, fur);
+    limb(game, body, parts.rightArm.c_str(), {0.92f, 1.0f, 0}, 0.2f, 1.0f, fur);
+    c.aniCharacterGrubble = &animate(model, parts);
+    c.outLineGrubble = model.getComponent<platform::Outline>();
+    c.characterGrubble = &model;
+    c.posFaceGrubble = &child(game, head, "posFaceGrubble", {0, 0, 1.0f}).transform();
+
+    auto& bite = model.addComponent<EventBite>();
+    auto& biteSound = child(game, model, "AudioBite", {0, h * 0.7f, 0.6f}).addComponent<platform::AudioSource>();
+    biteSound.clip = game.slot<platform::AudioLibrary>().bite;
+    bite.audioCan = &biteSound;
+
+    SceneObject& cones = child(game, *f.root, "FieldOfView", {0, 0.05f, 0});
+    cones.setActive(false);
+    c.fieldOfViewGrubble = &cones;
+    c.layerMan = platform::layerBit(layers::FreeHider);
+    c.layerPlayer = platform::layerBit(layers::Player);
+    return std::move(f.root);
+}
+
+// ---- props -----------------------------------------------------------------------------------
+
+std::unique_ptr<SceneObject> cage(Game& game, float radius, float height) {
+    auto root = game.createTemplate("Cage");
+    buildCage(game, *root, radius, height);
+    return root;
+}
+
+std::unique_ptr<SceneObject> footPrint(Game& game) {
+    auto root = game.createTemplate("FootPrint");
+    // Lying flat: the print turns about the vertical with its roll (see EventStep).
+    root->transform().setLocalEulerAngles({90, 0, 0});
+    ParticleEffect& fx = root->addComponent<ParticleEffect>();
+    fx.playOnEnable = true;
+    fx.duration = EventStep::kPrintLifetime;
+    fx.bursts = {{0, 2}};
+    fx.shapeRadius = 0.06f;
+    fx.spreadAngle = 0;
+    fx.startLifetime = {EventStep::kPrintLifetime, EventStep::kPrintLifetime};
+    fx.startSpeed = {0, 0};
+    fx.startSize = {0.22f, 0.26f};
+    fx.gravity = {0, 0, 0};
+    fx.endAlpha = 0.15f;
+    return root;
+}
+
+poolInfo footPrintPool(Game& game, SceneObject* container, int amount) {
+    poolInfo info;
+    info.type = PoolObjectType::FootStep;
+    info.amount = amount;
+    info.blueprint = std::make_shared<platform::ObjectTemplate>();
+    info.blueprint->root = footPrint(game);
+    info.contaier = container;
+    return info;
+}
+
+std::unique_ptr<SceneObject> goldPickup(Game& game, int goldPlus) {
+    static const auto gold = [] {
+        auto m = Material::make({1.0f, 0.8f, 0.1f, 1});
+        m->emissive = {0.35f, 0.25f, 0.0f, 1};
+        return m;
+    }();
+    auto root = game.createTemplate("Gold");
+    root->setLayer(layers::Trigger);
+    auto& trigger = root->addComponent<platform::SphereCollider>();
+    trigger.isTrigger = true;
+    trigger.radius = 0.6f;
+    trigger.centre = {0, 0.6f, 0};
+    auto& pickup = root->addComponent<GoldManager>();
+    pickup.goldPlus = goldPlus;
+    MeshRenderer& coin = shape(game, *root, "Coin", meshes::cylinder(0.35f, 0.08f, 24), gold, {0, 0.6f, 0}, {90, 0, 0});
+    pickup.modelGold = &coin.object();
+    pickup.fxGetGold = &goldBurst(game, *root, "FxGetGold", 0.6f);
+    auto& sound = root->addComponent<platform::AudioSource>();
+    sound.clip = game.slot<platform::AudioLibrary>().coin;
+    pickup.audio = &sound;
+    return root;
+}
+
+std::unique_ptr<SceneObject> puddle(Game& game, platform::Color32 colour, float radius) {
+    auto root = game.createTemplate("VungNuoc");
+    root->setTag(EventVungNuoc::kTag);
+    root->setLayer(layers::Trigger);
+    auto& trigger = root->addComponent<platform::BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = {radius * 2, 0.6f, radius * 2};
+    trigger.centre = {0, 0.3f, 0};
+    root->addComponent<EventVungNuoc>().colorVungNuoc = colour;
+    Color water = Color::from(colour);
+    water.a = 0.75f;
+    auto material = Material::make(water);
+    material->transparent = true;
+    shape(game, *root, "Water", meshes::disc(radius, 32), std::move(material), {0, 0.02f, 0});
+    return root;
+}
+
+}  // namespace app::prefabs
