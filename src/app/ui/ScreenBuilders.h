@@ -1,0 +1,80 @@
+#pragma once
+// The screens of "SampleScene", built in code under one canvas: the lobby, the in-match
+// display, the win and the lose screen (the four screens of the switcher), the tutorial
+// popup, the top bar (level, gold) and the settings button with its popup.
+//
+// Call once per scene build, after the match manager exists and before the first frame:
+//
+//     app::ui::GameScreens screens = app::ui::buildGameScreens(game, canvasObject, gm, &loader);
+//     app::ui::registerScreens(panel, screens);   // fills ControlPanel::allPanelGame
+//
+// What the builder wires itself: the match manager's txtGold, heartPlayer, controlOfPlayer
+// and its outline toggle (imgOnOffOutLine, sprOnOutLine, sprOffOutLine); the level loader's
+// txtLevel (when one is given); the UI's cancel button (Esc and the pad's start open the
+// settings). What is left to the app: the look camera's drag area (screens.lookArea), and
+// registering the screen roots with the switcher. The lobby shows first; the other screens
+// and both popups start hidden.
+
+#include <array>
+
+namespace platform {
+class Button;
+class DragArea;
+class Game;
+class Joystick;
+class SceneObject;
+class TextLabel;
+}  // namespace platform
+class ControlPanel;
+class EventMuiTen;
+class GameManager;
+class LoadLevel;
+class PanelLobby;
+class PanelLose;
+class PanelPlayGame;
+class PanelTutorial;
+class PanelWin;
+class SettingManager;
+
+namespace app::ui {
+
+struct ScreenOptions {
+    int dotCount = 12;          ///< capture dots: at least the most hiders any level has
+    float needlePeriod = 1.6f;  ///< one swing of the multiplier needle, there and back [s]
+};
+
+struct GameScreens {
+    PanelLobby* lobby = nullptr;
+    PanelTutorial* tutorial = nullptr;
+    PanelPlayGame* playGame = nullptr;
+    PanelWin* win = nullptr;
+    EventMuiTen* muiTen = nullptr;
+    PanelLose* lose = nullptr;
+    SettingManager* settings = nullptr;
+
+    platform::SceneObject* lobbyRoot = nullptr;     ///< TypePanel::Lobby
+    platform::SceneObject* playRoot = nullptr;      ///< TypePanel::GamePlay
+    platform::SceneObject* winRoot = nullptr;       ///< TypePanel::Win
+    platform::SceneObject* loseRoot = nullptr;      ///< TypePanel::Lose
+    platform::SceneObject* hudRoot = nullptr;       ///< level and gold, always shown
+    platform::SceneObject* tutorialRoot = nullptr;  ///< the tutorial popup
+    platform::SceneObject* settingRoot = nullptr;   ///< the settings button and popup
+
+    platform::Joystick* joystick = nullptr;     ///< the movement stick (also the match manager's)
+    platform::DragArea* lookArea = nullptr;     ///< drags to look, for the look camera
+    platform::TextLabel* txtLevel = nullptr;    ///< "LEVEL n" (also the level loader's)
+    platform::TextLabel* txtGold = nullptr;     ///< the gold counter (also the match manager's)
+    platform::Button* settingsButton = nullptr; ///< opens and closes the popup; the UI's cancel button
+
+    /// The four switcher screens, indexed by TypePanel.
+    std::array<platform::SceneObject*, 4> panels() const { return {lobbyRoot, playRoot, winRoot, loseRoot}; }
+};
+
+/// Builds every screen under `canvasParent` (which gets a Canvas if it is under none).
+GameScreens buildGameScreens(platform::Game& game, platform::SceneObject& canvasParent, GameManager& gm,
+                             LoadLevel* loadLevel = nullptr, const ScreenOptions& options = {});
+
+/// Adds the four screens to the switcher's table, one entry each, in TypePanel order.
+void registerScreens(ControlPanel& panel, const GameScreens& screens);
+
+}  // namespace app::ui

@@ -1,0 +1,140 @@
+#include "screens/SettingManager.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/GameManager.h"
+#include "platform/core/Instance.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "services/AdMediationManager.h"
+#include "services/SoundManager.h"
+
+using Profile = InfoPlayer::Profile;
+
+namespace {
+
+void pick(platform::Image* image, bool on, const platform::Sprite& whenOn, const platform::Sprite& whenOff) {
+    if (image) image->sprite = on ? whenOn : whenOff;
+}
+
+void music(platform::Game& game, bool on) {
+    SoundManager* sm = SoundManager::instance(game);
+    platform::AudioSource* source = sm ? sm->musicGame.get() : nullptr;
+    if (!source) return;
+    if (!on) source->pause();
+    else if (source->isPaused()) source->resume();
+    else if (!source->isPlaying()) source->play();
+}
+
+}  // namespace
+
+SettingManager* SettingManager::instance(platform::Game& game) { return platform::instanceOf<SettingManager>(game); }
+
+const platform::OperationTable& SettingManager::operationTable() {
+    static const platform::OperationTable table = platform::OperationTable::of<SettingManager>({
+        {"ActiveSetting", &SettingManager::ActiveSetting},
+        {"SettingVibate", &SettingManager::SettingVibate},
+        {"OnOffSound", &SettingManager::OnOffSound},
+        {"OnOffMusic", &SettingManager::OnOffMusic},
+        {"SettingSensitive", &SettingManager::SettingSensitive},
+        {"BuyRemoveAds", &SettingManager::BuyRemoveAds},
+    });
+    return table;
+}
+
+void SettingManager::onCreate() { platform::setInstance(game(), this); }
+
+void SettingManager::onStart() {
+    const AdMediationManager* ads = AdMediationManager::instance(game());
+    if (ads && ads->removeAds != 0 && btnRemoveAds) btnRemoveAds->setActive(false);
+    SetupSetting();
+}
+
+void SettingManager::SetupSetting() {
+    const Profile& p = InfoPlayer::profile(game());
+    pick(imgSound.get(), p.settingSound == 0, soundOn, soundOff);
+    pick(imgMusic.get(), p.settingMusic == 0, musicOn, musicOff);
+    music(game(), p.settingMusic == 0);
+    pick(imgVibrate.get(), p.settingRung == 0, rungOn, rungOff);
+}
+
+void SettingManager::ActiveSetting() {
+    Profile& p = InfoPlayer::profile(game());
+    if (isActive) {
+        isActive = false;
+        if (sliderSensitive) p.set(&Profile::sensivitePlayer, sliderSensitive->value());
+        if (popupSetting) popupSetting->setActive(false);
+        game().time().timeScale = 1;
+    } else {
+        game().time().timeScale = 0;
+        isActive = true;
+        if (sliderSensitive) {
+            const GameManager* gm = GameManager::instance(game());
+            const float proposed = p.sensivitePlayer != 0 ? p.sensivitePlayer : gm ? gm->speedRotatePlayer : 0.0f;
+            sliderSensitive->setValueWithoutNotify(proposed);
+        }
+        SettingSensitive();
+        if (popupSetting) popupSetting->setActive(true);
+    }
+    SoundManager::PlayClick(game());
+}
+
+void SettingManager::SettingSensitive() {
+    if (txtSensitive && sliderSensitive) txtSensitive->text = FormatSensitive(sliderSensitive->value());
+}
+
+bool SettingManager::toggle(int Profile::*setting) {
+    Profile& p = InfoPlayer::profile(game());
+    const bool on = p.*setting == 1;
+    p.set(setting, on ? 0 : 1);
+    return on;
+}
+
+void SettingManager::SettingVibate() {
+    pick(imgVibrate.get(), toggle(&Profile::settingRung), rungOn, rungOff);
+    SoundManager::PlayClick(game());
+}
+
+void SettingManager::OnOffSound() {
+    pick(imgSound.get(), toggle(&Profile::settingSound), soundOn, soundOff);
+    SoundManager::PlayClick(game());  // switching sound on clicks; switching it off is silent
+}
+
+void SettingManager::OnOffMusic() {
+    const bool on = toggle(&Profile::settingMusic);
+    pick(imgMusic.get(), on, musicOn, musicOff);
+    music(game(), on);
+    SoundManager::PlayClick(game());
+}
+
+void SettingManager::BuyRemoveAds() {
+    platform::Ref<SettingManager> self(this);
+    game().slot<platform::Purchases>().buyProduct(
+        kProductRemoveAds, [self](platform::PurchaseStatus status, const std::string& message, const platform::Product& product) {
+            if (self) self->ProductBoughtCallback(status, message, product);
+        });
+}
+
+void SettingManager::ProductBoughtCallback(platform::PurchaseStatus status, const std::string& message,
+                                           const platform::Product& product) {
+    if (status != platform::PurchaseStatus::Success) {
+        game().log().info("Buy product failed: {}", message);
+        return;
+    }
+    if (product.kind != platform::ProductKind::Consumable) return;
+    AdMediationManager* ads = AdMediationManager::instance(game());
+    if (ads) ads->removeAds = 1;
+    game().prefs().setInt(InfoPlayer::kKeyRemoveAds, 1);
+    if (btnRemoveAds) btnRemoveAds->setActive(false);
+    if (ads) ads->HideBanner();
+}
+
+std::string SettingManager::FormatSensitive(float value) {
+    // Half-way values round away from zero, as the format does (0.25 reads 0.3).
+    const double tenths = std::round(value * 10.0f);  // in float, as the slider holds it
+    if (tenths == 0) return "0";
+    char text[48];
+    if (std::fmod(tenths, 10.0) == 0) std::snprintf(text, sizeof text, "%.0f", tenths / 10.0);
+    else std::snprintf(text, sizeof text, "%.1f", tenths / 10.0);
+    return text;
+}
