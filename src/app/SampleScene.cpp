@@ -1,7 +1,13 @@
 #include "app/SampleScene.h"
 
+#include <algorithm>
+
 #include "app/GameConfig.h"
 #include "app/StartupScene.h"
+#include "app/prefabs/CharacterPrefabs.h"
+#include "app/prefabs/LevelPrefab.h"
+#include "characters/poolManager.h"
+#include "levels/LevelCheck.h"
 #include "core/ControlPanel.h"
 #include "core/GameManager.h"
 #include "core/InfoPlayer.h"
@@ -112,11 +118,18 @@ SampleSceneParts buildSampleScene(Game& game) {
     loader.groundTower = &towerBase.addComponent<MeshRenderer>(meshes::cylinder(2.2f, 0.5f), loader.tower->material);
     for (Color c : {Color{1, 0.6f, 0.35f, 1}, Color{0.45f, 0.75f, 1, 1}, Color{0.7f, 0.55f, 1, 1}, Color{0.5f, 0.85f, 0.5f, 1}})
         loader.materialsTower.push_back(Material::make(c));
+    loader.allLevel = std::max(1, countLevelTemplates(game));
     parts.loadLevel = &loader;
+
+    // Footprints come from one pool, made when the scene starts.
+    SceneObject& pools = game.createObject("poolManager");
+    SceneObject& prints = game.createObject("FootPrints", &pools);
+    pools.addComponent<poolManager>().listOfPool.push_back(prefabs::footPrintPool(game, &prints));
     return parts;
 }
 
 void registerScenes(Game& game) {
+    prefabs::registerLevelLoader(game);
     game.scenes().add("Startup", buildStartupScene);
     game.scenes().add("SampleScene", [](Game& g) { buildSampleScene(g); });
 }
