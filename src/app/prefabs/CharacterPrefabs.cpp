@@ -309,8 +309,6 @@ std::unique_ptr<SceneObject> cage(Game& game, float radius, float height) {
 
 std::unique_ptr<SceneObject> footPrint(Game& game) {
     auto root = game.createTemplate("FootPrint");
-    // Lying flat: the print turns about the vertical with its roll (see EventStep).
-    root->transform().setLocalEulerAngles({90, 0, 0});
     ParticleEffect& fx = root->addComponent<ParticleEffect>();
     fx.playOnEnable = true;
     fx.duration = EventStep::kPrintLifetime;

@@ -1,0 +1,207 @@
+// Capture by a seeker's cone, the match goal, the player's caught sequence, and freeing a
+// caged hider by touch.
+
+#include "CharacterFixture.h"
+
+#include "services/ControlVibrate.h"
+
+using platform::Vec3;
+
+namespace {
+
+struct CaptureRescue : CharacterFixture {
+    static Layout sixHiders() {
+        Layout l;
+        l.hiders = {{0, 0, 0}, {-10, 0, 6}, {-5, 0, 6}, {0, 0, 6}, {5, 0, 6}, {10, 0, 6}};
+        return l;
+    }
+    static bool caught(const CharaterManager2& h) {
+        return !h.isRevival && !h.isCharacterPlayGame && h.object().layer() == platform::layers::CaughtHider;
+    }
+};
+
+TEST_F(CaptureRescue, CaptureCagesAnAiHiderOnTheSpot) {
+    buildLevel();
+    play();
+    CharaterManager2& h = *hiders[1];
+    h.hide();
+    seen(h, *seekers[0]);
+    EXPECT_TRUE(caught(h));
+    EXPECT_TRUE(h.cageCharacter->activeSelf());
+    EXPECT_FALSE(h.cagePlayer->activeSelf());
+    EXPECT_TRUE(h.modelCharacter->activeSelf()) << "the caught hider is shown";
+    EXPECT_TRUE(h.aniCharacterNow->getBool("LoseAndDie"));
+    EXPECT_EQ(gm->countSeek, 1);
+    const Vec3 cagedAt = at(&h);
+    run(2.0f);
+    EXPECT_LT(flat(at(&h), cagedAt), 0.05f) << "stays in its cage";
+}
+
+TEST_F(CaptureRescue, CaptureGuardsLeaveEverythingAsItWas) {
+    struct Case {
+        const char* what;
+        bool player;
+        bool caughtBefore;
+        bool invisible;
+        bool inSight;
+    };
+    const Case cases[] = {
+        {"not in a cone's sight", false, false, false, false},
+        {"already caught", false, true, false, true},
+        {"the invisible player", true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game = std::make_unique<platform::Game>(quiet());
+        hiders.clear();
+        seekers.clear();
+        buildLevel();
+        play();
+        CharaterManager2& h = c.player ? *player : *hiders[1];
+        if (c.caughtBefore) seen(h, *seekers[0]);
+        gm->isPlayerInvisible = c.invisible;
+        const int count = gm->countSeek;
+        const int layer = h.object().layer();
+        const bool revival = h.isRevival, inPlay = h.isCharacterPlayGame;
+        h.isInRadaGrubble = c.inSight;
+        h.BeFoundByGrubble(seekers[0]);
+        EXPECT_EQ(gm->countSeek, count);
+        EXPECT_EQ(h.object().layer(), layer);
+        EXPECT_EQ(h.isRevival, revival);
+        EXPECT_EQ(h.isCharacterPlayGame, inPlay);
+        EXPECT_FALSE(gm->resultDecided());
+    }
+}
+
+TEST_F(CaptureRescue, TheGoalIsEveryHiderButOffsetWin) {
+    buildLevel(sixHiders());
+    play();
+    gm->offsetWin = 2;
+    for (int i = 1; i <= 3; ++i) seen(*hiders[static_cast<std::size_t>(i)], *seekers[0]);
+    EXPECT_EQ(gm->countSeek, 3);
+    EXPECT_FALSE(gm->resultDecided()) << "three of a goal of four";
+    seen(*hiders[4], *seekers[0]);
+    EXPECT_TRUE(gm->resultDecided());
+    EXPECT_FALSE(gm->isPlayGame);
+    run(4.1f);
+    EXPECT_EQ(shownScreen(), TypePanel::Lose);
+}
+
+TEST_F(CaptureRescue, ThePlayersCaptureLosesAtOnceAndTheSeekerBites) {
+    buildLevel();
+    play();
+    CharaterManager2& seeker = *seekers[0];
+    seeker.transform().setEulerAngles({0, 90, 0});  // looking away along +x
+    seeker.aniCharacterNow = seeker.aniCharacterGrubble;
+    const int vibrations = ControlVibrate::bridgeCalls(*game);
+
+    seen(*player, seeker);
+    EXPECT_TRUE(gm->resultDecided());
+    EXPECT_TRUE(player->cagePlayer->activeSelf());
+    EXPECT_FALSE(player->cageCharacter->activeSelf());
+    EXPECT_EQ(player->object().layer(), platform::layers::CaughtHider);
+    EXPECT_EQ(ControlVibrate::bridgeCalls(*game), vibrations + 1);
+    // The seeker at (0, 0, -10) turns to the player at the origin: it faces +z.
+    EXPECT_LT(platform::math::angle(seeker.transform().forward(), {0, 0, 1}), 1.0f);
+
+    run(0.6f);
+    const Vec3 toFace = platform::math::normalize(seeker.posFaceGrubble->position() - cameraPoint->transform().position());
+    EXPECT_LT(platform::math::angle(cameraPoint->transform().forward(), toFace), 1.0f);
+    EXPECT_EQ(seeker.aniCharacterNow->currentState(), "Bite");
+    run(3.5f);
+    EXPECT_EQ(shownScreen(), TypePanel::Lose);
+}
+
+TEST_F(CaptureRescue, CapturesPayAndVibrateOnlyForASeekerPlayer) {
+    struct Case {
+        bool playerIsGrubble;
+        int vibrationSetting;
+        int gold;
+        int vibrations;
+    };
+    const Case cases[] = {{true, 0, 10, 1}, {true, 1, 10, 0}, {false, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seeker player " << c.playerIsGrubble << ", settingRung " << c.vibrationSetting);
+        game = std::make_unique<platform::Game>(quiet());
+        hiders.clear();
+        seekers.clear();
+        Layout layout;
+        layout.playerHides = !c.playerIsGrubble;
+        buildLevel(layout);
+        InfoPlayer::profile(*game).set(&InfoPlayer::Profile::settingRung, c.vibrationSetting);
+        gm->goldGiveRevival = 10;
+        play();
+        const int vibrations = ControlVibrate::bridgeCalls(*game);
+        seen(*hiders[1], *seekers[0]);
+        EXPECT_EQ(gm->goldLevelNow, c.gold);
+        EXPECT_EQ(ControlVibrate::bridgeCalls(*game) - vibrations, c.vibrations);
+    }
+}
+
+TEST_F(CaptureRescue, RescueRules) {
+    struct Case {
+        const char* what;
+        bool cageThePlayer;  // the player's hider is the caged one (an AI hider frees)
+        bool playerFrees;
+        bool inSight;
+        bool captured;       // false: a hider still waiting, never caught
+        bool freed;
+        int gold;
+    };
+    const Case cases[] = {
+        {"an AI hider frees", false, false, false, true, true, 0},
+        {"the player frees", false, true, false, true, true, 10},
+        {"a cone sees the cage", false, true, true, true, false, 0},
+        {"the player's hider stays caged", true, false, false, true, false, 0},
+        {"a hider never caught has nothing to be freed from", false, true, false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game = std::make_unique<platform::Game>(quiet());
+        hiders.clear();
+        seekers.clear();
+        buildLevel();
+        gm->goldGiveRevival = 10;
+        CharaterManager2& caged = c.cageThePlayer ? *player : *hiders[1];
+        CharaterManager2& rescuer = c.playerFrees ? *player : *hiders[2];
+        if (c.captured) seen(caged, *seekers[0]);
+        const int count = gm->countSeek;
+        caged.isInRadaGrubble = c.inSight;
+        caged.CharacterRevival(&rescuer);
+        EXPECT_EQ(gm->countSeek, c.freed ? count - 1 : count);
+        EXPECT_EQ(gm->goldLevelNow, c.gold);
+        EXPECT_EQ(gm->goldRescued, c.gold > 0 ? 1 : 0);
+        if (!c.captured) {
+            EXPECT_FALSE(caged.isCharacterPlayGame) << "not started before its match";
+            continue;
+        }
+        EXPECT_EQ(caged.isRevival, c.freed);
+        EXPECT_EQ(caged.isCharacterPlayGame, c.freed);
+        if (!c.cageThePlayer) {
+            EXPECT_EQ(caged.cageCharacter->activeSelf(), !c.freed);
+            EXPECT_EQ(caged.object().layer(), c.freed ? platform::layers::FreeHider : platform::layers::CaughtHider);
+        }
+    }
+}
+
+TEST_F(CaptureRescue, WalkingIntoACageFreesTheHiderWhichRunsToAPatrolPoint) {
+    buildLevel();
+    play();
+    gm->goldGiveRevival = 10;
+    CharaterManager2& h = *hiders[1];
+    seen(h, *seekers[0]);
+    run(0.1f);
+    player->transform().setPosition(at(&h) + Vec3{0.7f, 0, 0});
+    run(0.1f);
+    EXPECT_TRUE(h.isRevival);
+    EXPECT_EQ(gm->countSeek, 0);
+    EXPECT_EQ(gm->goldLevelNow, 10);
+    EXPECT_TRUE(h.aniCharacterNow->getBool("Run"));
+    EXPECT_FALSE(h.aniCharacterNow->getBool("LoseAndDie"));
+    bool onAPoint = false;
+    for (int i = 0; i < level->pointAi->childCount(); ++i)
+        onAPoint = onAPoint || flat(h._navMeshAgent->destination(), level->pointAi->child(i).transform().position()) < 0.05f;
+    EXPECT_TRUE(onAPoint);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#pragma once
+// A level for the character tests: the match manager with its screens and dot row, the skin
+// catalogue, the shared sounds, the look camera, a level set-up with patrol points on a flat
+// navmesh, and hiders and seekers copied from the game's own character templates.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/prefabs/CharacterPrefabs.h"
+#include "characters/CharaterManager2.h"
+#include "core/ControlPanel.h"
+#include "core/GameManager.h"
+#include "core/InfoPlayer.h"
+#include "core/MatchFixture.h"
+#include "levels/LevelManager.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/render/MeshLibrary.h"
+#include "player/Look.h"
+#include "shop/DataShop.h"
+
+/// Where a test level puts its characters and points.
+struct CharacterLayout {
+    std::vector<platform::Vec3> hiders{{0, 0, 0}, {-8, 0, 8}, {8, 0, 8}};
+    bool playerHides = true;                      ///< the first hider is the player's
+    std::vector<platform::Vec3> seekers{{0, 0, -10}};  ///< the first blue, the second pink
+    std::vector<platform::Vec3> patrolPoints{{-12, 0, -12}, {12, 0, -12}, {12, 0, 12}, {-12, 0, 12}};
+    int hiderSkin = 0;
+    int seekerSkin = 0;
+};
+
+struct CharacterFixture : MatchFixture {
+    using Layout = CharacterLayout;
+
+    DataShop* shop = nullptr;
+    LevelManager* level = nullptr;
+    Look* look = nullptr;
+    platform::SceneObject* cameraPoint = nullptr;
+    platform::SceneObject* questionMask = nullptr;
+    CharaterManager2* player = nullptr;
+
+    void buildLevel(const Layout& layout = Layout{}) {
+        platform::Game& g = *game;
+        g.createObject("InfoPlayer").addComponent<InfoPlayer>();
+        InfoPlayer::Profile& profile = InfoPlayer::profile(g);
+        profile.set(&InfoPlayer::Profile::idItemShopPlayer, layout.hiderSkin);
+        profile.set(&InfoPlayer::Profile::idItemShopGrubble, layout.seekerSkin);
+        sounds = &makeSounds(g);
+        shop = &g.createObject("DataShop").addComponent<DataShop>();
+        for (int i = 0; i < 5; ++i) {
+            ProductShop skin;
+            skin.meshProduct = platform::meshes::box(platform::Vec3{0.5f + 0.01f * i});
+            skin.materialProduct = platform::Material::make({0.1f * i, 1, 0, 1});
+            shop->productShop.push_back(skin);
+            ProductShopGrubble monster;
+            monster.materialProduct = platform::Material::make({1, 0.1f * i, 0, 1});
+            shop->produProductShopGrubblectShop.push_back(monster);
+        }
+        gm = &g.createObject("GameManager").addComponent<GameManager>();
+        gm->playerIsGrubble = !layout.playerHides;
+        questionMask = &g.createObject("questionMask");
+        questionMask->setActive(false);
+        gm->questionMask = questionMask;
+        panel = &g.createObject("ControlPanel").addComponent<ControlPanel>();
+        const char* names[] = {"PanelLobby", "PanelPlayGame", "PanelWin", "PanelLose"};
+        for (int i = 0; i < 4; ++i) {
+            screens[i] = &g.createObject(names[i]);
+            panel->allPanelGame.push_back({static_cast<TypePanel>(i), screens[i]});
+        }
+        display = &screens[1]->addComponent<PanelPlayGame>();
+        platform::SceneObject& row = g.createObject("dots", screens[1]);
+        for (std::size_t i = 0; i < layout.hiders.size(); ++i) g.createObject("dot", &row).addComponent<platform::Image>();
+        display->parentDot = &row;
+
+        cameraPoint = &g.createObject("CameraPoint");
+        look = &g.createObject("Look").addComponent<Look>();
+        look->camera = &cameraPoint->transform();
+
+        platform::NavBuildInput floor;
+        platform::NavBox box;
+        box.center = {0, -0.25f, 0};
+        box.size = {40, 0.5f, 40};
+        floor.boxes.push_back(box);
+        EXPECT_TRUE(g.slot<platform::NavigationWorld>().build(floor).ok);
+
+        platform::SceneObject& levelRoot = g.createObject("Level");
+        level = &levelRoot.addComponent<LevelManager>();
+        platform::SceneObject& points = g.createObject("pointAi", &levelRoot);
+        for (platform::Vec3 p : layout.patrolPoints) g.createObject("point", &points).transform().setPosition(p);
+        level->pointAi = &points;
+        platform::SceneObject& parent = g.createObject("parentCharacterAI", &levelRoot);
+        level->parentCharacterAI = &parent;
+        gm->parentCharacterAI = &parent;
+
+        const auto hiderTemplate = app::prefabs::hider(g);
+        for (std::size_t i = 0; i < layout.hiders.size(); ++i) {
+            platform::SceneObject& o = g.instantiate(*hiderTemplate, &parent);
+            o.transform().setPosition(layout.hiders[i]);
+            hiders.push_back(o.getComponent<CharaterManager2>());
+        }
+        for (std::size_t i = 0; i < layout.seekers.size(); ++i) {
+            const auto seekerTemplate = app::prefabs::grubble(g, i == 0);
+            platform::SceneObject& o = g.instantiate(*seekerTemplate, &levelRoot);
+            o.transform().setPosition(layout.seekers[i]);
+            seekers.push_back(o.getComponent<CharaterManager2>());
+        }
+        if (layout.playerHides && !hiders.empty()) {
+            player = hiders.front();
+            player->isPlayer = true;  // as the level set-up does before the characters' first frame
+            look->player = &player->transform();
+        } else if (!seekers.empty()) {
+            player = seekers.front();
+            player->isPlayer = true;
+        }
+        panel->ActivePanel(TypePanel::Lobby);
+        g.step(kDt);
+    }
+
+    /// The match start as the lobby makes it, the characters started 0.1 s later.
+    void play() {
+        gm->PlayGame();
+        run(0.2f);
+    }
+    /// The hiding countdown is over: the seekers hunt.
+    void hunt() {
+        gm->grubblePlay = true;
+        gm->turnOnRadaGrubble.raise();
+    }
+    /// A seeker's cone seeing `hider` this frame, as the cone hands it over.
+    void seen(CharaterManager2& hider, CharaterManager2& seeker) {
+        hider.isInRadaGrubble = true;
+        hider.BeFoundByGrubble(&seeker);
+        hider.isInRadaGrubble = false;
+    }
+    static platform::Vec3 at(const CharaterManager2* c) { return c->transform().position(); }
+    static float flat(platform::Vec3 a, platform::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+};

@@ -1,0 +1,177 @@
+// Footprints after puddles, the object pool they come from, gold pickups and the bite sound.
+
+#include "CharacterFixture.h"
+
+#include "characters/EventBite.h"
+#include "characters/EventStep.h"
+#include "characters/EventVungNuoc.h"
+#include "characters/GoldManager.h"
+#include "characters/poolManager.h"
+
+using platform::Color32;
+using platform::Vec3;
+
+namespace {
+
+struct FootprintPickup : CharacterFixture {
+    platform::SceneObject* container = nullptr;
+    poolManager* pool = nullptr;
+
+    void buildWithPool(int amount) {
+        buildLevel();
+        container = &game->createObject("Prints");
+        pool = &game->createObject("poolManager").addComponent<poolManager>();
+        pool->listOfPool.push_back(app::prefabs::footPrintPool(*game, container, amount));
+        game->step(kDt);
+    }
+    platform::Collider& placePuddle(Color32 colour, Vec3 where) {
+        platform::SceneObject& p = game->instantiate(*app::prefabs::puddle(*game, colour, 1.0f));
+        p.transform().setPosition(where);
+        return *p.getComponent<platform::Collider>();
+    }
+    static EventStep& steps(CharaterManager2& c) { return *c.modelCharacter->getComponent<EventStep>(); }
+    poolInfo& prints() { return *pool->getPoolByType(PoolObjectType::FootStep); }
+    int shownPrints() const {
+        int n = 0;
+        for (int i = 0; i < container->childCount(); ++i) n += container->child(i).activeSelf() ? 1 : 0;
+        return n;
+    }
+};
+
+const Color32 kBlue{40, 90, 255, 255};
+const Color32 kRed{255, 30, 30, 255};
+
+TEST_F(FootprintPickup, LeavingASecondPuddleTakesItsColourAndRestartsTheTime) {
+    buildWithPool(4);
+    gm->timeStopStep = 3;
+    CharaterManager2& h = *hiders[1];
+    placePuddle(kBlue, {-8, 0, 8});  // the hider stands in it
+    platform::Collider& red = placePuddle(kRed, {-14, 0, 14});
+    run(0.1f);
+    h.transform().setPosition({-8, 0, 12});  // walks out of the blue one
+    run(0.1f);
+    ASSERT_TRUE(h.isShowStep);
+    EXPECT_EQ(h.colorVungNuoc, kBlue);
+
+    run(1.0f);
+    h.onTriggerExit(red);
+    EXPECT_EQ(h.colorVungNuoc, kRed);
+    steps(h).FootStep();
+    EXPECT_EQ(container->child(container->childCount() - 1).getComponent<platform::ParticleEffect>()->startColor,
+              platform::Color::from(kRed));
+    run(2.9f);
+    EXPECT_TRUE(h.isShowStep) << "3 s from the second exit, not the first";
+    run(0.2f);
+    EXPECT_FALSE(h.isShowStep);
+    const int shown = shownPrints();
+    steps(h).FootStep();
+    EXPECT_EQ(shownPrints(), shown) << "no prints once the time is up";
+}
+
+TEST_F(FootprintPickup, PrintsLieAtTheFootTurnedWithTheCharacterAndGoBackAfterThreeSeconds) {
+    buildWithPool(2);
+    CharaterManager2& h = *hiders[1];
+    h.transform().setEulerAngles({0, 90, 0});
+    h.isShowStep = true;
+    ASSERT_EQ(prints().pool.size(), 2u);
+    for (int i = 0; i < 3; ++i) steps(h).FootStep();
+    EXPECT_TRUE(prints().pool.empty());
+    EXPECT_EQ(container->childCount(), 3) << "a third print was made when the pool ran dry";
+    EXPECT_EQ(shownPrints(), 3);
+    platform::Transform& print = container->child(0).transform();
+    EXPECT_LT(platform::math::distance(print.position(), steps(h).posFootStep->position()), 1e-4f);
+    EXPECT_NEAR(platform::math::wrapAngle(print.eulerAngles().z), -90.0f, 0.5f);
+
+    run(EventStep::kPrintLifetime + 0.1f);
+    EXPECT_EQ(shownPrints(), 0);
+    EXPECT_EQ(prints().pool.size(), 3u) << "the pool keeps what it grew to";
+    EXPECT_NEAR(platform::math::angle(print.rotation(), platform::Quat{1, 0, 0, 0}), 0.0f, 0.5f);
+    pool->coolObject(&container->child(0), PoolObjectType::FootStep);
+    EXPECT_EQ(prints().pool.size(), 3u) << "a print handed back twice is held once";
+}
+
+TEST_F(FootprintPickup, HidingAModelHandsItsPrintsBackAtOnce) {
+    buildWithPool(4);
+    CharaterManager2& h = *hiders[1];
+    h.isShowStep = true;
+    steps(h).FootStep();
+    steps(h).FootStep();
+    ASSERT_EQ(shownPrints(), 2);
+    h.hide();
+    EXPECT_EQ(shownPrints(), 0);
+    EXPECT_EQ(prints().pool.size(), 4u);
+}
+
+TEST_F(FootprintPickup, ACaughtHiderKeepsItsPrintsOnAndFreedTheyRunOutFromTheTimeLeft) {
+    buildWithPool(4);
+    gm->timeStopStep = 3;
+    CharaterManager2& h = *hiders[1];
+    platform::Collider& blue = placePuddle(kBlue, {14, 0, -14});
+    h.onTriggerExit(blue);
+    run(1.0f);
+    seen(h, *seekers[0]);
+    run(5.0f);
+    EXPECT_TRUE(h.isShowStep) << "the capture ended the timer";
+    h.CharacterRevival(hiders[2]);
+    run(1.9f);
+    EXPECT_TRUE(h.isShowStep);
+    run(0.2f);
+    EXPECT_FALSE(h.isShowStep) << "the two seconds that were left";
+}
+
+TEST_F(FootprintPickup, AnyoneUsesUpAPickupOnlyThePlayerIsPaid) {
+    struct Case {
+        const char* what;
+        bool aiFirst;
+        int sound;  // settingSound
+        int gold;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"an AI hider takes it first", true, 0, 0, false},
+        {"the player takes it", false, 0, 25, true},
+        {"the player takes it, sounds off", false, 1, 25, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game = std::make_unique<platform::Game>(quiet());
+        hiders.clear();
+        seekers.clear();
+        buildLevel();
+        InfoPlayer::profile(*game).set(&InfoPlayer::Profile::settingSound, c.sound);
+        play();
+        platform::SceneObject& coin = game->instantiate(*app::prefabs::goldPickup(*game, 25));
+        coin.transform().setPosition({6, 0, 0});
+        GoldManager& pickup = *coin.getComponent<GoldManager>();
+        if (c.aiFirst) {
+            hiders[1]->_navMeshAgent->setEnabled(false);  // stands where it is put
+            hiders[1]->transform().setPosition({6, 0, 0});
+            game->step(kDt);
+            EXPECT_FALSE(pickup.modelGold->activeSelf());
+        }
+        player->transform().setPosition({6, 0, 0});
+        game->step(kDt);
+        game->step(kDt);
+        EXPECT_FALSE(pickup.modelGold->activeSelf());
+        EXPECT_FALSE(coin.getComponent<platform::Collider>()->enabled());
+        EXPECT_EQ(gm->goldLevelNow, c.gold);
+        EXPECT_EQ(gm->goldCollect, c.gold);
+        EXPECT_EQ(pickup.audio->isPlaying(), c.heard);
+    }
+}
+
+TEST_F(FootprintPickup, TheBiteIsHeardOnlyWithSoundsOn) {
+    for (int setting : {0, 1}) {
+        SCOPED_TRACE(setting);
+        game = std::make_unique<platform::Game>(quiet());
+        hiders.clear();
+        seekers.clear();
+        buildLevel();
+        InfoPlayer::profile(*game).set(&InfoPlayer::Profile::settingSound, setting);
+        EventBite& bite = *seekers[0]->modelCharacter->getComponent<EventBite>();
+        bite.Bite();
+        EXPECT_EQ(bite.audioCan->isPlaying(), setting == 0);
+    }
+}
+
+}  // namespace
