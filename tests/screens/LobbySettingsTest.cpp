@@ -1,0 +1,193 @@
+// The lobby's side choice and tutorials, and the settings popup.
+#include "screens/ScreenFixture.h"
+
+#include "platform/input/Input.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/sdk/Purchases.h"
+
+namespace {
+
+struct LobbyTest : ScreenFixture {
+    platform::Button& lobbyButton(const char* name) { return buttonAt(*ui.lobbyRoot, std::string("typePlay/") + name); }
+    bool tutorialShows(platform::SceneObject* page) const {
+        return ui.tutorialRoot->activeSelf() && page->activeSelf() && !ui.lobbyRoot->activeSelf();
+    }
+};
+
+TEST_F(LobbyTest, EachSidesTutorialShowsUntilItIsConfirmedOnce) {
+    build();
+    PanelTutorial& tutorial = *ui.tutorial;
+
+    // Fresh profile, hide: the hider's page first, then the match.
+    lobbyButton("btnHide").click();
+    EXPECT_TRUE(tutorialShows(tutorial.hide.get()));
+    EXPECT_FALSE(tutorial.seek->activeSelf());
+    EXPECT_FALSE(gm->isPlayGame);
+    buttonAt(*ui.tutorialRoot, "card/btnOK").click();
+    EXPECT_EQ(game->prefs().getInt("isFirstWorker"), 1);
+    EXPECT_FALSE(ui.tutorialRoot->activeSelf());
+    EXPECT_TRUE(gm->isPlayGame);
+    EXPECT_EQ(shownScreen(), TypePanel::GamePlay);
+
+    // Back in the lobby: hide starts at once; seek still wants its own tutorial, after the
+    // level was reloaded for the seeker.
+    panel->ActivePanel(TypePanel::Lobby);
+    EXPECT_TRUE(ui.lobby->typePlay->activeSelf());
+    lobbyButton("btnHide").click();
+    EXPECT_EQ(shownScreen(), TypePanel::GamePlay);
+    panel->ActivePanel(TypePanel::Lobby);
+    ui.txtLevel->text.clear();
+    lobbyButton("btnSeek").click();
+    EXPECT_EQ(ui.txtLevel->text, "LEVEL 1") << "reloaded for the seeker side";
+    EXPECT_TRUE(gm->playerIsGrubble);
+    EXPECT_TRUE(gm->grubbleBlue);
+    EXPECT_TRUE(tutorialShows(tutorial.seek.get()));
+    EXPECT_FALSE(tutorial.hide->activeSelf());
+    buttonAt(*ui.tutorialRoot, "card/btnOK").click();
+    EXPECT_EQ(game->prefs().getInt("isFirstGrubble"), 1);
+    EXPECT_EQ(shownScreen(), TypePanel::GamePlay);
+}
+
+TEST_F(LobbyTest, SeekButtonsChooseTheMonstersColour) {
+    struct Case {
+        const char* button;
+        bool blue;
+    };
+    for (const Case c : {Case{"btnSeek", true}, Case{"btnSeekPink", false}}) {
+        game = std::make_unique<platform::Game>(MatchFixture::quiet());
+        build();
+        profile().isFirstGrubble = 1;
+        gm->grubbleBlue = !c.blue;
+        lobbyButton(c.button).click();
+        EXPECT_TRUE(gm->playerIsGrubble) << c.button;
+        EXPECT_EQ(gm->grubbleBlue, c.blue) << c.button;
+        EXPECT_EQ(shownScreen(), TypePanel::GamePlay) << c.button;
+        EXPECT_EQ(count("PLAY_GRUBBLE_LEVEL_001"), 1) << c.button;
+    }
+}
+
+TEST_F(LobbyTest, HideAfterSelectGrubbleAloneStillAsksForTheHidersTutorial) {
+    build();
+    profile().isFirstGrubble = 1;  // the seeker's tutorial was seen, not the hider's
+    ui.lobby->SelectGrubble(false);
+    EXPECT_FALSE(gm->playerIsGrubble);
+    EXPECT_TRUE(tutorialShows(ui.tutorial->hide.get()));
+}
+
+struct SettingsTest : ScreenFixture {
+    SettingManager& settings() { return *ui.settings; }
+    platform::Button& popupButton(const std::string& name) { return buttonAt(*ui.settingRoot, "popupSetting/card/" + name); }
+    platform::AudioSource* click() { return sounds->audioClick.get(); }
+};
+
+TEST_F(SettingsTest, TogglesTurnOneOnAndAnythingElseOffAndSaveAtOnce) {
+    struct Setting {
+        const char* button;
+        const char* key;
+        int InfoPlayer::Profile::*field;
+        platform::Ref<platform::Image> SettingManager::*image;
+        platform::Sprite SettingManager::*on;
+        platform::Sprite SettingManager::*off;
+    };
+    const Setting all[] = {
+        {"btnVibrate", "settingRung", &InfoPlayer::Profile::settingRung, &SettingManager::imgVibrate, &SettingManager::rungOn, &SettingManager::rungOff},
+        {"btnSound", "settingSound", &InfoPlayer::Profile::settingSound, &SettingManager::imgSound, &SettingManager::soundOn, &SettingManager::soundOff},
+        {"btnMusic", "settingMusic", &InfoPlayer::Profile::settingMusic, &SettingManager::imgMusic, &SettingManager::musicOn, &SettingManager::musicOff},
+    };
+    struct Start {
+        int value;
+        int first, second;
+    };
+    for (const Setting& s : all)
+        for (const Start st : {Start{0, 1, 0}, Start{1, 0, 1}, Start{2, 1, 0}}) {
+            SCOPED_TRACE(std::string(s.key) + " from " + std::to_string(st.value));
+            game = std::make_unique<platform::Game>(MatchFixture::quiet());
+            build();
+            profile().set(s.field, st.value);
+            settings().SetupSetting();
+            SettingManager& m = settings();
+            EXPECT_EQ((m.*s.image)->sprite, st.value == 0 ? m.*s.on : m.*s.off) << "a saved 2 reads as off";
+            settings().ActiveSetting();
+            step();
+            for (int expected : {st.first, st.second}) {
+                popupButton(s.button).click();
+                EXPECT_EQ(profile().*s.field, expected);
+                EXPECT_EQ(game->prefs().getInt(s.key), expected);
+                EXPECT_EQ((m.*s.image)->sprite, expected == 0 ? m.*s.on : m.*s.off);
+                if (s.field == &InfoPlayer::Profile::settingMusic) {
+                    EXPECT_EQ(sounds->musicGame->isPlaying(), expected == 0);
+                }
+                EXPECT_EQ(playedNow(click()), profile().settingSound == 0) << "a click only with sound on";
+                step();
+            }
+        }
+}
+
+TEST_F(SettingsTest, PopupPausesTheGameAndStoresTheSensitivityOnlyWhenItCloses) {
+    build();
+    gm->speedRotatePlayer = 0.25f;
+    settings().ActiveSetting();
+    EXPECT_TRUE(settings().isActive);
+    EXPECT_TRUE(settings().popupSetting->activeSelf());
+    EXPECT_EQ(game->time().timeScale, 0);
+    EXPECT_FLOAT_EQ(settings().sliderSensitive->value(), 0.25f) << "a fresh profile proposes the default";
+    EXPECT_EQ(settings().txtSensitive->text, "0.3");
+
+    settings().sliderSensitive->setValue(0.8f);
+    EXPECT_EQ(settings().txtSensitive->text, "0.8");
+    EXPECT_EQ(profile().sensivitePlayer, 0);
+    EXPECT_EQ(game->prefs().getFloat("sensivitePlayer"), 0) << "nothing stored while open";
+
+    // Esc presses the settings button, which closes the popup.
+    game->slot<platform::Input>().injectKey(platform::Key::Escape, true);
+    step();
+    EXPECT_FALSE(settings().isActive);
+    EXPECT_FALSE(settings().popupSetting->activeSelf());
+    EXPECT_EQ(game->time().timeScale, 1);
+    EXPECT_FLOAT_EQ(profile().sensivitePlayer, 0.8f);
+    EXPECT_FLOAT_EQ(game->prefs().getFloat("sensivitePlayer"), 0.8f);
+
+    settings().ActiveSetting();
+    EXPECT_FLOAT_EQ(settings().sliderSensitive->value(), 0.8f) << "the stored value comes back";
+}
+
+TEST_F(SettingsTest, SensitivityReadsWithAtMostOneDecimal) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (const Case c : {Case{2.5f, "2.5"}, Case{3, "3"}, Case{0.25f, "0.3"}, Case{0.35f, "0.4"}, Case{1.0f, "1"},
+                         Case{0.96f, "1"}, Case{0.04f, "0"}, Case{0.1f, "0.1"}})
+        EXPECT_EQ(SettingManager::FormatSensitive(c.value), c.text) << c.value;
+}
+
+TEST_F(SettingsTest, RemovingAdsHidesTheButtonAndTheBanner) {
+    build();
+    run(1);  // the banner has loaded and shows
+    auto& network = game->slot<platform::AdNetwork>();
+    ASSERT_TRUE(network.bannerShowing(ads->bannerAdUnitId));
+
+    using platform::PurchaseStatus;
+    settings().ProductBoughtCallback(PurchaseStatus::Failure, "cancelled", {"removeads", platform::ProductKind::Consumable, "", ""});
+    EXPECT_TRUE(settings().btnRemoveAds->activeSelf());
+    const auto lines = game->log().recentLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("Buy product failed: cancelled") != l.npos; }));
+    settings().ProductBoughtCallback(PurchaseStatus::Success, "", {"removeads", platform::ProductKind::NonConsumable, "", ""});
+    EXPECT_EQ(ads->removeAds, 0) << "only the consumable kind grants";
+
+    // Bought through the purchase dialog.
+    settings().ActiveSetting();
+    popupButton("btnRemoveAds").click();
+    step();
+    auto& purchases = game->slot<platform::Purchases>();
+    ASSERT_TRUE(purchases.dialogShowing());
+    purchases.pressBuy();
+    step();
+    EXPECT_EQ(ads->removeAds, 1);
+    EXPECT_EQ(game->prefs().getInt("removeAds"), 1);
+    EXPECT_FALSE(settings().btnRemoveAds->activeSelf());
+    EXPECT_FALSE(network.bannerShowing(ads->bannerAdUnitId));
+}
+
+}  // namespace

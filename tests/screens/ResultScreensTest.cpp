@@ -1,0 +1,228 @@
+// The win screen with its multiplier spin, and the lose screen with skip, booster and replay.
+#include "screens/ScreenFixture.h"
+
+#include <set>
+
+#include "platform/prefs/PreferenceStore.h"
+
+namespace {
+
+struct ResultTest : ScreenFixture {
+    /// A finished match worth `gold`, with two rescues and 5 gold picked up.
+    void endMatch(int gold, bool seeker = false) {
+        gm->playerIsGrubble = seeker;
+        gm->goldLevelNow = gold;
+        gm->goldRescued = 2;
+        gm->goldGiveRevival = 10;
+        gm->goldCollect = 5;
+    }
+    PanelWin& win() { return *ui.win; }
+    PanelLose& lose() { return *ui.lose; }
+    int savedGold() { return game->prefs().getInt("GoldPlayer"); }
+};
+
+TEST_F(ResultTest, WinPaysOnceOnShowingAndTheMultiplierAfterTheVideo) {
+    build();
+    profile().set(&InfoPlayer::Profile::GoldPlayer, 100);
+    endMatch(30);
+    panel->ActivePanel(TypePanel::Win);
+    EXPECT_EQ(profile().GoldPlayer, 130);
+    EXPECT_EQ(savedGold(), 130);
+    EXPECT_EQ(ui.txtGold->text, "130");
+    EXPECT_EQ(win().txtRescued->text, "2");
+    EXPECT_EQ(win().txtGoldRescued->text, "20");
+    EXPECT_EQ(win().goldCollected->text, "5");
+    EXPECT_EQ(events(), (std::vector<std::string>{"WIN_WORKER_LEVEL_001"}));
+
+    // The needle swings over every sector, never below x2.
+    std::set<int> seen;
+    for (int i = 0; i < 40; ++i) {
+        step();
+        seen.insert(ui.muiTen->numberX);
+    }
+    EXPECT_EQ(seen, (std::set<int>{2, 3, 5}));
+    EXPECT_EQ(ui.muiTen->txtX->text, "X" + std::to_string(ui.muiTen->numberX));
+    EXPECT_EQ(ui.muiTen->txtGold->text, std::to_string(30 * ui.muiTen->numberX));
+
+    // Spin: the needle stops; two refused videos pay nothing and keep the multiplier.
+    platform::Button& spin = buttonAt(*ui.winRoot, "spin/btnSpin");
+    spin.click();
+    const int x = ui.muiTen->numberX;
+    step(10);
+    EXPECT_EQ(ui.muiTen->numberX, x) << "stopped on its sector";
+    spin.click();
+    EXPECT_EQ(profile().GoldPlayer, 130);
+    EXPECT_TRUE(win().spin->activeSelf());
+
+    grantReward();
+    EXPECT_EQ(profile().GoldPlayer, 130 + 30 * (x - 1)) << "the match pays x times its gold in all";
+    EXPECT_EQ(savedGold(), profile().GoldPlayer);
+    EXPECT_FALSE(win().spin->activeSelf());
+    EXPECT_EQ(count("REWARD_AD_SHOW_X2_COIN"), 1);
+
+    grantReward();  // a second reward for the same match
+    EXPECT_EQ(profile().GoldPlayer, 130 + 30 * (x - 1));
+    EXPECT_EQ(count("REWARD_AD_SHOW_X2_COIN"), 1);
+}
+
+TEST_F(ResultTest, TheMultiplierNeverPaysBelowOnce) {
+    build();
+    profile().set(&InfoPlayer::Profile::GoldPlayer, 100);
+    endMatch(30);
+    panel->ActivePanel(TypePanel::Win);
+    // Pressed before the needle has reported any sector: numberX is still 0.
+    ASSERT_EQ(ui.muiTen->numberX, 0);
+    win().EventSpin();
+    grantReward();
+    EXPECT_EQ(profile().GoldPlayer, 130) << "a 0 would have taken the gold back";
+    EXPECT_EQ(win().multiplier(), 1);
+}
+
+TEST_F(ResultTest, WinVideoPlaysAndPaysThroughTheAdsWrapper) {
+    build(1.0f);
+    run(1);  // a video has loaded
+    endMatch(40);
+    panel->ActivePanel(TypePanel::Win);
+    step(3);
+    win().EventSpin();
+    const int x = ui.muiTen->numberX;
+    ASSERT_GE(x, 2);
+    run(1.5f);  // the video plays and rewards at its end
+    EXPECT_EQ(profile().GoldPlayer, 40 * x);
+    EXPECT_EQ(count("VIDEO_REWARD_AD"), 1);
+    EXPECT_EQ(count("REWARD_AD_SHOW_X2_COIN"), 1);
+}
+
+TEST_F(ResultTest, WinPopsTheBannerAndDetachesTheLookCamera) {
+    build();
+    const platform::Vec3 eye = look->camera->position();
+    platform::SceneObject& banner = *win().bgTitleWin;
+    EXPECT_FLOAT_EQ(banner.transform().localScale().x, 0.5f);
+    panel->ActivePanel(TypePanel::Win);
+    EXPECT_EQ(look->camera->parent(), nullptr);
+    EXPECT_EQ(look->camera->position(), eye);
+    run(0.5f);
+    EXPECT_GT(banner.transform().localScale().x, 0.9f) << "out-back overshoots on its way";
+    run(0.75f);
+    EXPECT_FLOAT_EQ(banner.transform().localScale().x, 1);
+    panel->ActivePanel(TypePanel::Lobby);
+    EXPECT_FLOAT_EQ(banner.transform().localScale().x, 0.5f) << "every showing pops it again";
+}
+
+TEST_F(ResultTest, NextLevelAdvancesAndReplayReloadsTheSameLevel) {
+    build();
+    profile().set(&InfoPlayer::Profile::LevelPlayer, 4);
+    profile().set(&InfoPlayer::Profile::LevelGame, 4);
+    endMatch(0, true);
+    panel->ActivePanel(TypePanel::Win);
+    EXPECT_EQ(win().txtGoldRescued->text, "20");
+    EXPECT_EQ(count("WIN_GRUBBLE_LEVEL_005"), 1);
+
+    ui.txtLevel->text.clear();
+    buttonAt(*ui.winRoot, "btnReplay").click();
+    EXPECT_EQ(shownScreen(), TypePanel::Lobby);
+    EXPECT_FALSE(gm->playerIsGrubble);
+    EXPECT_EQ(ui.txtLevel->text, "LEVEL 5") << "the same level reloaded";
+    EXPECT_EQ(profile().LevelPlayer, 4);
+    EXPECT_EQ(count("REPLAY_LEVEL_005"), 1);
+
+    gm->playerIsGrubble = true;
+    panel->ActivePanel(TypePanel::Win);
+    buttonAt(*ui.winRoot, "btnNextLevel").click();
+    EXPECT_EQ(shownScreen(), TypePanel::Lobby);
+    EXPECT_FALSE(gm->playerIsGrubble);
+    EXPECT_EQ(profile().LevelPlayer, 5);
+    EXPECT_EQ(profile().LevelGame, 5);
+    EXPECT_EQ(game->prefs().getInt("LevelPlayer"), 5);
+    EXPECT_EQ(game->prefs().getInt("LevelGame"), 5);
+    EXPECT_EQ(ui.txtLevel->text, "LEVEL 6");
+    EXPECT_TRUE(ui.lobby->typePlay->activeSelf()) << "the lobby offers the choice of side again";
+}
+
+TEST_F(ResultTest, LosePaysTheGoldAndLogsTheLoss) {
+    struct Case {
+        bool seeker;
+        int gold;
+        const char* event;
+    };
+    for (const Case c : {Case{false, 25, "FAIL_WORKER_LEVEL_001"}, Case{true, 0, "FAIL_GRUBBLE_LEVEL_001"}}) {
+        game = std::make_unique<platform::Game>(MatchFixture::quiet());
+        build();
+        profile().set(&InfoPlayer::Profile::GoldPlayer, 7);
+        endMatch(c.gold, c.seeker);
+        panel->ActivePanel(TypePanel::Lose);
+        EXPECT_EQ(profile().GoldPlayer, 7 + c.gold);
+        EXPECT_EQ(savedGold(), 7 + c.gold);
+        EXPECT_EQ(lose().txtRescued->text, "2");
+        EXPECT_EQ(lose().goldCollected->text, "5");
+        EXPECT_EQ(events(), (std::vector<std::string>{c.event}));
+        EXPECT_EQ(lose().btnItem->activeSelf(), !c.seeker) << "the booster is a hider's";
+        panel->ActivePanel(TypePanel::Lobby);
+        EXPECT_TRUE(lose().btnItem->activeSelf()) << "ready for the next loss";
+    }
+}
+
+TEST_F(ResultTest, SkipLevelFromLevelFiveGoesToSixAfterTheVideo) {
+    build();
+    profile().set(&InfoPlayer::Profile::LevelPlayer, 4);
+    profile().set(&InfoPlayer::Profile::LevelGame, 4);
+    endMatch(10);
+    panel->ActivePanel(TypePanel::Lose);
+    clearEvents();
+
+    buttonAt(*ui.loseRoot, "btnSkipLevel").click();  // refused: no video ready
+    EXPECT_EQ(profile().LevelPlayer, 4);
+    EXPECT_EQ(shownScreen(), TypePanel::Lose);
+
+    grantReward();
+    EXPECT_EQ(shownScreen(), TypePanel::Lobby);
+    EXPECT_EQ(profile().LevelPlayer, 5);
+    EXPECT_EQ(profile().LevelGame, 5);
+    EXPECT_EQ(game->prefs().getInt("LevelPlayer"), 5);
+    EXPECT_EQ(ui.txtLevel->text, "LEVEL 6");
+    EXPECT_EQ(events(), (std::vector<std::string>{"REWARD_AD_SHOW_SKIP_LEVEL_006"}));
+
+    grantReward();  // a stale reward after leaving the screen
+    EXPECT_EQ(profile().LevelPlayer, 5);
+}
+
+TEST_F(ResultTest, BoosterRestartShowsTheDisplayOnceAndLogsOnePlayEvent) {
+    build();
+    profile().set(&InfoPlayer::Profile::LevelPlayer, 2);
+    endMatch(10);
+    panel->ActivePanel(TypePanel::Lose);
+    clearEvents();
+
+    buttonAt(*ui.loseRoot, "btnItem").click();
+    EXPECT_FALSE(gm->isPlayerInvisible) << "refused: nothing changes";
+    grantReward();
+    EXPECT_TRUE(gm->isPlayerInvisible);
+    EXPECT_EQ(shownScreen(), TypePanel::GamePlay);
+    EXPECT_EQ(ui.playGame->txtTitleTime->text, "Time to hide");
+    EXPECT_EQ(profile().LevelPlayer, 2);
+    step(2);
+    const std::string time = ui.playGame->txtTime->text;
+
+    // The reloaded level's set-up starts the match, which finds the display shown.
+    gm->PlayGame();
+    step();
+    EXPECT_EQ(count("PLAY_WORKER_LEVEL_003"), 1);
+    EXPECT_EQ(count("REWARD_AD_SHOW_RELOAD_INVISIBLE_LEVEL_003"), 1);
+    EXPECT_EQ(ui.playGame->txtTime->text, time) << "the countdown did not start again";
+}
+
+TEST_F(ResultTest, LoseReplayGoesBackToTheLobbyOnTheSameLevel) {
+    build();
+    profile().set(&InfoPlayer::Profile::LevelPlayer, 11);
+    endMatch(0, true);
+    panel->ActivePanel(TypePanel::Lose);
+    EXPECT_EQ(lose().txtGoldRescued->text, "20");
+    ui.txtLevel->text.clear();
+    buttonAt(*ui.loseRoot, "btnReplay").click();
+    EXPECT_EQ(shownScreen(), TypePanel::Lobby);
+    EXPECT_FALSE(gm->playerIsGrubble);
+    EXPECT_EQ(ui.txtLevel->text, "LEVEL 12");
+    EXPECT_EQ(count("REPLAY_LEVEL_012"), 1);
+}
+
+}  // namespace
