@@ -6,6 +6,7 @@
 #include "app/StartupScene.h"
 #include "app/prefabs/CharacterPrefabs.h"
 #include "app/prefabs/LevelPrefab.h"
+#include "app/ui/ScreenBuilders.h"
 #include "characters/poolManager.h"
 #include "levels/LevelCheck.h"
 #include "core/ControlPanel.h"
@@ -95,18 +96,6 @@ SampleSceneParts buildSampleScene(Game& game) {
     gm.lightGame = &sun;
     parts.gameManager = &gm;
 
-    SceneObject& canvasObject = game.createObject("Canvas");
-    canvasObject.addComponent<Canvas>();
-    parts.canvas = &canvasObject;
-    ControlPanel& panel = managers.addComponent<ControlPanel>();
-    const char* names[] = {"PanelLobby", "PanelPlayGame", "PanelWin", "PanelLose"};
-    for (int i = 0; i < 4; ++i) {
-        parts.screens[static_cast<std::size_t>(i)] = &game.createObject(names[i], &canvasObject);
-        panel.allPanelGame.push_back({static_cast<TypePanel>(i), parts.screens[static_cast<std::size_t>(i)]});
-        parts.screens[static_cast<std::size_t>(i)]->setActive(i == 0);  // the flow starts in the lobby
-    }
-    parts.controlPanel = &panel;
-
     SceneObject& levelRoot = game.createObject("LoadLevel");
     LoadLevel& loader = levelRoot.addComponent<LoadLevel>();
     loader.posLevel = &game.createObject("posLevel", &levelRoot);
@@ -120,6 +109,15 @@ SampleSceneParts buildSampleScene(Game& game) {
         loader.materialsTower.push_back(Material::make(c));
     loader.allLevel = std::max(1, countLevelTemplates(game));
     parts.loadLevel = &loader;
+
+    SceneObject& canvasObject = game.createObject("Canvas");
+    canvasObject.addComponent<Canvas>();
+    parts.canvas = &canvasObject;
+    const ui::GameScreens screens = ui::buildGameScreens(game, canvasObject, gm, &loader);
+    ControlPanel& panel = managers.addComponent<ControlPanel>();
+    ui::registerScreens(panel, screens);
+    parts.controlPanel = &panel;
+    parts.screens = screens.panels();
 
     // Footprints come from one pool, made when the scene starts.
     SceneObject& pools = game.createObject("poolManager");
