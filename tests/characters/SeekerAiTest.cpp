@@ -151,7 +151,9 @@ TEST_F(SeekerAi, PursuitEndsOutOfReachWhenInvisibleOrAtItsTimeLimit) {
 }
 
 TEST_F(SeekerAi, ModeThreeTwiceStartsAndStopsAPursuitForGood) {
-    buildLevel();
+    Layout layout;
+    layout.seekers = {{0, 0, -5}};  // the player stays within reach
+    buildLevel(layout);
     play();
     hunt();
     CharaterManager2& s = *seekers[0];
@@ -161,8 +163,11 @@ TEST_F(SeekerAi, ModeThreeTwiceStartsAndStopsAPursuitForGood) {
     s.AiGrubble(3);
     EXPECT_FALSE(s.isFollowPlayer);
     EXPECT_FALSE(questionMask->activeSelf());
-    run(CharaterManager2::kTurnTime + 0.5f);  // the turn of the called-off pursuit completes
-    EXPECT_FALSE(pursuing(s));
+    // The turn of the called-off pursuit completes; nothing of the pursuit may start then.
+    for (int frame = 0; frame < 120; ++frame) {
+        game->step(kDt);
+        ASSERT_FALSE(pursuing(s)) << "frame " << frame;
+    }
 }
 
 TEST_F(SeekerAi, AnyModeOutOfPlayChangesNothing) {
