@@ -54,10 +54,10 @@ void CharaterManager2::onStart() {
     subscribe();
     if (!gm) return;
     if (isMan) {
-        gm->listCharacter.emplace_back(this);
+        listOnce(gm->listCharacter);
         if (!isPlayer) object().setLayer(kFreeHiderLayer);
     }
-    if (isGrubble) gm->listGrubble.emplace_back(this);
+    if (isGrubble) listOnce(gm->listGrubble);
     wearSkins();
 }
 
@@ -469,6 +469,13 @@ void CharaterManager2::unsubscribe() {
     gm->turnOffOutLine.remove(this, &CharaterManager2::turnOffOutLine);
     if (isGrubble) gm->turnOnRadaGrubble.remove(this, &CharaterManager2::TurnOnRadaGrubble);
     subscribed_ = false;
+}
+
+void CharaterManager2::listOnce(std::vector<platform::Ref<CharaterManager2>>& list) {
+    // Listed twice, a hider would count twice towards the capture goal.
+    for (const auto& c : list)
+        if (c == this) return;
+    list.emplace_back(this);
 }
 
 void CharaterManager2::turnAndGo(std::function<void()> then) {

@@ -154,6 +154,7 @@ public:
 
 private:
     GameManager* match() const;
+    void listOnce(std::vector<platform::Ref<CharaterManager2>>& list);
     void subscribe();
     void unsubscribe();
     void updateHider();
