@@ -167,7 +167,7 @@ PanelTutorial& buildTutorial(SceneObject& root) {
     SceneObject& hide = fill(box, "hide");
     label(hide, "title", kTop, {0, -48}, {700, 70}, "HIDE!", {56, pal::kGreen});
     SceneObject& hidePic = tutorialPicture(hide);
-    lightCone(hidePic, "light", kCentre, {-240, -40}, 200, 70, -70, {1, 0.95f, 0.45f, 0.75f});
+    lightCone(hidePic, "light", kCentre, {-250, -40}, 190, 60, -75, {1, 0.95f, 0.45f, 0.75f});
     monsterFace(hidePic, "grubble", kCentre, {-250, -40}, 90, {0.36f, 0.56f, 1.0f, 1});
     hiderFigure(hidePic, "caught", kCentre, {-70, -40}, 70);
     cage(hidePic, "cage", kCentre, {-70, -40}, {62, 82});
@@ -187,7 +187,7 @@ PanelTutorial& buildTutorial(SceneObject& root) {
     SceneObject& seek = fill(box, "seek");
     label(seek, "title", kTop, {0, -48}, {700, 70}, "SEEK!", {56, pal::kBlue});
     SceneObject& seekPic = tutorialPicture(seek);
-    lightCone(seekPic, "light", kCentre, {-200, -40}, 260, 60, -70, {1, 0.95f, 0.45f, 0.75f});
+    lightCone(seekPic, "light", kCentre, {-210, -40}, 230, 54, -78, {1, 0.95f, 0.45f, 0.75f});
     monsterFace(seekPic, "you", kCentre, {-210, -40}, 100, {0.36f, 0.56f, 1.0f, 1});
     label(seekPic, "youTag", kCentre, {-210, 38}, {120, 30}, "YOU", {24});
     hiderFigure(seekPic, "caught", kCentre, {0, -40}, 66);
@@ -228,10 +228,10 @@ PanelPlayGame& buildPlayGame(SceneObject& root, GameManager& gm, const ScreenOpt
     gm.controlOfPlayer = out.joystick;
 
     // Hiding countdown.
-    SceneObject& hide = element(root, "countTimeHide", kTop, {0, -170}, {440, 170});
+    SceneObject& hide = element(root, "countTimeHide", kTop, {0, -160}, {360, 150});
     picture(fill(hide, "bg"), Sprite::solid(34, pal::kGlass));
-    display.txtTitleTime = &label(hide, "title", kTop, {0, -34}, {420, 50}, "Time to hide", {38});
-    display.txtTime = &label(hide, "time", kBottom, {0, 58}, {420, 100}, "10", {92, pal::kGold});
+    display.txtTitleTime = &label(hide, "title", kTop, {0, -30}, {340, 46}, "Time to hide", {36});
+    display.txtTime = &label(hide, "time", kBottom, {0, 50}, {340, 90}, "10", {84, pal::kGold});
     display.countTimeHide = &hide;
 
     // Match timer with its draining clock face.
@@ -331,8 +331,8 @@ PanelWin& buildWin(SceneObject& root, const ScreenOptions& options, GameScreens&
     win.spin = &spin;
 
     // The dial: sectors as slices of one disc, the needle turning about its centre.
-    constexpr float kRadius = 190;
-    const Vec2 centre{0, -70};
+    constexpr float kRadius = 180;
+    const Vec2 centre{0, -50};
     SceneObject& dial = element(spin, "MuiTen", kCentre, centre, {2 * kRadius, 2 * kRadius});
     lightCone(dial, "rim", kCentre, {0, 0}, kRadius + 12, 162, 0, pal::kInk);
     std::vector<NeedleSector> needleSectors;
@@ -409,7 +409,7 @@ void buildHud(SceneObject& root, GameScreens& out) {
     SceneObject& gold = element(root, "gold", kTopRight, {-150, -52}, {232, 66});
     picture(fill(gold, "bg"), Sprite::solid(1e6f, pal::kGlass));
     picture(element(gold, "coin", {0, 0.5f}, {36, 0}, {56, 56}), Sprite::ofIcon(Icon::Coin, pal::kGold));
-    out.txtGold = &label(gold, "txtGold", kCentre, {28, 0}, {150, 60}, "0", {40});
+    out.txtGold = &label(gold, "txtGold", {0, 0.5f}, {76 + 70, 0}, {140, 60}, "0", {40, pal::kWhite, Align::Left});
     out.txtLevel = &label(root, "txtLevel", kTopLeft, {265, -52}, {280, 60}, "LEVEL 1", {40, pal::kWhite, Align::Left});
 }
 

@@ -79,8 +79,11 @@ ButtonParts button(SceneObject& parent, const std::string& name, Vec2 anchor, Ve
     parts.face = &face.addComponent<Image>();
     parts.face->sprite = Sprite::solid(radius, style.colour);
     parts.button = &face.addComponent<Button>();
-    SceneObject& gloss = element(face, "gloss", kTop, {0, -size.y * 0.2f}, {size.x - 2 * std::min(radius, size.y * 0.3f), size.y * 0.3f});
-    picture(gloss, Sprite::solid(1e6f, {1, 1, 1, 0.16f}));
+    // A soft highlight across the top of the face.
+    const Vec2 glossSize = style.round ? Vec2{size.x * 0.42f, size.y * 0.2f}
+                                       : Vec2{size.x - 2 * std::min(radius, size.y * 0.3f), size.y * 0.26f};
+    SceneObject& gloss = element(face, "gloss", kTop, {0, -size.y * (style.round ? 0.17f : 0.19f)}, glossSize);
+    picture(gloss, Sprite::solid(1e6f, {1, 1, 1, 0.13f}));
 
     const float h = size.y;
     if (style.icon != Icon::None) {
