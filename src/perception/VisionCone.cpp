@@ -1,0 +1,178 @@
+#include "perception/VisionCone.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "characters/CharaterManager2.h"
+#include "core/GameManager.h"
+#include "perception/SightTest.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Physics.h"
+
+using platform::Vec3;
+
+namespace {
+
+/// The hiders some capture cone has seen in the current frame.
+struct ConeSightings {
+    std::uint64_t frame = 0;
+    std::vector<const CharaterManager2*> seen;
+
+    void beginFrame(std::uint64_t now) {
+        if (frame == now) return;
+        frame = now;
+        seen.clear();
+    }
+    bool holds(const CharaterManager2* c) const { return std::find(seen.begin(), seen.end(), c) != seen.end(); }
+};
+
+}  // namespace
+
+const platform::OperationTable& VisionCone::operationTable() {
+    static const platform::OperationTable table = platform::OperationTable::of<VisionCone>({
+        {"InitMesh", &VisionCone::InitMesh},
+        {"UpdateMainLevel", &VisionCone::UpdateMainLevel},
+        {"FindVisibleTargets", &VisionCone::FindVisibleTargets},
+    });
+    return table;
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+void VisionCone::onCreate() {
+    // A cone copied from a live one shares its mesh until here: every cone clips its own.
+    mesh = std::make_shared<platform::Mesh>("VisionCone");
+    if (!render || &render->object() != &object()) render = &object().addComponent<platform::MeshRenderer>();
+    setUpRenderer();
+}
+
+void VisionCone::onStart() {
+    // Again, for a cone added to an object already shown and configured after that.
+    setUpRenderer();
+    InitMesh();
+}
+
+void VisionCone::update() {
+    UpdateMainLevel(vision_range);
+    FindVisibleTargets();
+}
+
+// ---- operations ------------------------------------------------------------------------------
+
+void VisionCone::InitMesh() {
+    if (!mesh) return;
+    const std::vector<float> angles = SweepAngles(vision_angle, precision);
+    rimDirections_.clear();
+    std::vector<Vec3> vertices{Vec3{0}};
+    for (float a : angles) {
+        rimDirections_.push_back(RimVertex(a, 1.0f));
+        vertices.push_back(RimVertex(a, vision_range));
+    }
+    std::vector<std::uint32_t> triangles;
+    for (std::uint32_t s = 1; s < static_cast<std::uint32_t>(angles.size()); ++s) {
+        triangles.push_back(0);
+        triangles.push_back(s + 1);
+        triangles.push_back(s);
+    }
+    const std::vector<Vec3> normals(vertices.size(), Vec3{0, 1, 0});
+    const std::vector<platform::Vec2> uvs(vertices.size(), platform::Vec2{0});
+    mesh->clear();
+    mesh->setVertices(std::move(vertices));
+    mesh->setTriangles(triangles);
+    mesh->setNormals(normals);
+    mesh->setUVs(uvs);
+    mesh->recalculateBounds();
+    builtAngle_ = vision_angle;
+    builtPrecision_ = precision;
+    built_ = true;
+}
+
+void VisionCone::UpdateMainLevel(float range) {
+    if (!mesh) return;
+    // A sweep changed since the fan was built has another vertex count: build it anew.
+    if (!built_ || builtAngle_ != vision_angle || builtPrecision_ != precision) InitMesh();
+    platform::Game& g = game();
+    const platform::Transform& t = transform();
+    const Vec3 origin = t.position();
+    const platform::Quat rotation = t.rotation();
+    rimVertices_.resize(rimDirections_.size() + 1);
+    rimVertices_[0] = Vec3{0};
+    for (std::size_t i = 0; i < rimDirections_.size(); ++i) {
+        const Vec3 local = rimDirections_[i];
+        float reach = range;
+        if (range > 0) {
+            if (const platform::RaycastHit hit = platform::Physics::Raycast(g, origin, rotation * local, range, obstacle_mask))
+                reach = hit.distance;
+        }
+        rimVertices_[i + 1] = local * reach;
+    }
+    mesh->setVertices(std::span<const Vec3>(rimVertices_));
+    mesh->recalculateBounds();
+}
+
+void VisionCone::FindVisibleTargets() {
+    SightTest sight;
+    sight.radius = vision_range;
+    sight.angle = vision_angle;
+    sight.candidates = visionMask;
+    sight.obstacles = obstacle_mask;
+    sight.aimHeight = kAimHeight;
+    sight.Find(transform(), visibleTargets);
+
+    GameManager* gm = GameManager::instance(game());
+    if (!gm) return;
+    ConeSightings& sightings = game().slot<ConeSightings>();
+    sightings.beginFrame(game().time().frameCount);
+    // By index with the count read anew: a capture may end the match while we walk the list.
+    for (std::size_t i = 0; i < gm->listCharacter.size(); ++i) {
+        CharaterManager2* c = gm->listCharacter[i].get();
+        if (!c) continue;
+        const platform::Transform* own = &c->transform();
+        const bool seen = std::any_of(visibleTargets.begin(), visibleTargets.end(),
+                                      [own](const platform::Ref<platform::Transform>& v) { return v.get() == own; });
+        if (seen && !sightings.holds(c)) sightings.seen.push_back(c);
+        c->isInRadaGrubble = seen || sightings.holds(c);
+        if (seen && gm->isPlayGame) c->BeFoundByGrubble(charater.get());
+    }
+}
+
+std::vector<float> VisionCone::SweepAngles(float visionAngle, int precision) {
+    std::vector<float> angles;
+    const float h = platform::math::roundHalfEven(visionAngle * 0.5f);
+    float step = visionAngle / static_cast<float>(precision);
+    // At most the half angle, and never below the finest step: a half angle of 0 (a cone
+    // narrower than a degree) or a precision of 0 would otherwise leave a step of 0 or none.
+    step = std::max(kMinStep, std::min(step, h));
+    for (float a = -h; a <= h;) {
+        angles.push_back(a);
+        const float next = a + step;
+        if (next == a) break;  // so far out that the step no longer moves the angle
+        a = next;
+    }
+    return angles;
+}
+
+Vec3 VisionCone::RimVertex(float degrees, float radius) {
+    const float theta = (degrees + 90.0f) * platform::kDegToRad;
+    return {std::cos(theta) * radius, 0, std::sin(theta) * radius};
+}
+
+std::shared_ptr<platform::Material> VisionCone::MakeConeMaterial(platform::Color seekerColour, float opacity) {
+    seekerColour.a = opacity;
+    auto m = platform::Material::makeTransparent(seekerColour);
+    m->name = "VisionCone";
+    m->doubleSided = true;
+    return m;
+}
+
+// ---- helpers ---------------------------------------------------------------------------------
+
+void VisionCone::setUpRenderer() {
+    if (!render) return;
+    platform::MeshRenderer& r = *render;
+    r.mesh = mesh;
+    r.material = cone_material;
+    r.castShadows = false;
+    r.receiveShadows = false;
+    r.sortingOrder = sort_order;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// A flat ground with the match manager, and hiders and seekers copied from the game's
+// character templates with their cones and look-outs (see PerceptionRig.h).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "PerceptionRig.h"
+#include "core/GameManager.h"
+#include "levels/LevelManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/navigation/NavigationWorld.h"
+
+struct PerceptionFixture : ::testing::Test {
+    static platform::GameOptions quiet() {
+        platform::GameOptions o;
+        o.logToConsole = false;
+        return o;
+    }
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    std::unique_ptr<platform::Game> game = std::make_unique<platform::Game>(quiet());
+    GameManager* gm = nullptr;
+    std::unique_ptr<platform::SceneObject> hiderTemplate;
+
+    void SetUp() override {
+        platform::Game& g = *game;
+        gm = &g.createObject("GameManager").addComponent<GameManager>();
+        gm->isPlayGame = true;
+        rig::box(g, {0, -0.1f, 0}, {60, 0.2f, 60}, platform::layers::Default);
+        hiderTemplate = rig::hider(g);
+    }
+
+    /// A hider standing at `at` facing `yaw`; the player's when `player` (marked before its
+    /// first frame, as the level set-up does).
+    CharaterManager2& placeHider(platform::Vec3 at, bool player = false, float yaw = 0) {
+        platform::SceneObject& o = game->instantiate(*hiderTemplate);
+        o.transform().setPosition(at);
+        o.transform().setEulerAngles({0, yaw, 0});
+        auto& c = *o.getComponent<CharaterManager2>();
+        c.isPlayer = player;
+        return c;
+    }
+    /// A seeker standing at `at` facing `yaw`, its cones switched on.
+    CharaterManager2& placeSeeker(platform::Vec3 at, float yaw = 0, bool blue = true, const rig::SeekerCones& cones = {}) {
+        const auto t = rig::seeker(*game, blue, cones);
+        platform::SceneObject& o = game->instantiate(*t);
+        o.transform().setPosition(at);
+        o.transform().setEulerAngles({0, yaw, 0});
+        auto& c = *o.getComponent<CharaterManager2>();
+        c.TurnOnRadaGrubble();
+        return c;
+    }
+    static VisionCone& coneOf(const CharaterManager2& seeker) { return *seeker.fieldOfViewGrubble->getComponent<VisionCone>(); }
+    static RadaGrubbleForward& forwardOf(const CharaterManager2& seeker) {
+        return *seeker.fieldOfViewGrubble->getComponent<RadaGrubbleForward>();
+    }
+    static FieldOfViewAIMan& lookOutOf(const CharaterManager2& hider) {
+        return *hider.object().find("FieldOfView")->getComponent<FieldOfViewAIMan>();
+    }
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) game->step(kDt);
+    }
+    void run(float seconds) { step(static_cast<int>(seconds / kDt + 0.5f)); }
+
+    static bool holds(const std::vector<platform::Ref<platform::Transform>>& list, const CharaterManager2& c) {
+        return std::any_of(list.begin(), list.end(), [&](const auto& t) { return t.get() == &c.transform(); });
+    }
+    /// A point `distance` from `origin` on the ground, `degrees` off +z (positive towards +x).
+    static platform::Vec3 bearing(platform::Vec3 origin, float degrees, float distance) {
+        const float a = degrees * platform::kDegToRad;
+        return origin + platform::Vec3{std::sin(a) * distance, 0, std::cos(a) * distance};
+    }
+};
