@@ -1,13 +1,55 @@
 #include "player/Look.h"
 
+#include <algorithm>
+
 #include "characters/CharaterManager2.h"
 #include "core/GameManager.h"
+#include "core/InfoPlayer.h"
 #include "platform/core/Instance.h"
 #include "platform/tween/TweenManager.h"
+
+using platform::Vec2;
+using platform::Vec3;
 
 Look* Look::instance(platform::Game& game) { return platform::instanceOf<Look>(game); }
 
 void Look::onCreate() { platform::setInstance(game(), this); }
+
+void Look::onEnable() { listen(true); }
+
+void Look::onDisable() { listen(false); }
+
+void Look::setLookArea(platform::DragArea* area) {
+    listen(false);
+    lookArea = area;
+    if (isActiveAndEnabled()) listen(true);
+}
+
+void Look::OnDrag(Vec2 delta) {
+    GameManager* gm = GameManager::instance(game());
+    // Once the player's character is out of the match (caught, or the result decided) the
+    // caught sequence and the result screens keep the camera where they put it.
+    if (!gm || !gm->characterIsPlayer || !gm->characterIsPlayer->isCharacterPlayGame) return;
+    InfoPlayer::Profile& profile = InfoPlayer::profile(game());
+    // Not chosen yet in the settings: the default, in memory only, until the popup stores one.
+    if (profile.sensivitePlayer == 0) profile.sensivitePlayer = gm->speedRotatePlayer;
+    const float sensitivity = profile.sensivitePlayer;
+    const float dt = game().time().deltaTime;
+
+    // Clamped each time, so dragging back from the limit turns back at once.
+    xRotation = std::clamp(xRotation - delta.y * sensitivity * dt, -kPitchLimit, kPitchLimit);
+    if (platform::Transform* point = camera.get())
+        point->setLocalRotation(platform::math::slerp(point->localRotation(), platform::math::euler({xRotation, 0, 0}), kBlend));
+
+    _rotationVelocity += delta.x * sensitivity * dt;
+    if (platform::Transform* body = player.get())
+        body->setRotation(platform::math::slerp(body->rotation(), platform::math::euler({0, _rotationVelocity, 0}), kBlend));
+}
+
+void Look::ResetAll() {
+    xRotation = 0;
+    _rotationVelocity = player ? player->eulerAngles().y : 0.0f;
+}
 
 void Look::LookAtGrubble(CharaterManager2* grubble) {
     if (!grubble) return;
@@ -20,7 +62,7 @@ void Look::LookAtGrubble(CharaterManager2* grubble) {
         if (GameManager* gm = GameManager::instance(game()); gm && gm->characterIsPlayer)
             target = &gm->characterIsPlayer->transform();
     if (target) {
-        const platform::Vec3 own = seeker.eulerAngles();
+        const Vec3 own = seeker.eulerAngles();
         const platform::Quat q = platform::math::lookRotation(target->position() - seeker.position());
         seeker.setEulerAngles({own.x, platform::math::eulerAngles(q).y, own.z});
     }
@@ -35,4 +77,17 @@ void Look::LookAtGrubble(CharaterManager2* grubble) {
     tweens.lookAt(*camera, grubble->posFaceGrubble->position(), kSwingTime)
         .ease(platform::Ease::InQuart)
         .onComplete(bite);
+}
+
+void Look::listen(bool on) {
+    platform::DragArea* area = lookArea.get();
+    if (!area) return;
+    if (!on) {
+        area->onDrag = nullptr;
+        return;
+    }
+    const platform::Ref<Look> self(this);
+    area->onDrag = [self](Vec2 delta) {
+        if (self && self->isActiveAndEnabled()) self->OnDrag(delta);
+    };
 }
