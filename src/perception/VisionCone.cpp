@@ -99,7 +99,7 @@ void VisionCone::UpdateMainLevel(float range) {
     rimVertices_[0] = Vec3{0};
     for (std::size_t i = 0; i < rimDirections_.size(); ++i) {
         const Vec3 local = rimDirections_[i];
-        float reach = range;
+        float reach = std::max(range, 0.0f);
         if (range > 0) {
             if (const platform::RaycastHit hit = platform::Physics::Raycast(g, origin, rotation * local, range, obstacle_mask))
                 reach = hit.distance;
@@ -131,7 +131,7 @@ void VisionCone::FindVisibleTargets() {
         const bool seen = std::any_of(visibleTargets.begin(), visibleTargets.end(),
                                       [own](const platform::Ref<platform::Transform>& v) { return v.get() == own; });
         if (seen && !sightings.holds(c)) sightings.seen.push_back(c);
-        c->isInRadaGrubble = seen || sightings.holds(c);
+        c->isInRadaGrubble = sightings.holds(c);
         if (seen && gm->isPlayGame) c->BeFoundByGrubble(charater.get());
     }
 }
