@@ -106,6 +106,11 @@ std::unique_ptr<SceneObject> levelTemplate(Game& game, const LevelTemplateData& 
     setup.cameraExtra2 = &extra2;
     setup.grubbleBlue = blue.getComponent<CharaterManager2>();
     setup.grubblePink = pink.getComponent<CharaterManager2>();
+    setup.timeGamePlayOfLevel = level.timeGamePlayOfLevel;
+    setup.offsetWin = level.offsetWin;
+    setup.colorLightMap = level.colorLightMap;
+    setup.rangeFoward = level.rangeFoward;
+    setup.radiusRadaFollowPlayerOfGrubble = level.radiusRadaFollowPlayerOfGrubble;
     return root;
 }
 

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/SampleScene.h"
+#include "characters/CharaterManager2.h"
+#include "core/GameManager.h"
+#include "core/InfoPlayer.h"
+#include "levels/LevelManager.h"
+#include "levels/LoadLevel.h"
+#include "platform/ui/TextLabel.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The game scene as the game builds it, on the shipped levels (or on `assets`).
+struct GameScene {
+    explicit GameScene(std::filesystem::path assets = GRUBBLE_TEST_ASSETS) {
+        GameOptions o;
+        o.logToConsole = false;
+        o.assetsDir = std::move(assets);
+        game = std::make_unique<Game>(o);
+        app::registerScenes(*game);
+    }
+    void load(std::function<void(InfoPlayer::Profile&)> profile = {}) {
+        game->scenes().load("SampleScene");
+        game->step(kDt);  // the scene is built
+        if (profile) profile(InfoPlayer::profile(*game));
+        steps(2);
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) game->step(kDt);
+    }
+    GameManager& gm() { return *GameManager::instance(*game); }
+    LoadLevel& loader() { return *LoadLevel::instance(*game); }
+    int placedLevels() { return loader().posLevel->childCount(); }
+    std::unique_ptr<Game> game;
+};
+
+TEST(LevelSetUp, LabelAndTemplateFollowTheProfile) {
+    struct Case {
+        int levelGame, levelPlayer;
+        const char* label;
+        const char* templateName;
+    };
+    const Case cases[] = {{0, 0, "LEVEL 1", "Backyard"}, {4, 9, "LEVEL 10", "Two Rooms"}};
+    for (const Case& c : cases) {
+        GameScene s;
+        s.load();
+        InfoPlayer::profile(*s.game).LevelGame = c.levelGame;
+        InfoPlayer::profile(*s.game).LevelPlayer = c.levelPlayer;
+        s.loader().EventLoadLevel();
+        s.steps(2);
+        EXPECT_EQ(s.loader().txtLevel->text, c.label);
+        ASSERT_EQ(s.placedLevels(), 1);
+        EXPECT_EQ(s.loader().posLevel->child(0).name(), c.templateName);
+    }
+}
+
+TEST(LevelSetUp, AReplayReplacesTheLevelAndItsCharacters) {
+    GameScene s;
+    s.load();
+    Ref<SceneObject> first(&s.loader().posLevel->child(0));
+    std::vector<Ref<CharaterManager2>> oldHiders = s.gm().listCharacter;
+    ASSERT_FALSE(oldHiders.empty());
+    s.loader().EventLoadLevel();
+    s.steps(2);
+    EXPECT_FALSE(first) << "the old copy is destroyed";
+    for (auto& h : oldHiders) EXPECT_FALSE(h) << "and its characters with it";
+    EXPECT_EQ(s.placedLevels(), 1);
+    EXPECT_EQ(s.gm().listCharacter.size(), 5u) << "the new copy's hiders registered afresh";
+    EXPECT_EQ(s.gm().countSeek, 0);
+}
+
+TEST(LevelSetUp, WritesTheMatchValuesBeforeTheCharactersStart) {
+    GameScene s;
+    s.load();
+    GameManager& gm = s.gm();
+    EXPECT_FLOAT_EQ(gm.timeGame, 60);
+    EXPECT_EQ(gm.offsetWin, 1);
+    EXPECT_FLOAT_EQ(gm.radiusRadaFollowPlayerOfGrubble, 7);
+    for (auto& h : gm.listCharacter)
+        EXPECT_FLOAT_EQ(h->radiusRadaFollowPlayerOfGrubble, 7) << "copied on the characters' first frame";
+    EXPECT_EQ(gm.parentCharacterAI.get(), LevelManager::instance(*s.game)->parentCharacterAI.get());
+}
+
+TEST(LevelSetUp, ThePlayersCharacterFollowsTheSide) {
+    struct Case {
+        bool seeker, blue;
+        const char* player;
+    };
+    const Case cases[] = {{false, false, "hider"}, {true, true, "GrubbleBlue"}, {true, false, "GrubblePink"}};
+    for (const Case& c : cases) {
+        GameScene s;
+        s.load();
+        s.gm().playerIsGrubble = c.seeker;
+        s.gm().grubbleBlue = c.blue;
+        s.loader().EventLoadLevel();
+        s.steps(2);
+        LevelManager* setup = LevelManager::instance(*s.game);
+        ASSERT_TRUE(setup && setup->charaterManager2);
+        CharaterManager2& player = *setup->charaterManager2;
+        EXPECT_TRUE(player.isPlayer);
+        if (c.seeker) EXPECT_EQ(player.object().name(), c.player);
+        else EXPECT_EQ(&player.object(), &setup->parentCharacterAI->child(0));
+        EXPECT_EQ(s.gm().offsetWin, c.seeker ? 0 : 1) << "the seeker side has no offset";
+        int players = 0;
+        for (auto* list : {&s.gm().listCharacter, &s.gm().listGrubble})
+            for (auto& ch : *list) players += ch->isPlayer ? 1 : 0;
+        EXPECT_EQ(players, 1);
+    }
+}
+
+TEST(LevelSetUp, AnInvisibleRetryStartsTheMatchOrShowsTheTutorial) {
+    for (int confirmed : {1, 0}) {
+        GameScene s;
+        s.load();
+        InfoPlayer::profile(*s.game).isFirstWorker = confirmed;
+        s.gm().CallBackReloadWithInvisible(true);
+        s.steps(2);
+        EXPECT_EQ(s.gm().isPlayGame, confirmed == 1);
+        EXPECT_EQ(s.game->findObject("PanelLobby"), nullptr) << "the lobby is not shown";
+        EXPECT_EQ(s.game->findObject("PanelTutorial") != nullptr, confirmed == 0) << "the tutorial comes first";
+    }
+}
+
+TEST(LevelSetUp, ABrokenTemplateLogsOneLineAndPlacesNothing) {
+    const auto dir = std::filesystem::temp_directory_path() / ("grubble-levels-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(GRUBBLE_TEST_ASSETS, dir, std::filesystem::copy_options::recursive);
+    {
+        std::ofstream broken(dir / "Level/Level1.json");
+        broken << R"({"timeGamePlayOfLevel": "soon"})";
+    }
+    GameScene s(dir);
+    s.load();
+    EXPECT_EQ(s.placedLevels(), 0);
+    int lines = 0;
+    for (const auto& l : s.game->log().recentLines())
+        lines += l.find("Level/Level1.json: $.timeGamePlayOfLevel: must be a number") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    ASSERT_NE(s.game->findObject("PanelLobby"), nullptr) << "the lobby is still shown";
+    s.game.reset();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
