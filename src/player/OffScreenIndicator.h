@@ -1,0 +1,66 @@
+#pragma once
+// Arrows at the screen edge for tracked objects. Objects carrying an enabled Target are
+// listed here; after every frame's updates, and after the camera has taken its pose, each
+// one that is off screen gets an arrow on an inner frame near the edge, on the line from the
+// screen centre towards it, turned to point at it. Arrows come from the ArrowObjectPool.
+//
+// It lives with the scene's user interface and must exist before any Target is enabled (it
+// is made with the canvas, before any level is placed).
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/Game.h"
+#include "platform/render/Camera.h"
+#include "player/Indicator.h"
+#include "player/IndicatorType.h"
+#include "player/Target.h"
+
+class OffScreenIndicator : public platform::Behaviour<OffScreenIndicator> {
+public:
+    static constexpr const char* kClassName = "OffScreenIndicator";
+    /// After the camera (10000), so the arrows use the pose the frame is drawn with.
+    static constexpr int kExecutionOrder = 10100;
+
+    /// Raised by markers as they are enabled (true) and disabled (false); one per game.
+    class TargetEvent {
+    public:
+        using Handler = std::function<void(Target&, bool)>;
+        void add(const void* owner, Handler handler) { handlers_.push_back({owner, std::move(handler)}); }
+        void remove(const void* owner) { std::erase_if(handlers_, [owner](const Entry& e) { return e.owner == owner; }); }
+        void raise(Target& target, bool active) const {
+            const std::vector<Entry> copy = handlers_;
+            for (const Entry& e : copy) e.handler(target, active);
+        }
+        bool empty() const { return handlers_.empty(); }
+
+    private:
+        struct Entry {
+            const void* owner;
+            Handler handler;
+        };
+        std::vector<Entry> handlers_;
+    };
+    static TargetEvent& TargetStateChanged(platform::Game& game) { return game.slot<TargetEvent>(); }
+
+    float screenBoundOffset = 0.9f;            ///< the arrow frame's size, as a share of the half screen
+    platform::Ref<platform::Camera> mainCamera;  ///< the main camera, found on creation when not set
+    platform::Vec3 screenCentre{0};            ///< half the screen size [px]
+    platform::Vec3 screenBounds{0};            ///< screenCentre x screenBoundOffset [px]
+    std::vector<platform::Ref<Target>> targets;  ///< the markers now enabled
+
+    void onCreate() override;
+    void lateUpdate();
+    void onDestroy() override;
+
+    void HandleTargetStateChanged(Target& target, bool active);
+    /// Places or hides every tracked marker's indicator.
+    void DrawIndicators();
+    /// The marker's indicator for this frame, lent from the pool when it has none.
+    Indicator* GetIndicator(platform::Ref<Indicator>& indicator, IndicatorType type);
+
+private:
+    /// The screen size now; the centre and frame follow a resized window.
+    platform::Vec2 measureScreen();
+    platform::Vec2 measured_{0};
+};
