@@ -1,9 +1,18 @@
 #include "app/LevelTools.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <variant>
 
+#include "app/prefabs/LevelPrefab.h"
 #include "levels/LevelCheck.h"
+#include "levels/LoadLevel.h"
+#include "platform/core/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/VirtualCamera.h"
 #include "platform/core/Game.h"
 
 namespace app {
@@ -42,6 +51,51 @@ int checkLevels(platform::Game& game) {
     }
     std::printf("%d of %d levels pass\n", count - failed, count);
     return failed == 0 ? 0 : 1;
+}
+
+namespace {
+
+/// Half the largest extent of the level's floors [world units].
+float halfExtent(const LevelTemplateData& level) {
+    float r = 1;
+    for (const LevelBox& f : level.floors)
+        r = std::max({r, std::abs(f.center.x) + f.size.x * 0.5f, std::abs(f.center.z) + f.size.z * 0.5f});
+    return r;
+}
+
+}  // namespace
+
+const char* registerLevelPreview(platform::Game& game, int number) {
+    using namespace platform;
+    game.scenes().add("LevelPreview", [number](Game& g) {
+        SceneObject& light = g.createObject("Directional Light");
+        light.transform().setEulerAngles({60, -30, 0});
+        light.addComponent<Light>();
+        g.createObject("Main Camera").addComponent<Camera>().fieldOfView = 40;
+        g.slot<Renderer>().settings().fog = false;  // seen from this high, fog would wash it out
+
+        const std::string path = LoadLevel::templatePath(number);
+        const auto text = g.resources().readText(path + ".json");
+        if (!text) {
+            g.log().error("{}.json: no such level template", path);
+            return;
+        }
+        auto parsed = parseLevelTemplate(*text, path + ".json");
+        if (auto* error = std::get_if<LevelError>(&parsed)) {
+            g.log().error("{}", error->message);
+            return;
+        }
+        const auto& level = std::get<LevelTemplateData>(parsed);
+        auto made = prefabs::levelTemplate(g, level);
+        g.instantiate(*made);
+        // Straight down from high enough that the whole floor fits the 40 degree view.
+        SceneObject& above = g.createObject("Preview camera");
+        const float height = halfExtent(level) * 1.12f / std::tan(math::radians(20));
+        above.transform().setPosition({0, height, 0});
+        above.transform().setEulerAngles({90, 0, 0});
+        above.addComponent<VirtualCamera>().priority = 100;
+    });
+    return "LevelPreview";
 }
 
 }  // namespace app

@@ -54,7 +54,7 @@ int runWindowed(const app::CommandLine& cl) {
     app::connectPresentation(game);
     display.closeRequested.add([&game] { game.requestQuit(); });
     app::registerScenes(game);
-    game.scenes().load("Startup");
+    game.scenes().load(cl.previewLevel ? app::registerLevelPreview(game, *cl.previewLevel) : "Startup");
 
     const std::uint64_t frames = cl.frames.value_or(cl.screenshot ? 1 : 0);  // 0: until the window closes
     int status = 0;

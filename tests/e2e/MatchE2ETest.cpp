@@ -226,16 +226,9 @@ struct Match {
         display.parentDot = &row;
         platform::setInstance(g, &display);
 
-        // The level, built from its template data the way the game builds its levels, with what
-        // the character templates do not carry yet: the seekers' cones, the hiders' look-outs.
+        // The level, built from its template data the way the game builds its levels, cones and
+        // look-outs included.
         const auto made = app::prefabs::levelTemplate(g, level);
-        for (const LevelSeeker* s : {&level.grubbleBlue, &level.grubblePink}) {
-            const bool blue = s == &level.grubbleBlue;
-            rig::equipSeeker(*made->find(blue ? "GrubbleBlue" : "GrubblePink"), blue,
-                             {s->visionRange, s->visionAngle, s->forwardAngle});
-        }
-        platform::SceneObject& templateHiders = *made->find("parentCharacterAI");
-        for (int i = 0; i < templateHiders.childCount(); ++i) rig::equipHider(templateHiders.child(i));
         platform::SceneObject& posLevel = g.createObject("posLevel");
         LevelManager& setUp = *g.instantiate(*made, &posLevel).getComponent<LevelManager>();
         for (int i = 0; i < setUp.parentCharacterAI->childCount(); ++i)

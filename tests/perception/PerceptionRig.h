@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/prefabs/CharacterPrefabs.h"
+#include "app/prefabs/PerceptionPrefabs.h"
 #include "characters/CharaterManager2.h"
 #include "perception/FieldOfViewAIMan.h"
 #include "perception/RadaGrubbleForward.h"
@@ -26,59 +27,16 @@ inline constexpr platform::LayerMask kSightObstacles = layerBit(layers::SightObs
 inline constexpr platform::LayerMask kHiders =
     layerBit(layers::Player) | layerBit(layers::FreeHider) | layerBit(layers::CaughtHider);
 
-inline const platform::Color kBlue{0.2f, 0.55f, 1.0f, 1};
-inline const platform::Color kPink{1.0f, 0.42f, 0.75f, 1};
-
-struct SeekerCones {
-    float visionRange = 6;   ///< [world units]
-    float visionAngle = 30;  ///< [degrees]
-    float forwardAngle = 30; ///< [degrees]
-};
-
-/// Puts both cones on the seeker template's field-of-view holder.
-inline void equipSeeker(platform::SceneObject& seekerTemplate, bool blue, const SeekerCones& cones = {}) {
-    auto* seeker = seekerTemplate.getComponent<CharaterManager2>();
-    platform::SceneObject& holder = *seeker->fieldOfViewGrubble;
-    auto& cone = holder.addComponent<VisionCone>();
-    cone.vision_range = cones.visionRange;
-    cone.vision_angle = cones.visionAngle;
-    cone.obstacle_mask = kSightObstacles;
-    cone.visionMask = kHiders;
-    cone.cone_material = VisionCone::MakeConeMaterial(blue ? kBlue : kPink);
-    cone.charater = seeker;
-    auto& forward = holder.addComponent<RadaGrubbleForward>();
-    forward.vision_angle = cones.forwardAngle;
-    forward.obstacle_mask = kSightObstacles;
-    forward.visionMask = layerBit(layers::Player);
-    forward.charater = seeker;
-}
+using SeekerCones = app::prefabs::SeekerCones;
+using LookOut = app::prefabs::LookOut;
+using app::prefabs::equipHider;
+using app::prefabs::equipSeeker;
 
 /// A seeker template with its cones.
 inline std::unique_ptr<platform::SceneObject> seeker(platform::Game& game, bool blue, const SeekerCones& cones = {}) {
     auto t = app::prefabs::grubble(game, blue);
     equipSeeker(*t, blue, cones);
     return t;
-}
-
-struct LookOut {
-    float viewRadius = 5;   ///< [world units]
-    float viewAngle = 120;  ///< [degrees]
-    float eyeHeight = 1.5f; ///< the look-out's height on the hider [world units]
-    float offset = 1.5f;    ///< aim at a seeker's chest [world units]
-};
-
-/// Puts a look-out on the hider template: it flees from the seekers it sees.
-inline FieldOfViewAIMan& equipHider(platform::SceneObject& hiderTemplate, const LookOut& look = {}) {
-    platform::SceneObject& eyes = hiderTemplate.game().createObject("FieldOfView", &hiderTemplate);
-    eyes.transform().setLocalPosition({0, look.eyeHeight, 0});
-    auto& view = eyes.addComponent<FieldOfViewAIMan>();
-    view.viewRadius = look.viewRadius;
-    view.viewAngle = look.viewAngle;
-    view.targetMask = layerBit(layers::Seeker);
-    view.obstacleMask = kSightObstacles;
-    view.offset = look.offset;
-    view.charater = hiderTemplate.getComponent<CharaterManager2>();
-    return view;
 }
 
 /// A hider template with its look-out.

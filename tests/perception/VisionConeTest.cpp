@@ -21,7 +21,7 @@ struct VisionConeTest : PerceptionFixture {
         cone.vision_range = range;
         cone.obstacle_mask = rig::kSightObstacles;
         cone.visionMask = rig::kHiders;
-        cone.cone_material = VisionCone::MakeConeMaterial(rig::kPink);
+        cone.cone_material = VisionCone::MakeConeMaterial(app::prefabs::kPinkCone);
         cone.sort_order = 3;
         return cone;
     }

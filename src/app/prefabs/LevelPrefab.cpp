@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "app/prefabs/CharacterPrefabs.h"
+#include "app/prefabs/PerceptionPrefabs.h"
 #include "characters/CharaterManager2.h"
 #include "levels/LevelGeometry.h"
 #include "levels/LevelManager.h"
@@ -46,6 +47,7 @@ void addBox(Game& game, SceneObject& parent, const LevelBox& b, MaterialCache& m
 
 SceneObject& seeker(Game& game, SceneObject& root, const LevelSeeker& s, bool blue) {
     auto made = grubble(game, blue);
+    equipSeeker(*made, blue, {s.visionRange, s.visionAngle, s.forwardAngle});
     SceneObject& g = game.instantiate(*made, &root);
     g.setName(blue ? "GrubbleBlue" : "GrubblePink");
     g.transform().setLocalPosition(s.position);
@@ -82,6 +84,7 @@ std::unique_ptr<SceneObject> levelTemplate(Game& game, const LevelTemplateData& 
 
     SceneObject& hiders = game.createObject("parentCharacterAI", root.get());
     auto hiderTemplate = hider(game);
+    equipHider(*hiderTemplate);
     for (const LevelCharacter& h : level.hiders) {
         SceneObject& c = game.instantiate(*hiderTemplate, &hiders);
         c.transform().setLocalPosition(h.position);
