@@ -19,11 +19,17 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(*r.options->frames, 10u);
     EXPECT_FLOAT_EQ(*r.options->fixedDt, 0.02f);
     EXPECT_FALSE(parse({}).options->seedGiven);
+    const auto tools = parse({"--check-levels", "--preview-level", "3", "--ads", "flaky"});
+    ASSERT_TRUE(tools.options);
+    EXPECT_TRUE(tools.options->checkLevels);
+    EXPECT_EQ(*tools.options->previewLevel, 3);
+    EXPECT_EQ(*tools.options->ads, "flaky");
 }
 
 TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--seed", "abc"}, {"--frames", "-3"}, {"--fixed-dt", "7"}, {"--data-dir"}, {"stray"},
+        {"--ads", "sometimes"}, {"--preview-level", "0"},
     };
     for (const auto& args : bad) {
         const auto r = parse(args);
