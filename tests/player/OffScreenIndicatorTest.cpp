@@ -1,0 +1,186 @@
+// The off-screen indicator: the screen maths of the arrow frame, the arrows' shared size, the
+// pool, and arrows placed for markers in front of, beside and behind the camera.
+
+#include <cmath>
+
+#include "core/MatchFixture.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
+#include "player/ArrowObjectPool.h"
+#include "player/Indicator.h"
+#include "player/OffScreenIndicator.h"
+#include "player/OffScreenIndicatorCore.h"
+#include "player/Target.h"
+
+using platform::Vec2;
+using platform::Vec3;
+
+TEST(OffScreenIndicatorCore, VisibleOnlyStrictlyInsideTheScreenAndInFront) {
+    struct Case {
+        Vec3 p;
+        bool visible;
+    };
+    const Vec2 screen{1280, 720};
+    const Case cases[] = {
+        {{640, 360, 5}, true},  {{640, 360, -5}, false}, {{640, 360, 0}, false}, {{0, 360, 5}, false},
+        {{1280, 360, 5}, false}, {{640, 0, 5}, false},   {{640, 720, 5}, false}, {{1, 1, 0.01f}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OffScreenIndicatorCore::IsTargetVisible(c.p, screen), c.visible) << c.p.x << ", " << c.p.y << ", " << c.p.z;
+}
+
+TEST(OffScreenIndicatorCore, TheArrowSitsOnTheFrameOnTheLineTowardsTheTarget) {
+    const Vec3 centre{640, 360, 0};
+    const Vec3 bounds = centre * 0.9f;  // 576 x 324
+    struct Case {
+        const char* what;
+        Vec3 p;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {"far right, slightly up", {5000, 460, 10}, {640 + 576, 360 + 576 * 100.0f / 4360, 0}},
+        {"far up, slightly right", {700, 9000, 10}, {640 + 324 * 60.0f / 8640, 360 + 324, 0}},
+        {"far left, slightly down", {-3000, 300, 10}, {640 - 576, 360 - 576 * 60.0f / 3640, 0}},
+        {"far down", {600, -8000, 10}, {640 - 324 * 40.0f / 8360, 360 - 324, 0}},
+        {"behind, projected right: mirrored to the left", {1000, 360, -10}, {640 - 576, 360, 0}},
+        {"behind, projected above: mirrored below", {640 + 10, 2000, -10}, {640 - 324 * 10.0f / 1640, 360 - 324, 0}},
+        {"straight above", {640, 2000, 10}, {640, 360 + 324, 0}},
+        {"straight below", {640, -2000, 10}, {640, 360 - 324, 0}},
+        {"behind, projected a little above: goes below", {640, 370, -10}, {640, 360 - 324, 0}},
+    };
+    for (const Case& c : cases) {
+        Vec3 p = c.p;
+        float angle = 0;
+        OffScreenIndicatorCore::GetArrowIndicatorPositionAndAngle(p, angle, centre, bounds);
+        EXPECT_NEAR(p.x, c.expected.x, 0.01f) << c.what;
+        EXPECT_NEAR(p.y, c.expected.y, 0.01f) << c.what;
+        EXPECT_EQ(p.z, 0) << c.what;
+        // The angle points from the centre to where the arrow sits.
+        const float towards = std::atan2(p.y - centre.y, p.x - centre.x);
+        EXPECT_NEAR(std::remainder(angle - towards, 2 * 3.14159265f), 0, 1e-3f) << c.what;
+    }
+}
+
+TEST(IndicatorScale, EveryArrowTakesTheSharedSizeWithinItsLimits) {
+    struct Case {
+        float distance;
+        float scale;
+    };
+    platform::Game game(MatchFixture::quiet());
+    auto& gm = game.createObject("GameManager").addComponent<GameManager>();
+    auto& arrow = game.createObject("Arrow").addComponent<Indicator>();
+    arrow.maxDistance = 10;
+    arrow.minScale = 0.5f;
+    arrow.maxScale = 1.5f;
+    for (const Case c : {Case{2, 0.5f}, Case{8, 0.8f}, Case{30, 1.5f}}) {
+        gm.distancePlayerWithGrubble = c.distance;
+        arrow.AutoScale();
+        EXPECT_FLOAT_EQ(arrow.scaleArrow, c.scale);
+        EXPECT_EQ(arrow.transform().localScale(), Vec3{c.scale});
+    }
+}
+
+struct IndicatorFixture : ::testing::Test {
+    std::unique_ptr<platform::Game> game = std::make_unique<platform::Game>(MatchFixture::quiet());
+    GameManager* gm = nullptr;
+    platform::Camera* camera = nullptr;
+    OffScreenIndicator* indicator = nullptr;
+    ArrowObjectPool* pool = nullptr;
+
+    void SetUp() override {
+        platform::Game& g = *game;
+        gm = &g.createObject("GameManager").addComponent<GameManager>();
+        platform::SceneObject& cam = g.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        camera = &cam.addComponent<platform::Camera>();
+        camera->followRig = false;
+        platform::SceneObject& canvas = g.createObject("Canvas");
+        canvas.addComponent<platform::Canvas>();
+        platform::SceneObject& holder = g.createObject("OffScreenIndicator", &canvas);
+        indicator = &holder.addComponent<OffScreenIndicator>();
+        pool = &g.createObject("Arrows", &holder).addComponent<ArrowObjectPool>();
+        pool->pooledObject = std::make_shared<platform::ObjectTemplate>();
+        pool->pooledObject->root = g.createTemplate("Arrow");
+        pool->pooledObject->root->addComponent<platform::UiRect>().place({0.5f, 0.5f}, {0, 0}, {64, 64});
+        pool->pooledObject->root->addComponent<platform::Image>().sprite = platform::Sprite::ofIcon(platform::Icon::Arrow);
+        pool->pooledObject->root->addComponent<Indicator>();
+        pool->pooledAmount = 1;
+        g.step(MatchFixture::kDt);
+    }
+    Target& mark(Vec3 at) {
+        platform::SceneObject& o = game->createObject("Tracked");
+        o.transform().setPosition(at);
+        return o.addComponent<Target>();
+    }
+    /// The arrow's pivot on the screen and the screen direction its +x points along.
+    static void arrowOnScreen(const Indicator& arrow, Vec2& pivot, Vec2& pointing) {
+        platform::UiFrame f;
+        ASSERT_TRUE(arrow.object().getComponent<platform::UiRect>()->frame(f));
+        pivot = f.toScreen.apply(f.rect.at({0.5f, 0.5f}));
+        pointing = glm::normalize(f.toScreen.applyVector({1, 0}));
+    }
+};
+
+TEST_F(IndicatorFixture, AnOffScreenMarkerGetsAnArrowOnTheFramePointingAtIt) {
+    struct Case {
+        const char* what;
+        Vec3 at;      // the camera stands at the origin looking along +z
+        Vec2 side;    // which way from the centre the arrow must sit and point
+    };
+    const Case cases[] = {
+        {"right", {40, 1, 10}, {1, 0}},
+        {"up", {1, 40, 10}, {0, 1}},
+        {"behind on the right: the player turns right", {5, 0, -10}, {1, 0}},
+        {"behind on the left", {-5, 0, -10}, {-1, 0}},
+    };
+    const Vec2 centre = camera->pixelSize() * 0.5f;
+    for (const Case& c : cases) {
+        Target& target = mark(c.at);
+        game->step(MatchFixture::kDt);
+        ASSERT_TRUE(target.indicator) << c.what;
+        const Indicator& arrow = *target.indicator;
+        EXPECT_TRUE(arrow.Active()) << c.what;
+        Vec2 pivot, pointing;
+        arrowOnScreen(arrow, pivot, pointing);
+        const Vec2 off = pivot - centre;
+        // On the frame: one coordinate at its edge.
+        const float edge = std::max(std::fabs(off.x) / indicator->screenBounds.x, std::fabs(off.y) / indicator->screenBounds.y);
+        EXPECT_NEAR(edge, 1.0f, 0.01f) << c.what;
+        EXPECT_GT(glm::dot(glm::normalize(off), c.side), 0.95f) << c.what;
+        EXPECT_GT(glm::dot(pointing, glm::normalize(off)), 0.999f) << c.what;
+        target.object().destroy();
+        game->step(MatchFixture::kDt);
+        EXPECT_FALSE(arrow.Active()) << c.what << ": back in the pool";
+    }
+    EXPECT_EQ(pool->pooledObjects.size(), 1u);
+    EXPECT_TRUE(indicator->targets.empty());
+}
+
+TEST_F(IndicatorFixture, AnOnScreenMarkerKeepsItsArrowHiddenAndOneWithoutBoxNeedGivesItBack) {
+    Target& seen = mark({0, 0, 10});
+    game->step(MatchFixture::kDt);
+    ASSERT_TRUE(seen.indicator);
+    game->step(MatchFixture::kDt);
+    EXPECT_FALSE(seen.indicator->Active());  // assigned, hidden while on screen
+
+    Target& seenNoBox = mark({1, 0, 10});
+    seenNoBox.needBoxIndicator = false;
+    game->step(MatchFixture::kDt);
+    EXPECT_FALSE(seenNoBox.indicator);
+}
+
+TEST_F(IndicatorFixture, ThePoolGrowsOnlyWhenAllowed) {
+    pool->willGrow = false;
+    Target& first = mark({40, 0, 10});
+    Target& second = mark({-40, 0, 10});
+    game->step(MatchFixture::kDt);
+    EXPECT_TRUE(first.indicator);
+    EXPECT_FALSE(second.indicator);
+    pool->willGrow = true;
+    game->step(MatchFixture::kDt);
+    EXPECT_TRUE(second.indicator);
+    EXPECT_NE(first.indicator.get(), second.indicator.get());
+    EXPECT_EQ(pool->pooledObjects.size(), 2u);
+}
