@@ -91,3 +91,29 @@ TEST(InfoPlayer, KeyForms) {
 }
 
 }  // namespace
+
+#include "shop/DataShop.h"
+
+namespace {
+
+TEST(SkinCatalogue, AStoredSkinOutsideTheCatalogueReadsAsTheDefault) {
+    Game game(quiet());
+    auto& shop = game.createObject("DataShop").addComponent<DataShop>();
+    shop.productShop.resize(3);
+    shop.produProductShopGrubblectShop.resize(2);
+    shop.productShop[0].price = 0;
+    shop.productShop[2].price = 300;
+    shop.produProductShopGrubblectShop[1].price = 500;
+    EXPECT_EQ(DataShop::instance(game), &shop);
+    EXPECT_TRUE(game.findObject("DataShop")->keptAcrossLoads());
+    struct Case {
+        int id, hiderIndex, seekerIndex;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 0}, {3, 0, 0}, {-1, 0, 0}, {1000, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(&shop.hiderSkin(c.id), &shop.productShop[static_cast<std::size_t>(c.hiderIndex)]) << c.id;
+        EXPECT_EQ(&shop.seekerSkin(c.id), &shop.produProductShopGrubblectShop[static_cast<std::size_t>(c.seekerIndex)]) << c.id;
+    }
+}
+
+}  // namespace

@@ -149,3 +149,23 @@ TEST(LevelSetUp, ABrokenTemplateLogsOneLineAndPlacesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelSetUp, TheTowerTakesOneOfItsColoursAndAnEmptyListIsSkipped) {
+    GameScene s;
+    s.load();
+    LoadLevel& loader = s.loader();
+    for (int i = 0; i < 20; ++i) {
+        loader.ChangeColorTower();
+        EXPECT_EQ(loader.tower->material, loader.groundTower->material);
+        EXPECT_NE(std::find(loader.materialsTower.begin(), loader.materialsTower.end(), loader.tower->material),
+                  loader.materialsTower.end());
+    }
+    const auto kept = loader.tower->material;
+    loader.materialsTower.clear();
+    loader.ChangeColorTower();
+    EXPECT_EQ(loader.tower->material, kept) << "nothing to draw from: the tower keeps its colour";
+}
+
+}  // namespace
