@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "player/PlayerFixture.h"
+#include "player/ControlPlayer.h"
 #include "player/Target.h"
 
 using platform::Key;
@@ -166,4 +167,30 @@ TEST_F(PlayerFixture, StandingLongOnTheFloorDoesNotSpeedUpTheNextFall) {
     EXPECT_GT(at(player).y, 0.3f);
     run(0.6f);
     EXPECT_LT(at(player).y, 0.05f);
+}
+
+TEST_F(PlayerFixture, TheTemplateControllerRunsOnlyWhileItsCharacterTakesTheJoystick) {
+    buildLevel();
+    play();
+    CharaterManager2& hider = *hiders.back();
+    hider._navMeshAgent->setEnabled(false);
+    auto& control = hider.object().addComponent<ControlPlayer>();
+    control.character = &hider;
+    control.characterController = hider.object().getComponent<platform::CharacterMover>();
+    control.rootCharacter = &hider.transform();
+    hider.transform().setEulerAngles({0, 0, 0});
+    run(kDt);
+    const Vec3 from = at(&hider);
+    hold(Key::D, true);
+    run(0.5f);
+    EXPECT_NEAR(at(&hider).x, from.x, 1e-3f);  // the flag is off
+
+    hider.controlJoystick = true;
+    run(0.5f);
+    EXPECT_GT(at(&hider).x - from.x, control.speedMan * 0.4f);
+    EXPECT_NEAR(hider.transform().eulerAngles().y, 90, 0.5f);
+    EXPECT_TRUE(hider.isRun);
+    hold(Key::D, false);
+    run(0.1f);
+    EXPECT_FALSE(hider.isRun);
 }
