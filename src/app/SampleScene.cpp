@@ -6,6 +6,7 @@
 #include "app/StartupScene.h"
 #include "app/prefabs/CharacterPrefabs.h"
 #include "app/prefabs/LevelPrefab.h"
+#include "app/player/PlayerRig.h"
 #include "app/ui/ScreenBuilders.h"
 #include "characters/poolManager.h"
 #include "levels/LevelCheck.h"
@@ -116,6 +117,7 @@ SampleSceneParts buildSampleScene(Game& game) {
     const ui::GameScreens screens = ui::buildGameScreens(game, canvasObject, gm, &loader);
     ControlPanel& panel = managers.addComponent<ControlPanel>();
     ui::registerScreens(panel, screens);
+    player::buildPlayerRig(game, camera, gm, screens);
     parts.controlPanel = &panel;
     parts.screens = screens.panels();
 

@@ -105,8 +105,10 @@ TEST_F(CaptureRescue, ThePlayersCaptureLosesAtOnceAndTheSeekerBites) {
     EXPECT_LT(platform::math::angle(seeker.transform().forward(), {0, 0, 1}), 1.0f);
 
     run(0.6f);
-    const Vec3 toFace = platform::math::normalize(seeker.posFaceGrubble->position() - cameraPoint->transform().position());
-    EXPECT_LT(platform::math::angle(cameraPoint->transform().forward(), toFace), 1.0f);
+    // The camera point is the one the level set-up handed to the look camera.
+    ASSERT_TRUE(look->camera);
+    const Vec3 toFace = platform::math::normalize(seeker.posFaceGrubble->position() - look->camera->position());
+    EXPECT_LT(platform::math::angle(look->camera->forward(), toFace), 1.0f);
     EXPECT_EQ(seeker.aniCharacterNow->currentState(), "Bite");
     run(3.5f);
     EXPECT_EQ(shownScreen(), TypePanel::Lose);
