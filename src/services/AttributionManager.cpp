@@ -46,42 +46,37 @@ void AttributionManager::AttributionChangedCallback(const AttributionData& a) {
     line("ADID: ", a.adid);
 }
 
+// Events and sessions, tracked or failed, report the same lines in the same order.
+template <class Report> void AttributionManager::reportLines(const Report& r) {
+    line("Message: ", r.message);
+    line("Timestamp: ", r.timestamp);
+    line("Adid: ", r.adid);
+    if constexpr (requires { r.eventToken; }) {
+        line("EventToken: ", r.eventToken);
+        line("CallbackId: ", r.callbackId);
+    }
+    line("JsonResponse: ", r.jsonResponse);
+    if constexpr (requires { r.willRetry; }) game().log().info("WillRetry: {}", r.willRetry);
+}
+
 void AttributionManager::EventSuccessCallback(const EventSuccessData& e) {
     game().log().info("Event tracked successfully!");
-    line("Message: ", e.message);
-    line("Timestamp: ", e.timestamp);
-    line("Adid: ", e.adid);
-    line("EventToken: ", e.eventToken);
-    line("CallbackId: ", e.callbackId);
-    line("JsonResponse: ", e.jsonResponse);
+    reportLines(e);
 }
 
 void AttributionManager::EventFailureCallback(const EventFailureData& e) {
     game().log().info("Event tracking failed!");
-    line("Message: ", e.message);
-    line("Timestamp: ", e.timestamp);
-    line("Adid: ", e.adid);
-    line("EventToken: ", e.eventToken);
-    line("CallbackId: ", e.callbackId);
-    line("JsonResponse: ", e.jsonResponse);
-    game().log().info("WillRetry: {}", e.willRetry);
+    reportLines(e);
 }
 
 void AttributionManager::SessionSuccessCallback(const SessionSuccessData& s) {
     game().log().info("Session tracked successfully!");
-    line("Message: ", s.message);
-    line("Timestamp: ", s.timestamp);
-    line("Adid: ", s.adid);
-    line("JsonResponse: ", s.jsonResponse);
+    reportLines(s);
 }
 
 void AttributionManager::SessionFailureCallback(const SessionFailureData& s) {
     game().log().info("Session tracking failed!");
-    line("Message: ", s.message);
-    line("Timestamp: ", s.timestamp);
-    line("Adid: ", s.adid);
-    line("JsonResponse: ", s.jsonResponse);
-    game().log().info("WillRetry: {}", s.willRetry);
+    reportLines(s);
 }
 
 void AttributionManager::DeferredDeeplinkCallback(const std::optional<std::string>& deeplink) {

@@ -31,4 +31,5 @@ public:
 private:
     void line(const char* label, const std::optional<std::string>& value);
     void line(const char* label, const std::optional<nlohmann::json>& value);
+    template <class Report> void reportLines(const Report& r);
 };
