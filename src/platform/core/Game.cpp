@@ -47,7 +47,6 @@ Game::~Game() {
         destroyNow(*last);
         if (!roots_.empty() && roots_.back().get() == last) roots_.pop_back();
     }
-    if (staging_) staging_ = nullptr;
     resources_->clear();
     hooks_.clear();
     routines_.reset();
