@@ -128,7 +128,7 @@ std::unique_ptr<SceneObject> Game::cloneTree(const SceneObject& src, std::map<co
     copy->activeSelf_ = src.activeSelf_;
     copy->transform_.localPosition_ = src.transform_.localPosition_;
     copy->transform_.localRotation_ = src.transform_.localRotation_;
-    copy->transform_.localScale_ = src.transform_.localScale_;
+    copy->transform_.localScale_ = src.transform_.localScale_;  // a new transform starts dirty
     objects[src.life_.get()] = copy.get();
     for (const auto& c : src.components_) {
         if (c->destroyed_) continue;

@@ -97,13 +97,14 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     } else {
         game_->attachRoot(std::move(self));
     }
+    transform_.markDirty();  // the kept world pose was the old parent's
     if (keepWorldPose) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);
         const Vec3 ps = parent ? parent->transform_.lossyScale() : Vec3{1};
         auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
-        transform_.localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
-                                  safeDiv(worldScale.z, ps.z)};
+        transform_.setLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
+                                  safeDiv(worldScale.z, ps.z)});
     }
     game_->refresh(*this);
 }

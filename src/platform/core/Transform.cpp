@@ -11,44 +11,64 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+void Transform::markDirty() {
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (int i = 0; i < object_->childCount(); ++i) object_->child(i).transform().markDirty();
+}
+
+void Transform::refreshWorld() const {
+    if (!worldDirty_) return;
+    const Mat4 local = glm::translate(Mat4{1}, localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4{1}, localScale_);
+    if (const Transform* p = parent()) {
+        p->refreshWorld();
+        world_ = p->world_ * local;
+        worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
+        worldScale_ = p->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
+}
+
 Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+    refreshWorld();
+    return Vec3(world_[3]);
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    refreshWorld();
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    refreshWorld();
+    return worldScale_;
 }
 
 void Transform::setPosition(Vec3 p) {
     const Transform* par = parent();
-    localPosition_ = par ? par->inverseTransformPoint(p) : p;
+    setLocalPosition(par ? par->inverseTransformPoint(p) : p);
 }
 
 void Transform::setRotation(Quat q) {
     const Transform* par = parent();
-    localRotation_ = glm::normalize(par ? glm::inverse(par->rotation()) * q : q);
+    setLocalRotation(par ? glm::inverse(par->rotation()) * q : q);
 }
 
 Mat4 Transform::localToWorld() const {
-    Mat4 local = glm::translate(Mat4{1}, localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4{1}, localScale_);
-    const Transform* p = parent();
-    return p ? p->localToWorld() * local : local;
+    refreshWorld();
+    return world_;
 }
 
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    const Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
-    const Transform* p = parent();
-    return p ? p->transformPoint(inParent) : inParent;
+    refreshWorld();
+    return Vec3(world_ * Vec4(local, 1.0f));
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The pose of a scene object: local position, rotation and scale relative to its parent.
-// World values are computed through the parent chain on demand.
+// World values are computed through the parent chain when first asked for and kept until a
+// pose up the chain changes (ray casts and cones ask for them many times a frame).
 
 #include <string_view>
 
@@ -25,9 +26,18 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return math::eulerAngles(localRotation_); }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        markDirty();
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        markDirty();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        markDirty();
+    }
     void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(math::euler(degrees)); }
 
     // ---- world pose ----
@@ -70,10 +80,22 @@ public:
 private:
     friend class SceneObject;
     friend class Game;
+
+    /// Forgets the world pose of this transform and its subtree. A dirty transform's subtree
+    /// is dirty too (a world pose is only kept while its parent's is), so the walk stops there.
+    void markDirty();
+    /// Brings the kept world pose up to date.
+    void refreshWorld() const;
+
     SceneObject* object_;
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
+
+    mutable bool worldDirty_ = true;
+    mutable Mat4 world_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1};
 };
 
 }  // namespace platform
