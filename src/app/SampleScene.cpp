@@ -6,6 +6,7 @@
 #include "app/StartupScene.h"
 #include "app/prefabs/CharacterPrefabs.h"
 #include "app/prefabs/LevelPrefab.h"
+#include "app/shop/ShopScene.h"
 #include "app/player/PlayerRig.h"
 #include "app/ui/ScreenBuilders.h"
 #include "characters/poolManager.h"
@@ -38,16 +39,7 @@ bool keptManagersExist(Game& game) { return SoundManager::instance(game) != null
 void buildKeptManagers(Game& game) {
     game.createObject("InfoPlayer").addComponent<InfoPlayer>();
 
-    auto& shop = game.createObject("DataShop").addComponent<DataShop>();
-    ProductShop worker;
-    worker.materialProduct = Material::make({0.98f, 0.78f, 0.22f, 1});
-    worker.materialHandProduct = Material::make({0.95f, 0.72f, 0.3f, 1});
-    worker.sprProduct = Sprite::ofIcon(Icon::Shop);
-    shop.productShop.push_back(worker);
-    ProductShopGrubble grubble;
-    grubble.materialProduct = Material::make({0.3f, 0.48f, 0.98f, 1});
-    grubble.sprProduct = Sprite::ofIcon(Icon::Shop);
-    shop.produProductShopGrubblectShop.push_back(grubble);
+    fillSkinCatalogue(game.createObject("DataShop").addComponent<DataShop>());
 
     SceneObject& soundRoot = game.createObject("SoundManager");
     auto& sounds = soundRoot.addComponent<SoundManager>();
@@ -132,6 +124,7 @@ void registerScenes(Game& game) {
     prefabs::registerLevelLoader(game);
     game.scenes().add("Startup", buildStartupScene);
     game.scenes().add("SampleScene", [](Game& g) { buildSampleScene(g); });
+    game.scenes().add("SceneShop", buildShopScene);
 }
 
 }  // namespace app

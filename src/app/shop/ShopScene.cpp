@@ -1,0 +1,392 @@
+#include "app/shop/ShopScene.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/ui/UiKit.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutGroup.h"
+#include "shop/DataShop.h"
+#include "shop/ItemShop.h"
+#include "shop/PreviewSpin.h"
+#include "shop/ShopManager.h"
+#include "shop/SkinIcon.h"
+
+namespace app {
+
+using namespace platform;
+using namespace app::ui;
+namespace pal = app::ui::palette;
+
+namespace {
+
+// ---- skin meshes ---------------------------------------------------------------------------
+//
+// A hider skin's mesh replaces the torso ("BodyMesh") of the worker figure, so it is the torso
+// with the skin's pattern and accessory merged in, in the torso's own space: origin at the
+// middle of the torso, the head's centre 0.5 above it, the top of the helmet at 0.79, the face
+// towards +z.
+
+constexpr float kHeadY = 0.5f;     ///< centre of the head [torso space]
+constexpr float kHelmetTop = 0.79f;
+
+struct Piece {
+    std::shared_ptr<Mesh> mesh;
+    Vec3 at{0};
+    Vec3 euler{0};  ///< degrees
+    Vec3 scale{1};
+};
+
+std::shared_ptr<Mesh> merge(const std::string& name, const std::vector<Piece>& pieces) {
+    std::vector<Vec3> positions;
+    std::vector<std::uint32_t> indices;
+    for (const Piece& p : pieces) {
+        const Mat4 m = glm::translate(Mat4(1.0f), p.at) * glm::mat4_cast(math::euler(p.euler)) * glm::scale(Mat4(1.0f), p.scale);
+        const auto base = static_cast<std::uint32_t>(positions.size());
+        for (const Vec3& v : p.mesh->vertices()) positions.push_back(Vec3(m * Vec4(v, 1)));
+        for (std::uint32_t i : p.mesh->triangles()) indices.push_back(base + i);
+    }
+    auto mesh = std::make_shared<Mesh>(name);
+    mesh->setVertices(std::move(positions));
+    mesh->setTriangles(indices);
+    mesh->recalculateNormals();
+    mesh->recalculateBounds();
+    return mesh;
+}
+
+/// A cone of `radius` and `height` standing on its base at the origin.
+std::shared_ptr<Mesh> cone(float radius, float height, int segments = 20) {
+    std::vector<Vec3> v{{0, height, 0}, {0, 0, 0}};
+    std::vector<std::uint32_t> t;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = static_cast<float>(i) / static_cast<float>(segments) * 2.0f * 3.14159265f;
+        v.push_back({std::sin(a) * radius, 0, std::cos(a) * radius});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const auto a = static_cast<std::uint32_t>(2 + i), b = static_cast<std::uint32_t>(3 + i);
+        t.insert(t.end(), {0, a, b, 1, b, a});
+    }
+    auto mesh = std::make_shared<Mesh>("Cone");
+    mesh->setVertices(std::move(v));
+    mesh->setTriangles(t);
+    mesh->recalculateNormals();
+    return mesh;
+}
+
+Piece torso() { return {meshes::roundedBox({0.46f, 0.6f, 0.3f}, 0.1f)}; }
+
+struct HiderSkin {
+    const char* name;
+    Color body;
+    int price;  ///< gold
+    std::vector<Piece> extras;
+};
+
+std::vector<HiderSkin> hiderSkins() {
+    std::vector<HiderSkin> skins;
+    skins.push_back({"Worker", {1.0f, 0.55f, 0.1f, 1}, 0, {}});
+
+    std::vector<Piece> stripes;  // three raised bands round the torso
+    for (float y : {-0.18f, 0.0f, 0.18f}) stripes.push_back({meshes::roundedBox({0.5f, 0.06f, 0.34f}, 0.03f), {0, y, 0}});
+    skins.push_back({"Mint stripes", {0.35f, 0.9f, 0.7f, 1}, 150, stripes});
+
+    skins.push_back({"Red cap",
+                     {0.92f, 0.22f, 0.25f, 1},
+                     200,
+                     {{meshes::sphere(0.23f, 20, 10), {0, kHelmetTop - 0.06f, 0}, Vec3{0}, {1, 0.7f, 1}},
+                      {meshes::roundedBox({0.34f, 0.03f, 0.22f}, 0.01f), {0, kHelmetTop - 0.07f, 0.22f}}}});
+
+    skins.push_back({"Top hat",
+                     {0.55f, 0.35f, 0.9f, 1},
+                     300,
+                     {{meshes::cylinder(0.3f, 0.04f, 24), {0, kHelmetTop - 0.02f, 0}},
+                      {meshes::cylinder(0.18f, 0.34f, 24), {0, kHelmetTop + 0.15f, 0}},
+                      {meshes::roundedBox({0.46f, 0.05f, 0.32f}, 0.02f), {0, -0.22f, 0}}}});
+
+    skins.push_back({"Backpacker",
+                     {0.5f, 0.62f, 0.25f, 1},
+                     400,
+                     {{meshes::roundedBox({0.38f, 0.46f, 0.2f}, 0.07f), {0, 0.02f, -0.24f}},
+                      {meshes::roundedBox({0.3f, 0.12f, 0.08f}, 0.03f), {0, -0.12f, -0.36f}},
+                      {meshes::roundedBox({0.06f, 0.62f, 0.33f}, 0.02f), {-0.14f, 0.02f, 0}},
+                      {meshes::roundedBox({0.06f, 0.62f, 0.33f}, 0.02f), {0.14f, 0.02f, 0}}}});
+
+    std::vector<Piece> party{{cone(0.16f, 0.42f), {0, kHelmetTop - 0.05f, 0}, {-8, 0, 0}},
+                             {meshes::sphere(0.05f, 10, 8), {0, kHelmetTop + 0.36f, 0.05f}}};
+    for (Vec3 dot : {Vec3{-0.12f, 0.15f, 0.15f}, Vec3{0.1f, 0.05f, 0.15f}, Vec3{-0.05f, -0.12f, 0.15f},
+                     Vec3{0.14f, -0.18f, 0.15f}, Vec3{0.0f, 0.22f, 0.15f}})
+        party.push_back({meshes::sphere(0.045f, 10, 8), dot, Vec3{0}, {1, 1, 0.5f}});
+    skins.push_back({"Party", {1.0f, 0.45f, 0.7f, 1}, 500, party});
+
+    std::vector<Piece> crown{{meshes::cylinder(0.2f, 0.08f, 24), {0, kHelmetTop - 0.01f, 0}}};
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 45.0f * kDegToRad;
+        crown.push_back({cone(0.05f, 0.14f, 8), {std::sin(a) * 0.17f, kHelmetTop + 0.03f, std::cos(a) * 0.17f}});
+    }
+    crown.push_back({meshes::roundedBox({0.5f, 0.12f, 0.34f}, 0.04f), {0, -0.25f, 0}});
+    skins.push_back({"Royal", {1.0f, 0.82f, 0.2f, 1}, 650, crown});
+
+    skins.push_back({"Caped hero",
+                     {0.2f, 0.45f, 0.95f, 1},
+                     800,
+                     {{meshes::roundedBox({0.56f, 0.95f, 0.04f}, 0.02f), {0, -0.12f, -0.2f}, {-10, 0, 0}},
+                      {meshes::roundedBox({0.5f, 0.08f, 0.34f}, 0.03f), {0, -0.2f, 0}},
+                      {meshes::roundedBox({0.14f, 0.12f, 0.05f}, 0.03f), {0, -0.2f, 0.17f}},
+                      {meshes::roundedBox({0.5f, 0.06f, 0.33f}, 0.02f), {0, 0.28f, 0}}}});
+
+    skins.push_back({"Robot",
+                     {0.72f, 0.76f, 0.82f, 1},
+                     1000,
+                     {{meshes::cylinder(0.025f, 0.3f, 8), {0, kHelmetTop + 0.12f, 0}},
+                      {meshes::sphere(0.06f, 12, 8), {0, kHelmetTop + 0.3f, 0}},
+                      {meshes::roundedBox({0.18f, 0.12f, 0.3f}, 0.04f), {-0.28f, 0.26f, 0}},
+                      {meshes::roundedBox({0.18f, 0.12f, 0.3f}, 0.04f), {0.28f, 0.26f, 0}},
+                      {meshes::roundedBox({0.22f, 0.16f, 0.04f}, 0.03f), {0, 0.05f, 0.16f}}}});
+
+    skins.push_back({"Bunny",
+                     {0.97f, 0.95f, 0.92f, 1},
+                     1200,
+                     {{meshes::capsule(0.055f, 0.36f, 12, 3), {-0.09f, kHelmetTop + 0.1f, 0}, {0, 0, 12}},
+                      {meshes::capsule(0.055f, 0.36f, 12, 3), {0.09f, kHelmetTop + 0.1f, 0}, {0, 0, -12}},
+                      {cone(0.06f, 0.12f, 10), {-0.06f, 0.27f, 0.17f}, {0, 0, 90}},
+                      {cone(0.06f, 0.12f, 10), {0.06f, 0.27f, 0.17f}, {0, 0, -90}},
+                      {meshes::sphere(0.1f, 12, 8), {0, -0.2f, -0.17f}}}});
+    return skins;
+}
+
+struct SeekerSkin {
+    const char* name;
+    Color fur;
+    Color glow;  ///< emissive sheen, black for plain fur
+    int price;   ///< gold
+};
+
+const SeekerSkin kSeekerSkins[] = {
+    {"Sky", {0.2f, 0.55f, 1.0f, 1}, {0, 0, 0, 1}, 0},
+    {"Lime", {0.55f, 0.9f, 0.2f, 1}, {0, 0, 0, 1}, 200},
+    {"Tangerine", {1.0f, 0.55f, 0.12f, 1}, {0, 0, 0, 1}, 300},
+    {"Grape", {0.52f, 0.28f, 0.85f, 1}, {0, 0, 0, 1}, 400},
+    {"Cherry", {0.88f, 0.12f, 0.22f, 1}, {0, 0, 0, 1}, 550},
+    {"Lagoon", {0.1f, 0.75f, 0.72f, 1}, {0, 0, 0, 1}, 700},
+    {"Snow", {0.95f, 0.96f, 1.0f, 1}, {0, 0, 0, 1}, 850},
+    {"Midnight", {0.16f, 0.16f, 0.26f, 1}, {0.1f, 0.05f, 0.3f, 1}, 1000},
+    {"Gold rush", {1.0f, 0.78f, 0.15f, 1}, {0.3f, 0.2f, 0.0f, 1}, 1300},
+    {"Neon", {0.3f, 1.0f, 0.45f, 1}, {0.1f, 0.45f, 0.15f, 1}, 1600},
+};
+
+Color lighter(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, 1}; }
+
+// ---- the preview figures -------------------------------------------------------------------
+
+MeshRenderer& shape(Game& game, SceneObject& parent, const char* name, std::shared_ptr<Mesh> mesh,
+                    std::shared_ptr<Material> material, Vec3 at, Vec3 euler = Vec3{0}) {
+    SceneObject& o = game.createObject(name, &parent);
+    o.transform().setLocalPosition(at);
+    o.transform().setLocalEulerAngles(euler);
+    return o.addComponent<MeshRenderer>(std::move(mesh), std::move(material));
+}
+
+void eye(Game& game, SceneObject& parent, Vec3 at, float radius) {
+    static const auto white = Material::make({1, 1, 1, 1});
+    static const auto black = Material::makeUnlit({0.05f, 0.05f, 0.08f, 1});
+    MeshRenderer& ball = shape(game, parent, "Eye", meshes::sphere(radius, 16, 10), white, at);
+    shape(game, ball.object(), "Pupil", meshes::sphere(radius * 0.5f, 12, 8), black, {0, 0, radius * 0.7f});
+}
+
+/// The worker figure of the hiders, its torso the renderer that takes the skin.
+MeshRenderer& hiderPreview(Game& game, SceneObject& model) {
+    const auto trousers = Material::make({0.2f, 0.4f, 0.9f, 1});
+    const auto skin = Material::make({1.0f, 0.8f, 0.62f, 1});
+    const auto helmet = Material::make({1.0f, 0.9f, 0.1f, 1});
+    const auto boots = Material::make({0.35f, 0.22f, 0.12f, 1});
+    const auto overalls = Material::make({1.0f, 0.55f, 0.1f, 1});
+    for (float x : {-0.13f, 0.13f}) {
+        shape(game, model, "Leg", meshes::capsule(0.1f, 0.82f, 16, 4), trousers, {x, 0.41f, 0});
+        shape(game, model, "Boot", meshes::roundedBox({0.2f, 0.12f, 0.3f}, 0.05f), boots, {x, 0.06f, 0.05f});
+    }
+    MeshRenderer& body = shape(game, model, "BodyMesh", torso().mesh, overalls, {0, 1.12f, 0});
+    shape(game, model, "HeadMesh", meshes::sphere(0.2f, 20, 14), skin, {0, 1.62f, 0});
+    shape(game, model, "Helmet", meshes::sphere(0.215f, 20, 10), helmet, {0, 1.69f, -0.01f}, {-8, 0, 0});
+    shape(game, model, "Brim", meshes::cylinder(0.25f, 0.03f, 20), helmet, {0, 1.68f, 0.03f});
+    eye(game, model, {-0.075f, 1.64f, 0.17f}, 0.045f);
+    eye(game, model, {0.075f, 1.64f, 0.17f}, 0.045f);
+    for (float side : {-1.0f, 1.0f})
+        shape(game, model, "Arm", meshes::capsule(0.075f, 0.6f, 16, 4), skin, {side * 0.3f, 1.17f, 0}, {0, 0, side * 8});
+    return body;
+}
+
+/// The monster, its furry belly the renderer that takes the skin.
+MeshRenderer& grubblePreview(Game& game, SceneObject& model) {
+    const auto tuft = Material::make({0.12f, 0.4f, 0.85f, 1});
+    const auto mouth = Material::makeUnlit({0.35f, 0.04f, 0.1f, 1});
+    const auto tooth = Material::make({1, 1, 0.95f, 1});
+    const auto horn = Material::make({1.0f, 0.92f, 0.5f, 1});
+    for (float x : {-0.45f, 0.45f}) shape(game, model, "Leg", meshes::capsule(0.24f, 0.85f, 16, 4), tuft, {x, 0.42f, 0});
+    MeshRenderer& belly = shape(game, model, "BodyMesh", meshes::sphere(0.95f, 28, 18), Material::make(pal::kBlue), {0, 1.55f, 0});
+    for (int i = 0; i < 10; ++i) {
+        const float a = static_cast<float>(i) * 36.0f * kDegToRad;
+        const float y = (i % 2 == 0) ? 0.35f : -0.25f;
+        shape(game, belly.object(), "Tuft", meshes::sphere(0.28f, 12, 8), tuft, {std::sin(a) * 0.82f, y, std::cos(a) * 0.82f});
+    }
+    SceneObject& head = game.createObject("Head", &model);
+    head.transform().setLocalPosition({0, 2.2f, 0.1f});
+    eye(game, head, {-0.3f, 0.25f, 0.62f}, 0.17f);
+    eye(game, head, {0.3f, 0.25f, 0.62f}, 0.17f);
+    shape(game, head, "HornL", meshes::capsule(0.08f, 0.45f, 10, 3), horn, {-0.45f, 0.55f, 0.1f}, {0, 0, 25});
+    shape(game, head, "HornR", meshes::capsule(0.08f, 0.45f, 10, 3), horn, {0.45f, 0.55f, 0.1f}, {0, 0, -25});
+    shape(game, head, "Mouth", meshes::roundedBox({1.1f, 0.28f, 0.2f}, 0.1f), mouth, {0, -0.15f, 0.78f});
+    for (int i = 0; i < 5; ++i)
+        shape(game, head, "Tooth", cone(0.06f, 0.13f, 8), tooth, {-0.36f + 0.18f * static_cast<float>(i), -0.02f, 0.86f}, {180, 0, 0});
+    return belly;
+}
+
+// ---- the tile ------------------------------------------------------------------------------
+
+constexpr Vec2 kTileSize{124, 176};
+
+/// The tile template: a white card with the skin's portrait on its backdrop, the price on a
+/// green buy button (an "OWNED" tag under it shows once it is gone), and a gold frame.
+SceneObject& tileTemplate(Game& game, SceneObject& holder) {
+    SceneObject& root = game.createObject("ItemShop", &holder);
+    root.setActive(false);
+    root.addComponent<UiRect>().place(kCentre, {0, 0}, kTileSize);
+    ItemShop& item = root.addComponent<ItemShop>();
+    root.addComponent<Image>().sprite = Sprite::solid(18, pal::kCard);
+    Button& press = root.addComponent<Button>();
+    press.pressedScale = 0.97f;
+    press.bind(item, "eventSelect");
+
+    SceneObject& backdrop = element(root, "imgProduct", kTop, {0, -62}, {110, 110});
+    item.imgProduct = &picture(backdrop, Sprite::solid(14, {0.9f, 0.93f, 1, 1}));
+    SceneObject& portrait = fill(backdrop, "portrait", 2);
+    item.iconProduct = &portrait.addComponent<SkinIcon>();
+    item.iconProduct->margin = 0.04f;
+
+    label(root, "owned", kBottom, {0, 26}, {112, 36}, "OWNED", inkText(22));
+    ButtonParts buy = button(root, "btnBuy", kBottom, {0, 28}, {112, 44}, "0", {pal::kGreen, Icon::Coin, 26, 16});
+    buy.button->bind(item, "EventBuy");
+    item.btnBuy = buy.root;
+    item.txtPrice = buy.text;
+
+    SceneObject& frame = fill(root, "boder", -4);
+    frame.addComponent<Image>().sprite = Sprite::frame(22, 6, pal::kGold);
+    frame.getComponent<Image>()->raycastTarget = false;
+    frame.setActive(false);
+    item.boder = &frame;
+    return root;
+}
+
+/// One tab's page: a grid of tiles in a container.
+SceneObject& tilePage(SceneObject& parent, const char* name, Ref<SceneObject>& container) {
+    SceneObject& page = fill(parent, name);
+    SceneObject& grid = element(page, "grid", kCentre, {0, -38}, {680, 372});
+    LayoutGroup& layout = grid.addComponent<LayoutGroup>();
+    layout.kind = LayoutGroup::Kind::Grid;
+    layout.cellSize = kTileSize;
+    layout.columns = 5;
+    layout.spacing = 12;
+    container = &grid;
+    return page;
+}
+
+}  // namespace
+
+void fillSkinCatalogue(DataShop& shop) {
+    shop.productShop.clear();
+    for (const HiderSkin& s : hiderSkins()) {
+        std::vector<Piece> pieces{torso()};
+        pieces.insert(pieces.end(), s.extras.begin(), s.extras.end());
+        ProductShop p;
+        p.meshProduct = merge(std::string("Body ") + s.name, pieces);
+        p.materialProduct = Material::make(s.body);
+        p.materialProduct->name = s.name;
+        p.materialHandProduct = Material::make(s.body);
+        p.sprProduct = Sprite::solid(14, lighter(s.body, 0.75f));
+        p.price = s.price;
+        shop.productShop.push_back(std::move(p));
+    }
+    shop.produProductShopGrubblectShop.clear();
+    for (const SeekerSkin& s : kSeekerSkins) {
+        ProductShopGrubble g;
+        g.materialProduct = Material::make(s.fur);
+        g.materialProduct->name = s.name;
+        g.materialProduct->emissive = s.glow;
+        g.sprProduct = Sprite::solid(14, lighter(s.fur, 0.7f));
+        g.price = s.price;
+        shop.produProductShopGrubblectShop.push_back(std::move(g));
+    }
+}
+
+void buildShopScene(Game& game) {
+    SceneObject& light = game.createObject("Directional Light");
+    light.transform().setEulerAngles({45, -30, 0});
+    light.addComponent<Light>();
+
+    // The camera looks along +z at the figures, which stand to the left of the tile panel.
+    SceneObject& cameraObject = game.createObject("Main Camera");
+    cameraObject.setTag("MainCamera");
+    Camera& camera = cameraObject.addComponent<Camera>();
+    camera.followRig = false;
+    camera.backgroundColor = {0.55f, 0.74f, 0.98f, 1};
+    cameraObject.transform().setPosition({0, 2.2f, -7.8f});
+    cameraObject.transform().setEulerAngles({6, 0, 0});
+
+    SceneObject& stage = game.createObject("Stage");
+    stage.transform().setPosition({-3.3f, 0, -1.2f});
+    shape(game, stage, "Podium", meshes::cylinder(1.4f, 0.3f, 40), Material::make({1, 1, 1, 1}), {0, -0.15f, 0});
+
+    SceneObject& modelPlayer = game.createObject("PreviewPlayer", &stage);
+    modelPlayer.transform().setLocalScale(Vec3{1.5f});
+    modelPlayer.addComponent<PreviewSpin>();
+    MeshRenderer& hiderBody = hiderPreview(game, modelPlayer);
+    SceneObject& modelGrubble = game.createObject("PreviewGrubble", &stage);
+    modelGrubble.transform().setLocalScale(Vec3{0.95f});
+    modelGrubble.addComponent<PreviewSpin>();
+    MeshRenderer& grubbleBody = grubblePreview(game, modelGrubble);
+
+    SceneObject& managerObject = game.createObject("ShopManager");
+    ShopManager& shop = managerObject.addComponent<ShopManager>();
+    shop.SkinnedMeshRendererDetail = &hiderBody;
+    shop.SkinnedMeshRendererGrubble = &grubbleBody;
+    shop.modelPlayer = &modelPlayer;
+    shop.modelGrubble = &modelGrubble;
+
+    SceneObject& canvasObject = game.createObject("Canvas");
+    canvasObject.addComponent<Canvas>();
+
+    // The back button and the gold, over the scene.
+    ButtonParts back = button(canvasObject, "btnBack", kTopLeft, {70, -60}, {92, 92}, "", {pal::kOrange, Icon::Arrow, 40, 30, true});
+    if (back.icon) back.icon->object().transform().setLocalEulerAngles({0, 0, 180});
+    back.button->bind(shop, "BackShop");
+    SceneObject& gold = element(canvasObject, "gold", kTopLeft, {260, -60}, {220, 70});
+    picture(gold, Sprite::solid(1e6f, pal::kGlass));
+    picture(element(gold, "coin", {0, 0.5f}, {40, 0}, {50, 50}), Sprite::ofIcon(Icon::Coin, pal::kGold));
+    shop.txtGold = &label(gold, "txtGold", {0, 0.5f}, {135, 0}, {140, 60}, "0", {40, pal::kWhite, Align::Left});
+
+    // The panel of tabs and tiles on the right.
+    SceneObject& panel = card(canvasObject, "panel", Vec2{1, 0.5f}, {-380, -30}, {720, 560}, pal::kCard, 34);
+    shop.sprTypeSelect = Sprite::solid(24, pal::kOrange);
+    shop.sprTypeUnSelect = Sprite::solid(24, {0.62f, 0.68f, 0.8f, 1});
+    ButtonParts tabPlayer = button(panel, "imgTypePlayer", kTop, {-170, -50}, {300, 70}, "HIDERS", {pal::kOrange, Icon::None, 34, 24});
+    ButtonParts tabGrubble = button(panel, "imgTypeGrubble", kTop, {170, -50}, {300, 70}, "GRUBBLE", {pal::kOrange, Icon::None, 34, 24});
+    tabPlayer.button->bind(shop, "LoadTypeShop", 0);
+    tabGrubble.button->bind(shop, "LoadTypeShop", 1);
+    shop.imgTypePlayer = tabPlayer.face;
+    shop.imgTypeGrubble = tabGrubble.face;
+
+    shop.shopProductPlayer = &tilePage(panel, "shopProductPlayer", shop.shopPlayer);
+    shop.shopProductGrubble = &tilePage(panel, "shopProductGrubble", shop.shopGrubble);
+    shop.shopProductGrubble->setActive(false);
+
+    // The tile template waits, inactive, under the manager: it dies with the scene.
+    shop.itemShop = &tileTemplate(game, managerObject);
+}
+
+}  // namespace app
