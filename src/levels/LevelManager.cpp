@@ -4,6 +4,8 @@
 #include "core/GameManager.h"
 #include "core/InfoPlayer.h"
 #include "platform/core/Instance.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
 #include "player/LoadHand.h"
 #include "player/Look.h"
 #include "screens/PanelLobby.h"
@@ -80,4 +82,19 @@ platform::Routine LevelManager::WaitHideModel() {
     } else if (charaterManager2->skinnedMeshRendererMan) {
         charaterManager2->skinnedMeshRendererMan->setEnabled(false);
     }
+    hideOwnFigure(*charaterManager2);
+}
+
+void LevelManager::hideOwnFigure(CharaterManager2& player) {
+    // Our figures are built of parts: with the body alone gone, the player's own head, eyes
+    // and hat would still sit round the first-person camera. Every part stops drawing; the
+    // model stays active, so its animation keeps sending footfalls for the footprints.
+    platform::SceneObject* model = player.modelCharacter.get();
+    if (!model) return;
+    std::vector<platform::MeshRenderer*> parts;
+    model->getComponentsInChildren(parts);
+    for (platform::MeshRenderer* r : parts) r->setEnabled(false);
+    std::vector<platform::Outline*> outlines;
+    model->getComponentsInChildren(outlines);
+    for (platform::Outline* o : outlines) o->setEnabled(false);
 }

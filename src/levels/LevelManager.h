@@ -45,4 +45,5 @@ public:
 
 private:
     platform::Routine WaitHideModel();
+    static void hideOwnFigure(CharaterManager2& player);
 };

@@ -79,7 +79,7 @@ HandPlayer& buildGrubbleHands(platform::Game& game, SceneObject& parent) {
     parts.reach = 0.25f;
     HandPlayer& hands = pair(game, parent, "HandGrubble", parts);
     const auto fur = Material::make({0.2f, 0.55f, 1.0f, 1});
-    static const auto claw = Material::make({1, 1, 0.92f, 1});
+    const auto claw = Material::make({1, 1, 0.92f, 1});
     for (float side : {-1.0f, 1.0f}) {
         const Vec3 rest = (side < 0 ? kLeftRest : kRightRest) + Vec3{0.05f * side, -0.03f, 0.05f};
         SceneObject& h = hand(game, hands.object(), side < 0 ? parts.left : parts.right, rest, side);
