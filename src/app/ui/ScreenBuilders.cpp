@@ -227,11 +227,11 @@ PanelPlayGame& buildPlayGame(SceneObject& root, GameManager& gm, const ScreenOpt
     out.joystick->handleColor = {1, 1, 1, 0.9f};
     gm.controlOfPlayer = out.joystick;
 
-    // Hiding countdown.
-    SceneObject& hide = element(root, "countTimeHide", kTop, {0, -160}, {360, 150});
-    picture(fill(hide, "bg"), Sprite::solid(34, pal::kGlass));
-    display.txtTitleTime = &label(hide, "title", kTop, {0, -30}, {340, 46}, "Time to hide", {36});
-    display.txtTime = &label(hide, "time", kBottom, {0, 50}, {340, 90}, "10", {84, pal::kGold});
+    // Hiding countdown, in the place the match timer takes after it (above the dot row).
+    SceneObject& hide = element(root, "countTimeHide", kTop, {0, -112}, {420, 80});
+    picture(fill(hide, "bg"), Sprite::solid(1e6f, pal::kGlass));
+    display.txtTitleTime = &label(hide, "title", kCentre, {-50, 0}, {290, 60}, "Time to hide", {36});
+    display.txtTime = &label(hide, "time", kCentre, {140, 0}, {110, 76}, "10", {62, pal::kGold});
     display.countTimeHide = &hide;
 
     // Match timer with its draining clock face.
