@@ -102,6 +102,9 @@ void GameManager::ShowWinLose(bool isWin) {
     if (resultDecided_) return;
     resultDecided_ = true;
     isPlayGame = false;
+    // Invisibility belongs to the match it was bought for: still set at the next level load, it
+    // would start that level's match on its own.
+    isPlayerInvisible = false;
     if (audioStepPlayer) audioStepPlayer->stop();
     endGame.raise();
     startRoutine(DelayShowWinLose(isWin));

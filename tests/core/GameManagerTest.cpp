@@ -73,6 +73,14 @@ TEST_F(Results, OnlyTheFirstDecisionOfAMatchCounts) {
     EXPECT_EQ(endGames, 0) << "no second end of game";
 }
 
+TEST_F(Results, InvisibilityEndsWithTheMatch) {
+    build(3);
+    gm->isPlayerInvisible = true;  // an invisible start
+    startMatch();
+    gm->CheckEndTimeGamePlay();
+    EXPECT_FALSE(gm->isPlayerInvisible);
+}
+
 TEST_F(Results, StagedTimingAndEventOrder) {
     for (bool win : {true, false}) {
         game = std::make_unique<Game>(quiet());
