@@ -21,6 +21,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--preview-level", cl.previewLevel, "Show level template N from above")->check(CLI::PositiveNumber);
     cli.add_option("--ads", cl.ads, "How the ad stand-in fills: always, never or flaky")
         ->check(CLI::IsMember({"always", "never", "flaky"}));
+    cli.add_option("--autoplay", cl.autoplay, "A bot plays the player's side: hide, seek or alternate")
+        ->check(CLI::IsMember({"hide", "seek", "alternate"}));
+    cli.add_option("--matches", cl.matches, "How many matches the bot plays")->check(CLI::Range(1, 100000));
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     if (!reversed.empty()) reversed.pop_back();  // the program name

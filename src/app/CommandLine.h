@@ -24,6 +24,10 @@ struct CommandLine {
     std::optional<int> previewLevel;
     /// How the ad stand-in fills: "always", "never" or "flaky" (default: assets/config/ads.json).
     std::optional<std::string> ads;
+    /// The side the bot plays: "hide", "seek" or "alternate" (a headless run plays hide).
+    std::optional<std::string> autoplay;
+    /// How many matches the bot plays before the game stops.
+    int matches = 1;
 };
 
 /// The outcome of parsing: either options to run with, or an exit code and the text to print

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Launch.h"
+#include "app/autoplay/Autoplay.h"
 #include "app/LevelTools.h"
 #include "app/Presentation.h"
 #include "app/SampleScene.h"
@@ -26,18 +27,27 @@ bool hasDisplay() {
     return false;
 }
 
+// Headless: with --frames, steps that many frames; otherwise the bot plays its matches
+// (one by default) and each result is printed.
 int runHeadless(const app::CommandLine& cl) {
     platform::Game game(app::gameOptions(cl, true));
     app::applyCommandLine(game, cl);
     app::registerScenes(game);
     game.scenes().load("Startup");
-    const std::uint64_t frames = cl.frames.value_or(600);
     const float dt = cl.fixedDt.value_or(1.0f / 60.0f);
-    for (std::uint64_t i = 0; i < frames && !game.quitRequested(); ++i) game.step(dt);
-    std::printf("grubble: ran %llu frames (%.2f s of game time) in scene %s\n",
-                static_cast<unsigned long long>(game.time().frameCount), game.time().time,
-                game.scenes().activeScene().c_str());
-    return 0;
+    if (cl.frames) {
+        for (std::uint64_t i = 0; i < *cl.frames && !game.quitRequested(); ++i) game.step(dt);
+        std::printf("grubble: ran %llu frames (%.2f s of game time) in scene %s\n",
+                    static_cast<unsigned long long>(game.time().frameCount), game.time().time,
+                    game.scenes().activeScene().c_str());
+        return 0;
+    }
+    auto& bot = app::addAutoplayBot(game, cl);
+    // A match cannot outlast its timer by much; this only guards against a stuck game.
+    const double limit = 600.0 * cl.matches + 60.0;
+    while (!game.quitRequested() && game.time().unscaledTime < limit) game.step(dt);
+    app::printSummary(bot);
+    return static_cast<int>(bot.results.size()) == cl.matches ? 0 : 1;
 }
 
 // The windowed loop: the game's frame drives everything; the wall clock only sizes the frame
@@ -52,6 +62,7 @@ int runWindowed(const app::CommandLine& cl) {
     }
     game.slot<platform::Renderer>();
     app::connectPresentation(game);
+    if (cl.autoplay) app::addAutoplayBot(game, cl);
     display.closeRequested.add([&game] { game.requestQuit(); });
     app::registerScenes(game);
     game.scenes().load(cl.previewLevel ? app::registerLevelPreview(game, *cl.previewLevel) : "Startup");

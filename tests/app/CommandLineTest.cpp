@@ -24,12 +24,16 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_TRUE(tools.options->checkLevels);
     EXPECT_EQ(*tools.options->previewLevel, 3);
     EXPECT_EQ(*tools.options->ads, "flaky");
+    const auto bot = parse({"--autoplay", "alternate", "--matches", "20"});
+    ASSERT_TRUE(bot.options);
+    EXPECT_EQ(*bot.options->autoplay, "alternate");
+    EXPECT_EQ(bot.options->matches, 20);
 }
 
 TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--seed", "abc"}, {"--frames", "-3"}, {"--fixed-dt", "7"}, {"--data-dir"}, {"stray"},
-        {"--ads", "sometimes"}, {"--preview-level", "0"},
+        {"--ads", "sometimes"}, {"--preview-level", "0"}, {"--autoplay", "fly"}, {"--matches", "0"},
     };
     for (const auto& args : bad) {
         const auto r = parse(args);

@@ -1,0 +1,54 @@
+#pragma once
+// A bot that plays the player's side through the input a person uses: clicks on the
+// screens' buttons, the movement keys, and the result screens' buttons between matches.
+// It lives across scene loads and stops the game once it has played its matches.
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/Game.h"
+#include "platform/core/Random.h"
+#include "platform/input/InputEvent.h"
+
+namespace app {
+
+class AutoplayBot : public platform::Behaviour<AutoplayBot> {
+public:
+    static constexpr const char* kClassName = "AutoplayBot";
+    enum class Side { Hide, Seek, Alternate };
+
+    struct Result {
+        int level = 0;          ///< the level number played
+        bool seeker = false;    ///< played as the seeker
+        bool win = false;
+        int captures = 0;       ///< hiders in cages when the match was decided
+        int rescues = 0;        ///< hiders the player freed
+        int gold = 0;           ///< gold earned in the match
+        double seconds = 0;     ///< game time from the match start to its result [s]
+    };
+
+    Side side = Side::Hide;
+    int matches = 1;
+    std::function<void(const Result&)> onResult;
+    std::vector<Result> results;
+
+    void onCreate() override;
+    void update();
+
+private:
+    bool press(const char* objectName);
+    void steer(double now);
+    void release();
+    bool seekerNext() const;
+
+    platform::Random random_;
+    platform::Key held_[2] = {platform::Key::Unknown, platform::Key::Unknown};
+    double nextTurn_ = 0;        // unscaled game time of the next change of direction [s]
+    double matchStart_ = -1;     // game time the running match started [s]
+    double resultShownAt_ = -1;  // unscaled time the result screen came up [s]
+    double lobbySince_ = -1;     // unscaled time the lobby came up [s]
+    bool reported_ = false;
+    bool playingSeeker_ = false;
+};
+
+}  // namespace app
