@@ -42,32 +42,13 @@ struct CharacterFixture : MatchFixture {
 
     void buildLevel(const Layout& layout = Layout{}) {
         platform::Game& g = *game;
-        g.createObject("InfoPlayer").addComponent<InfoPlayer>();
-        InfoPlayer::Profile& profile = InfoPlayer::profile(g);
-        profile.set(&InfoPlayer::Profile::idItemShopPlayer, layout.hiderSkin);
-        profile.set(&InfoPlayer::Profile::idItemShopGrubble, layout.seekerSkin);
-        sounds = &makeSounds(g);
-        shop = &g.createObject("DataShop").addComponent<DataShop>();
-        for (int i = 0; i < 5; ++i) {
-            ProductShop skin;
-            skin.meshProduct = platform::meshes::box(platform::Vec3{0.5f + 0.01f * i});
-            skin.materialProduct = platform::Material::make({0.1f * i, 1, 0, 1});
-            shop->productShop.push_back(skin);
-            ProductShopGrubble monster;
-            monster.materialProduct = platform::Material::make({1, 0.1f * i, 0, 1});
-            shop->produProductShopGrubblectShop.push_back(monster);
-        }
+        shop = &addProfileAndCatalogue(layout.hiderSkin, layout.seekerSkin);
         gm = &g.createObject("GameManager").addComponent<GameManager>();
         gm->playerIsGrubble = !layout.playerHides;
         questionMask = &g.createObject("questionMask");
         questionMask->setActive(false);
         gm->questionMask = questionMask;
-        panel = &g.createObject("ControlPanel").addComponent<ControlPanel>();
-        const char* names[] = {"PanelLobby", "PanelPlayGame", "PanelWin", "PanelLose"};
-        for (int i = 0; i < 4; ++i) {
-            screens[i] = &g.createObject(names[i]);
-            panel->allPanelGame.push_back({static_cast<TypePanel>(i), screens[i]});
-        }
+        addScreens();
         display = &screens[1]->addComponent<PanelPlayGame>();
         platform::SceneObject& row = g.createObject("dots", screens[1]);
         for (std::size_t i = 0; i < layout.hiders.size(); ++i) g.createObject("dot", &row).addComponent<platform::Image>();

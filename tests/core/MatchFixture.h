@@ -10,10 +10,12 @@
 #include "core/GameManager.h"
 #include "core/InfoPlayer.h"
 #include "platform/audio/AudioLibrary.h"
+#include "platform/render/MeshLibrary.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Image.h"
 #include "screens/PanelPlayGame.h"
 #include "services/SoundManager.h"
+#include "shop/DataShop.h"
 
 struct MatchFixture : ::testing::Test {
     static platform::GameOptions quiet() {
@@ -38,12 +40,7 @@ struct MatchFixture : ::testing::Test {
         g.slot<platform::Analytics>().setAnalyticsCollectionEnabled(true);
         sounds = &makeSounds(g);
         gm = &g.createObject("GameManager").addComponent<GameManager>();
-        panel = &g.createObject("ControlPanel").addComponent<ControlPanel>();
-        const char* names[] = {"PanelLobby", "PanelPlayGame", "PanelWin", "PanelLose"};
-        for (int i = 0; i < 4; ++i) {
-            screens[i] = &g.createObject(names[i]);
-            panel->allPanelGame.push_back({static_cast<TypePanel>(i), screens[i]});
-        }
+        addScreens();
         display = &screens[1]->addComponent<PanelPlayGame>();
         display->sprRedDot = platform::Sprite::circle({1, 0, 0, 1});
         display->sprNormalDot = platform::Sprite::circle({1, 1, 1, 1});
@@ -66,6 +63,39 @@ struct MatchFixture : ::testing::Test {
         }
         panel->ActivePanel(TypePanel::Lobby);
         g.step(kDt);
+    }
+
+    /// The switcher with the four screens, in TypePanel order.
+    void addScreens() {
+        panel = &game->createObject("ControlPanel").addComponent<ControlPanel>();
+        const char* names[] = {"PanelLobby", "PanelPlayGame", "PanelWin", "PanelLose"};
+        for (int i = 0; i < 4; ++i) {
+            screens[i] = &game->createObject(names[i]);
+            panel->allPanelGame.push_back({static_cast<TypePanel>(i), screens[i]});
+        }
+    }
+
+    /// The profile with the selected skins, the shared sounds, and a catalogue of five skins
+    /// of each kind, each with its own body mesh, body colour and hands colour.
+    DataShop& addProfileAndCatalogue(int hiderSkin, int seekerSkin) {
+        platform::Game& g = *game;
+        g.createObject("InfoPlayer").addComponent<InfoPlayer>();
+        InfoPlayer::Profile& profile = InfoPlayer::profile(g);
+        profile.set(&InfoPlayer::Profile::idItemShopPlayer, hiderSkin);
+        profile.set(&InfoPlayer::Profile::idItemShopGrubble, seekerSkin);
+        sounds = &makeSounds(g);
+        DataShop& shop = g.createObject("DataShop").addComponent<DataShop>();
+        for (int i = 0; i < 5; ++i) {
+            ProductShop skin;
+            skin.meshProduct = platform::meshes::box(platform::Vec3{0.5f + 0.01f * static_cast<float>(i)});
+            skin.materialProduct = platform::Material::make({0.1f * static_cast<float>(i), 1, 0, 1});
+            skin.materialHandProduct = platform::Material::make({0.1f * static_cast<float>(i), 0, 1, 1});
+            shop.productShop.push_back(skin);
+            ProductShopGrubble monster;
+            monster.materialProduct = platform::Material::make({1, 0.1f * static_cast<float>(i), 0, 1});
+            shop.produProductShopGrubblectShop.push_back(monster);
+        }
+        return shop;
     }
 
     static SoundManager& makeSounds(platform::Game& g) {

@@ -52,22 +52,7 @@ struct PlayerFixture : MatchFixture {
 
     void buildLevel(const PlayerLayout& layout = PlayerLayout{}) {
         platform::Game& g = *game;
-        g.createObject("InfoPlayer").addComponent<InfoPlayer>();
-        InfoPlayer::Profile& profile = InfoPlayer::profile(g);
-        profile.set(&InfoPlayer::Profile::idItemShopPlayer, layout.hiderSkin);
-        profile.set(&InfoPlayer::Profile::idItemShopGrubble, layout.seekerSkin);
-        sounds = &makeSounds(g);
-        shop = &g.createObject("DataShop").addComponent<DataShop>();
-        for (int i = 0; i < 5; ++i) {
-            ProductShop skin;
-            skin.meshProduct = platform::meshes::box(platform::Vec3{0.5f});
-            skin.materialProduct = platform::Material::make({0.1f * i, 1, 0, 1});
-            skin.materialHandProduct = platform::Material::make({0.1f * i, 0, 1, 1});
-            shop->productShop.push_back(skin);
-            ProductShopGrubble monster;
-            monster.materialProduct = platform::Material::make({1, 0.1f * i, 0, 1});
-            shop->produProductShopGrubblectShop.push_back(monster);
-        }
+        shop = &addProfileAndCatalogue(layout.hiderSkin, layout.seekerSkin);
         gm = &g.createObject("GameManager").addComponent<GameManager>();
         gm->playerIsGrubble = !layout.playerHides;
         gm->speedMovePlayer = gm->speedMove = 4;
@@ -78,12 +63,7 @@ struct PlayerFixture : MatchFixture {
         cameraObject->setTag("MainCamera");
         cameraObject->addComponent<platform::Camera>();
 
-        panel = &g.createObject("ControlPanel").addComponent<ControlPanel>();
-        const char* names[] = {"PanelLobby", "PanelPlayGame", "PanelWin", "PanelLose"};
-        for (int i = 0; i < 4; ++i) {
-            screens[i] = &g.createObject(names[i]);
-            panel->allPanelGame.push_back({static_cast<TypePanel>(i), screens[i]});
-        }
+        addScreens();
         screens[1]->addComponent<platform::Canvas>();
         display = &screens[1]->addComponent<PanelPlayGame>();
         platform::SceneObject& row = g.createObject("dots", screens[1]);
