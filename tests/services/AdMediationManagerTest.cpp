@@ -275,6 +275,8 @@ TEST_F(AdMediationManagerTest, AnInterstitialDisplayFailureIsReportedOnlyWithNoN
 TEST_F(AdMediationManagerTest, OneWrapperLivesForTheRunALaterDuplicateRemovesItself) {
     AdMediationManager& first = makeWrapper();
     stepFor(0.5f);
+    // The dependency check answers from a worker thread; its answer is part of the start-up.
+    ASSERT_TRUE(stepUntil([&] { return calls("analytics.enableCollection") >= 1; }));
     EXPECT_TRUE(game.findObject("AdMediationManager")->keptAcrossLoads());
     const auto before = journal().calls();
     game.prefs().setInt(InfoPlayer::kKeyRemoveAds, 1);

@@ -17,15 +17,6 @@ using namespace servicestest;
 
 namespace {
 
-/// Steps until `done` holds, for work that a worker thread finishes.
-template <class F> bool stepUntil(ServicesGame& g, F done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-        g.game.step(kDt);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
-
 std::vector<std::string> startingWith(const std::vector<std::string>& calls, const std::string& prefix) {
     std::vector<std::string> out;
     for (const std::string& c : calls)
@@ -143,7 +134,7 @@ TEST(SdkStartUp, KeysTokensAndAdUnitIdsNeverReachTheLogOrTheAnalyticsStream) {
         secrets = {s.sdkKey, s.appToken, s.bannerAdUnitId, s.interstitialAdUnitId, s.rewardAdUnitId};
         AdMediationManager& wrapper = g.makeWrapper();
         g.game.createObject("AttributionManager").addComponent<AttributionManager>();
-        ASSERT_TRUE(stepUntil(g, [&] { return g.calls("analytics.enableCollection") >= 1; }));
+        ASSERT_TRUE(g.stepUntil([&] { return g.calls("analytics.enableCollection") >= 1; }));
         g.stepFor(0.5f);
         wrapper.ShowInterstitial();
         g.stepFor(1.25f);

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Game.h"
@@ -92,6 +94,14 @@ public:
     void stepFor(float seconds) {
         const int frames = static_cast<int>(seconds / kDt + 0.5f);
         for (int i = 0; i < frames; ++i) game.step(kDt);
+    }
+    /// Steps until `done` holds, for work that a worker thread finishes.
+    template <class F> bool stepUntil(F done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            game.step(kDt);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
     }
     int calls(const std::string& call) const {
         const auto& e = game.findSlot<platform::SdkJournal>()->entries;
