@@ -4,7 +4,9 @@
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
 #include "platform/sdk/SdkOverlays.h"
+#include "platform/sdk/SocialSdk.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/SettingManager.h"
 
 namespace app {
 
@@ -12,6 +14,29 @@ namespace {
 // The UI paints first; the ad and purchase overlays cover it.
 constexpr int kUiOverlay = 0;
 constexpr int kSdkOverlay = 1000;
+
+/// Everything held is let go when an ad or the purchase dialog opens, as on a focus loss: a
+/// key held down then would otherwise still walk the player when it closes.
+void releaseUnderOverlays(platform::Game& game, platform::Input& input) {
+    game.addHook(platform::Phase::Input, [&game, &input, covered = false]() mutable {
+        const bool now = platform::sdkOverlayShowing(game);
+        if (now && !covered) {
+            platform::InputEvent release;
+            release.type = platform::InputEvent::Type::FocusLost;
+            input.inject(release);
+        }
+        covered = now;
+    });
+}
+
+void connectWindowState(platform::Game& game, platform::Display& display) {
+    display.focusLost.add([&game] {
+        if (SettingManager* settings = SettingManager::instance(game)) settings->PauseOnFocusLoss();
+    });
+    display.hidden.add([&game] { game.slot<platform::SocialSdk>().setGameVisible(false); });
+    display.shown.add([&game] { game.slot<platform::SocialSdk>().setGameVisible(true); });
+}
+
 }  // namespace
 
 void connectPresentation(platform::Game& game) {
@@ -32,10 +57,13 @@ void connectPresentation(platform::Game& game) {
     display.addEventListener([&game, &display, &input](const SDL_Event& e) {
         if (sdkOverlayShowing(game)) {
             if (const auto press = display.pointerPress(e)) sdkPointerDown(game, display.toOverlay(*press), display.size());
-            return;  // the game sees nothing while an ad or the purchase dialog is up
+            else if (const auto key = Input::pressOf(e)) sdkKeyDown(game, *key);
+            return;  // the game sees nothing else while an ad or the purchase dialog is up
         }
         input.handleEvent(e);
     });
+    releaseUnderOverlays(game, input);
+    connectWindowState(game, display);
     ui.setFontSource([&display](bool bold, float px) {
         return display.font(bold ? FontStyle::Bold : FontStyle::Regular, px);
     });
@@ -43,7 +71,7 @@ void connectPresentation(platform::Game& game) {
     display.addOverlay(kSdkOverlay, [&game, &display](ImDrawList& list) {
         paintSdkOverlays(game, list, display.size());
     });
-    input.enableGamepads();
+    if (display.windowed()) input.enableGamepads();
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "platform/core/Instance.h"
 #include "services/AdMediationManager.h"
+#include "services/GamePause.h"
 #include "services/AnalyticsEvents.h"
 #include "services/SoundManager.h"
 
@@ -173,7 +174,8 @@ void PanelPlayGame::EventSpeedUp() {
 }
 
 void PanelPlayGame::CallBackEventSpeedUp(bool complete) {
-    game().time().timeScale = 1;
+    // The reward comes at the end of the video, still on screen: time restarts when it closes.
+    GamePause::Resume(game());
     GameManager* gm = GameManager::instance(game());
     // A reward that arrives once the match is over, or while a boost runs, buys nothing.
     if (!complete || !gm || gm->isSpeedUp || !isActiveAndEnabled()) return;

@@ -6,7 +6,10 @@
 #include "core/GameManager.h"
 #include "platform/core/Instance.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/sdk/SdkOverlays.h"
+#include "screens/PanelPlayGame.h"
 #include "services/AdMediationManager.h"
+#include "services/GamePause.h"
 #include "services/SoundManager.h"
 
 using Profile = InfoPlayer::Profile;
@@ -64,7 +67,7 @@ void SettingManager::ActiveSetting() {
         isActive = false;
         if (sliderSensitive) p.set(&Profile::sensivitePlayer, sliderSensitive->value());
         if (popupSetting) popupSetting->setActive(false);
-        game().time().timeScale = 1;
+        GamePause::Resume(game());  // a window still hidden keeps the match paused
     } else {
         game().time().timeScale = 0;
         isActive = true;
@@ -81,6 +84,28 @@ void SettingManager::ActiveSetting() {
 
 void SettingManager::SettingSensitive() {
     if (txtSensitive && sliderSensitive) txtSensitive->text = FormatSensitive(sliderSensitive->value());
+}
+
+void SettingManager::PauseOnFocusLoss() {
+    if (!matchWantsPause()) return;
+    if (platform::sdkOverlayShowing(game())) {
+        // The overlay has the input; the popup opening under it would be pressed blind.
+        stopRoutine("PauseWhenUncovered");
+        startRoutine("PauseWhenUncovered", PauseWhenUncovered());
+        return;
+    }
+    ActiveSetting();
+}
+
+bool SettingManager::matchWantsPause() {
+    const GameManager* gm = GameManager::instance(game());
+    const PanelPlayGame* display = PanelPlayGame::instance(game());
+    return !isActive && gm && gm->isPlayGame && display && display->isActiveAndEnabled();
+}
+
+platform::Routine SettingManager::PauseWhenUncovered() {
+    while (platform::sdkOverlayShowing(game())) co_await platform::nextFrame();
+    if (matchWantsPause()) ActiveSetting();
 }
 
 bool SettingManager::toggle(int Profile::*setting) {

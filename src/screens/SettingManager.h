@@ -1,7 +1,8 @@
 #pragma once
 // The settings popup: vibration, sound effects and music on and off, the look sensitivity,
 // and the purchase that removes ads. While it is open game time stands still (time scale 0),
-// which pauses a match in progress. Settings flags read on at 0; a toggle turns 1 into 0 and
+// which pauses a match in progress; it also opens by itself when the window loses focus in a
+// match, and only the player closes it again. Settings flags read on at 0; a toggle turns 1 into 0 and
 // anything else into 1, and writes its key at once. The sensitivity is stored when the popup
 // closes.
 
@@ -44,6 +45,10 @@ public:
     /// The slider moved: shows its value (stored only when the popup closes).
     void SettingSensitive();
     void BuyRemoveAds();
+    /// The window lost focus: opens the popup when a match is being played, so the match waits
+    /// for the player. Over an ad or the purchase dialog it opens once they close, if the match
+    /// is still being played then; never over the lobby, the tutorial or a result screen.
+    void PauseOnFocusLoss();
     void ProductBoughtCallback(platform::PurchaseStatus status, const std::string& message,
                                const platform::Product& product);
     /// Icons and music as the saved settings say.
@@ -55,6 +60,10 @@ public:
     static const platform::OperationTable& operationTable();
 
 private:
+    /// A match is running on the in-match display and the popup is closed.
+    bool matchWantsPause();
+    /// Waits for the ad or purchase dialog over the game to close, then pauses the match.
+    platform::Routine PauseWhenUncovered();
     /// Turns a settings flag: 1 becomes 0 (on), anything else 1 (off). True when now on.
     bool toggle(int InfoPlayer::Profile::*setting);
 };

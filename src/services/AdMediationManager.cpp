@@ -10,6 +10,7 @@
 #include "platform/sdk/SdkSettings.h"
 #include "platform/sdk/SocialSdk.h"
 #include "services/AnalyticsEvents.h"
+#include "services/GamePause.h"
 
 using namespace platform;
 
@@ -139,14 +140,14 @@ void AdMediationManager::OnRewardedAdDisplayedEvent(const std::string&, const Ad
 void AdMediationManager::OnRewardedAdClickedEvent(const std::string&, const AdInfo&) {}
 
 void AdMediationManager::OnRewardedAdHiddenEvent(const std::string&, const AdInfo&) {
-    game().time().timeScale = 1;
+    GamePause::Resume(game());
     LoadRewardedAd();
 }
 
 void AdMediationManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const AdError&, const AdInfo&) {
     // A caller may have paused the game for this video (the in-match speed-up does): without
     // this the game would stay frozen, as no callback and no close will come.
-    game().time().timeScale = 1;
+    GamePause::Resume(game());
     LoadRewardedAd();
 }
 
@@ -186,7 +187,12 @@ void AdMediationManager::InitCallback() {
     else game().log().error("Failed to initialise the social SDK");
 }
 
-void AdMediationManager::OnGameVisibilityChanged(bool isGameShown) { game().time().timeScale = isGameShown ? 1.0f : 0.0f; }
+void AdMediationManager::OnGameVisibilityChanged(bool isGameShown) {
+    isGameHidden = !isGameShown;
+    // Shown again under the open settings popup or an ad, the game stays paused.
+    if (isGameHidden) game().time().timeScale = 0;
+    else GamePause::Resume(game());
+}
 
 void AdMediationManager::InitializeResultCallback(PurchaseStatus, const std::string&, const std::vector<Product>&) {}
 

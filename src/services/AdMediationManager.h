@@ -13,7 +13,8 @@
 //   - video shown: the callback gets true once per reward earned, after the next load has
 //     been requested; closed early or failing to display, it is never called;
 //   - the time scale goes back to 1 when a video closes or fails to display, so a caller that
-//     paused the game for the video never stays frozen.
+//     paused the game for the video never stays frozen (unless something else still holds the
+//     pause, see GamePause: the settings popup, a hidden window).
 // A caller gives its benefit on true only and never waits for a call that may not come. The
 // callback may run after a scene load: capture a Ref, not a raw pointer, to a scene component.
 //
@@ -46,6 +47,7 @@ public:
     std::string rewardAdUnitId;
     RewardCallback rewardCallback;  ///< the callback of the latest ShowRewardedAd; kept after it is called
     int removeAds = 0;              ///< 0: ads shown; 1: banner and interstitials removed (read at creation)
+    bool isGameHidden = false;      ///< the social SDK last reported the game hidden
 
     /// The one live wrapper of `game`, or nullptr.
     static AdMediationManager* instance(platform::Game& game);
@@ -90,7 +92,8 @@ public:
     void OnSdkInitialized(const platform::AdSdkConfiguration& configuration);
     /// The social SDK finished its initialisation.
     void InitCallback();
-    /// The social SDK saw the game hidden (pause) or shown again (resume).
+    /// The social SDK saw the game hidden (pause) or shown again (resume, unless the settings
+    /// popup or an ad still holds the pause).
     void OnGameVisibilityChanged(bool isGameShown);
     void InitializeResultCallback(platform::PurchaseStatus status, const std::string& message,
                                   const std::vector<platform::Product>& products);

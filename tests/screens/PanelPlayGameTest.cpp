@@ -221,8 +221,11 @@ TEST_F(PlayGameTest, BoostPausesTheGameWhileItsVideoPlays) {
     step(4);
     EXPECT_EQ(display().txtTime->text, before) << "the countdown stands still during the video";
     run(1.5f);  // the video's reward comes at its end, on unscaled time
-    EXPECT_EQ(game->time().timeScale, 1);
     EXPECT_EQ(gm->speedMove, 10);
+    EXPECT_EQ(game->time().timeScale, 0) << "the finished video is still on screen";
+    ASSERT_TRUE(game->slot<platform::AdNetwork>().pressClose());
+    step(2);
+    EXPECT_EQ(game->time().timeScale, 1) << "time runs again once the video is closed";
     EXPECT_EQ(count("VIDEO_REWARD_AD"), 1);
     EXPECT_EQ(count("REWARD_AD_SHOW_X2_SPEED"), 1);
 }

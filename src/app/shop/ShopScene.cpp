@@ -12,6 +12,7 @@
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/LayoutGroup.h"
 #include "shop/DataShop.h"
 #include "shop/ItemShop.h"
@@ -387,6 +388,11 @@ void buildShopScene(Game& game) {
 
     // The tile template waits, inactive, under the manager: it dies with the scene.
     shop.itemShop = &tileTemplate(game, managerObject);
+
+    // Esc and the pad's B, back and start leave the shop; keys and the pad start on the first tab.
+    UiSystem& ui = game.slot<UiSystem>();
+    ui.setCancelButton(back.button);
+    if (ui.keysInUse()) ui.setFocus(tabPlayer.button);
 }
 
 }  // namespace app

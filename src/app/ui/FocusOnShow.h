@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard and gamepad players find the main button of a screen already focused when the
-// screen shows, so Enter, Space or the pad's A press it at once. Players who have only used
-// the mouse or touch get no focus ring: the UI has no focus until keys or the pad moved it.
+// screen shows, so Enter, Space or the pad's A press it at once. Players whose last press was
+// a click or a tap get no focus ring: the UI shows focus only to keys and the pad.
 
 #include "platform/core/Game.h"
 #include "platform/ui/UiSystem.h"
@@ -17,7 +17,7 @@ public:
 
     void onEnable() override {
         platform::UiSystem& ui = game().slot<platform::UiSystem>();
-        if (ui.focused() && target) ui.setFocus(target.get());
+        if ((ui.focused() || ui.keysInUse()) && target) ui.setFocus(target.get());
     }
 };
 

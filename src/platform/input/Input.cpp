@@ -199,6 +199,19 @@ void Input::handleEvent(const SDL_Event& ev) {
     }
 }
 
+std::optional<InputEvent> Input::pressOf(const SDL_Event& ev) {
+    InputEvent e;
+    if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
+        e.type = InputEvent::Type::KeyDown;
+        e.key = keyOf(ev.key.keysym.scancode);
+        if (e.key != Key::Unknown) return e;
+    } else if (ev.type == SDL_CONTROLLERBUTTONDOWN && padButtonOf(ev.cbutton.button, e.padButton)) {
+        e.type = InputEvent::Type::PadButtonDown;
+        return e;
+    }
+    return std::nullopt;
+}
+
 void Input::openController(int deviceIndex) {
     if (!sdlGamepads_ || !SDL_IsGameController(deviceIndex)) return;
     const int instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,10 @@ public:
     // ---- wiring to the window ----
     /// Takes one SDL event (keyboard, mouse, finger, game controller, window focus); others are ignored.
     void handleEvent(const SDL_Event& event);
+    /// The key or gamepad button that one SDL event presses (a KeyDown or PadButtonDown with
+    /// pad -1; repeats excluded), without queueing it: for what answers presses while the
+    /// game's own input is held back (the ad and purchase overlays).
+    static std::optional<InputEvent> pressOf(const SDL_Event& event);
     /// Starts SDL's game controller support so pads are reported and opened; false with a log
     /// line when it cannot. Headless games never call it.
     bool enableGamepads();

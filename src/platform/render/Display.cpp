@@ -67,6 +67,8 @@ struct Display::Impl {
     int sceneW = 0, sceneH = 0;
     bool vsyncOn = false;
     bool grab = false;
+    bool visible = true;     // not hidden or minimised, as the window events last said
+    bool closeAsked = false; // this pump saw a window close or a quit
     bool showStats = false;
 
     int nextId = 1;
@@ -89,6 +91,9 @@ struct Display::Impl {
     void releaseSceneTarget();
     void loadFonts();
     void pumpEvents();
+    void windowKey(const SDL_Event& e);
+    void windowChange(const SDL_Event& e);
+    void windowVisibility(const SDL_Event& e);
     void renderFrame();
     void drawFrameStats(ImDrawList& dl);
     PixelImage readBack() const;
@@ -257,52 +262,79 @@ void Display::Impl::loadFonts() {
 
 void Display::Impl::pumpEvents() {
     ImGui::SetCurrentContext(imgui);
-    const auto current = listeners;  // a listener may add or remove listeners
-    bool close = false;
+    closeAsked = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        ImGui_ImplSDL2_ProcessEvent(&e);
-        switch (e.type) {
-        case SDL_QUIT:
-            close = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) close = true;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                // Released before anyone hears of the loss, so they all see a free mouse.
-                if (grab) SDL_SetRelativeMouseMode(SDL_FALSE);
-                grab = false;
-            }
-            if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                rememberWindow();
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_F11) {
-                settings.fullscreen = !settings.fullscreen;
-                SDL_SetWindowFullscreen(window, settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                saveSettings();
-            } else if (e.key.keysym.sym == SDLK_F12) {
-                const std::filesystem::path dir = game.options().dataDir.value_or(std::filesystem::current_path());
-                const std::filesystem::path file = dir / ("grubble-" + timeStamp() + ".png");
-                Log& log = game.log();
-                captures.push_back([file, &log](const PixelImage& img) {
-                    if (img.writePng(file)) log.info("screenshot: {}", file.string());
-                    else log.warn("screenshot: cannot write {}", file.string());
-                });
-            } else if (e.key.keysym.sym == SDLK_F3) {
-                showStats = !showStats;
-            }
-            break;
-        default:
-            break;
-        }
-        for (const auto& l : current) l.fn(e);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) self.focusLost.raise();
-    }
+    while (SDL_PollEvent(&e)) self.deliver(e);
     // A closed window sends both a window close and a quit: the game hears it once.
-    if (close) self.closeRequested.raise();
+    if (closeAsked) self.closeRequested.raise();
 }
+
+void Display::Impl::windowKey(const SDL_Event& e) {
+    if (e.key.repeat || !window) return;
+    if (e.key.keysym.sym == SDLK_F11) {
+        settings.fullscreen = !settings.fullscreen;
+        SDL_SetWindowFullscreen(window, settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        saveSettings();
+    } else if (e.key.keysym.sym == SDLK_F12) {
+        const std::filesystem::path dir = game.options().dataDir.value_or(std::filesystem::current_path());
+        const std::filesystem::path file = dir / ("grubble-" + timeStamp() + ".png");
+        Log& log = game.log();
+        captures.push_back([file, &log](const PixelImage& img) {
+            if (img.writePng(file)) log.info("screenshot: {}", file.string());
+            else log.warn("screenshot: cannot write {}", file.string());
+        });
+    } else if (e.key.keysym.sym == SDLK_F3) {
+        showStats = !showStats;
+    }
+}
+
+void Display::Impl::windowChange(const SDL_Event& e) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: closeAsked = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Released before anyone hears of the loss, so they all see a free mouse.
+            if (grab) SDL_SetRelativeMouseMode(SDL_FALSE);
+            grab = false;
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: rememberWindow(); break;
+        default: break;
+    }
+}
+
+/// Hidden or minimised, and shown again: the window managers differ in which of these they
+/// send (a restore may come as shown, restored, maximised or only as the focus coming back),
+/// so every one counts and only a change is told.
+void Display::Impl::windowVisibility(const SDL_Event& e) {
+    bool nowVisible = visible;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: nowVisible = false; break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED: nowVisible = true; break;
+        default: return;
+    }
+    if (nowVisible == visible) return;
+    visible = nowVisible;
+    (visible ? self.shown : self.hidden).raise();
+}
+
+void Display::deliver(const SDL_Event& e) {
+    Impl& d = *impl_;
+    if (d.imgui) ImGui_ImplSDL2_ProcessEvent(&e);
+    if (e.type == SDL_QUIT) d.closeAsked = true;
+    if (e.type == SDL_WINDOWEVENT) d.windowChange(e);
+    if (e.type == SDL_KEYDOWN) d.windowKey(e);
+    const auto current = d.listeners;  // a listener may add or remove listeners
+    for (const auto& l : current) l.fn(e);
+    if (e.type != SDL_WINDOWEVENT) return;
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost.raise();
+    d.windowVisibility(e);
+}
+
+bool Display::visible() const { return impl_->visible; }
 
 void Display::Impl::rememberWindow() {
     if (!window || settings.fullscreen) return;

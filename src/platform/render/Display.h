@@ -112,8 +112,18 @@ public:
     /// Makes the window's GL context current (the renderer frees its buffers with it).
     void makeCurrent();
 
+    /// One SDL event as the window's pump hands it on: the display's own keys and window
+    /// state first, then the listeners, then focusLost, hidden and shown. The pump calls it for
+    /// every event; tests call it with made-up events, headless too.
+    void deliver(const SDL_Event& event);
+    /// False while the window is hidden or minimised.
+    bool visible() const;
+
     /// Raised when the window loses input focus (the match pauses on it).
     Event focusLost;
+    /// Raised when the window is hidden or minimised, and when it is shown again; once per change.
+    Event hidden;
+    Event shown;
     /// Raised when the window is asked to close.
     Event closeRequested;
 

@@ -26,4 +26,38 @@ bool sdkPointerDown(Game& game, Vec2 pos, Vec2 screen) {
     return false;
 }
 
+namespace {
+
+enum class Answer { None, Confirm, Back };
+
+Answer answerOf(const InputEvent& e) {
+    using T = InputEvent::Type;
+    if (e.type == T::KeyDown) {
+        if (e.key == Key::Escape || e.key == Key::Backspace) return Answer::Back;
+        if (e.key == Key::Enter || e.key == Key::Space) return Answer::Confirm;
+    } else if (e.type == T::PadButtonDown) {
+        if (e.padButton == PadButton::B || e.padButton == PadButton::Back) return Answer::Back;
+        if (e.padButton == PadButton::A || e.padButton == PadButton::Start) return Answer::Confirm;
+    }
+    return Answer::None;
+}
+
+}  // namespace
+
+bool sdkKeyDown(Game& game, const InputEvent& press) {
+    const Answer answer = answerOf(press);
+    if (answer == Answer::None) return false;
+    if (Purchases* purchases = game.findSlot<Purchases>(); purchases && purchases->dialogShowing()) {
+        if (answer == Answer::Confirm) purchases->pressBuy();
+        else purchases->pressCancel();
+        return true;
+    }
+    AdNetwork* ads = game.findSlot<AdNetwork>();
+    const AdOverlay* overlay = ads ? ads->overlay() : nullptr;
+    if (!overlay) return false;
+    // Confirming never throws a reward away: it closes only what has run its course.
+    if (answer == Answer::Confirm && !overlay->countdownOver(game.time().unscaledTime)) return false;
+    return ads->pressClose();
+}
+
 }  // namespace platform

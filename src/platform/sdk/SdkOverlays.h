@@ -5,6 +5,7 @@
 // while sdkOverlayShowing is true.
 
 #include "platform/core/Math.h"
+#include "platform/input/InputEvent.h"
 
 struct ImDrawList;
 
@@ -18,5 +19,10 @@ bool sdkOverlayShowing(const Game& game);
 void paintSdkOverlays(const Game& game, ImDrawList& drawList, Vec2 screen);
 /// A press at `pos` on a screen of `screen` pixels; true when an overlay took it.
 bool sdkPointerDown(Game& game, Vec2 pos, Vec2 screen);
+/// A key or pad button pressed (KeyDown, PadButtonDown) while an overlay shows, so players
+/// without a mouse get out of it: Esc, Backspace, the pad's B and back cancel the purchase or
+/// close the ad (a video closed early loses its reward); Enter, Space, the pad's A and start
+/// buy, or close an ad whose countdown is over. True when an overlay acted on it.
+bool sdkKeyDown(Game& game, const InputEvent& press);
 
 }  // namespace platform

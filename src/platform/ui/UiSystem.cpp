@@ -269,7 +269,10 @@ void UiSystem::pointerUp(const InputEvent& e, bool cancelled) {
 void UiSystem::onInputEvent(const InputEvent& e) {
     using T = InputEvent::Type;
     switch (e.type) {
-        case T::PointerDown: pointerDown(e); break;
+        case T::PointerDown:
+            keysInUse_ = false;
+            pointerDown(e);
+            break;
         case T::PointerMove:
             if (e.pointer == kMousePointer) mouseSeen_ = true;
             pointerMove(e);
@@ -277,6 +280,7 @@ void UiSystem::onInputEvent(const InputEvent& e) {
         case T::PointerUp: pointerUp(e, false); break;
         case T::PointerCancel: pointerUp(e, true); break;
         case T::KeyDown:
+            keysInUse_ = true;
             switch (e.key) {
                 case Key::Escape:
                     if (Button* b = cancel_.get()) b->click();
@@ -302,8 +306,11 @@ void UiSystem::onInputEvent(const InputEvent& e) {
             }
             break;
         case T::PadButtonDown:
+            keysInUse_ = true;
             switch (e.padButton) {
                 case PadButton::Start:
+                case PadButton::Back:
+                case PadButton::B:
                     if (Button* b = cancel_.get()) b->click();
                     break;
                 case PadButton::A: submitFocus(); break;
@@ -344,6 +351,22 @@ void UiSystem::onInputLatched() {
                 if (!ref) break;
             }
     hovered_.reset(mouseSeen_ ? handlerIn(nodes, input_.mousePosition()) : nullptr);
+    stickNavigation(nodes);
+}
+
+void UiSystem::stickNavigation(const std::vector<Node>& nodes) {
+    // A tilt past the threshold moves the focus once; the stick must come back before the next.
+    constexpr float kTilt = 0.6f, kBack = 0.3f;
+    const Vec2 s = input_.leftStick();
+    const float tilt = std::max(std::fabs(s.x), std::fabs(s.y));
+    if (stickHeld_) {
+        stickHeld_ = tilt > kBack;
+        return;
+    }
+    if (tilt < kTilt || keyboardJoystickActive(nodes)) return;
+    stickHeld_ = true;
+    keysInUse_ = true;
+    navigate(std::fabs(s.x) > std::fabs(s.y) ? Vec2{s.x > 0 ? 1.0f : -1.0f, 0} : Vec2{0, s.y > 0 ? 1.0f : -1.0f});
 }
 
 // ---- focus ----------------------------------------------------------------------------------

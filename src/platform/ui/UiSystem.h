@@ -9,9 +9,10 @@
 //   ui.setScreenSize(display.size());   // at start and whenever the window resizes
 // Headless games never paint; layout, hit-testing and every widget behave the same.
 //
-// Keys: Esc and the gamepad's start button press the cancel button (the scene's settings
-// button). With no on-screen joystick listening to the keyboard, arrows and the d-pad move a
-// focus between buttons and sliders, Tab walks it, Enter, Space and the pad's A press it.
+// Keys: Esc and the gamepad's start, back and B buttons press the cancel button (the scene's
+// settings or back button). With no on-screen joystick listening to the keyboard, arrows, the
+// d-pad and the left stick move a focus between buttons and sliders, Tab walks it, Enter,
+// Space and the pad's A press it.
 
 #include <map>
 #include <vector>
@@ -59,6 +60,9 @@ public:
     Widget* hovered() const { return hovered_.get(); }
     Widget* focused() const { return focus_.get(); }
     void setFocus(Widget* widget);
+    /// True when the player's last press came from the keyboard or a gamepad, not a pointer:
+    /// a screen that opens then focuses its main button.
+    bool keysInUse() const { return keysInUse_; }
 
     /// The frame of an element on the screen now; false when it is not under an active canvas.
     bool frameOf(const SceneObject& object, UiFrame& out) const;
@@ -91,6 +95,7 @@ private:
     void walkFocus();
     void submitFocus();
     bool keyboardJoystickActive(const std::vector<Node>& nodes) const;
+    void stickNavigation(const std::vector<Node>& nodes);
     std::vector<Widget*> focusCandidates(const std::vector<Node>& nodes) const;
 
     Game& game_;
@@ -103,6 +108,8 @@ private:
     Ref<Widget> focus_;
     bool focusVisible_ = false;
     bool mouseSeen_ = false;
+    bool keysInUse_ = false;
+    bool stickHeld_ = false;  // the left stick is tilted past the navigation threshold
 };
 
 }  // namespace platform

@@ -1,0 +1,14 @@
+#include "services/GamePause.h"
+
+#include "platform/core/Game.h"
+#include "platform/sdk/SdkOverlays.h"
+#include "screens/SettingManager.h"
+#include "services/AdMediationManager.h"
+
+bool GamePause::IsHeld(platform::Game& game) {
+    const SettingManager* settings = SettingManager::instance(game);
+    const AdMediationManager* ads = AdMediationManager::instance(game);
+    return (settings && settings->isActive) || (ads && ads->isGameHidden) || platform::sdkOverlayShowing(game);
+}
+
+void GamePause::Resume(platform::Game& game) { game.time().timeScale = IsHeld(game) ? 0.0f : 1.0f; }
