@@ -1,0 +1,220 @@
+// The window's events as the game hears them through the presentation wiring: focus loss,
+// hiding and showing, and keys while an ad or the purchase dialog covers the game. The events
+// are SDL's own, handed to the display as its pump would.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "app/Presentation.h"
+#include "app/SampleScene.h"
+#include "core/ControlPanel.h"
+#include "core/GameManager.h"
+#include "core/InfoPlayer.h"
+#include "platform/input/Input.h"
+#include "platform/render/Display.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/NetworkReachability.h"
+#include "platform/sdk/Purchases.h"
+#include "screens/PanelLobby.h"
+#include "screens/PanelPlayGame.h"
+#include "screens/SettingManager.h"
+#include "services/AdMediationManager.h"
+
+using namespace platform;
+
+namespace {
+
+class Presentation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameOptions o;
+        o.logToConsole = false;
+        game = std::make_unique<Game>(o);
+        AdNetworkConfig ads;
+        ads.banner = {0.1f, 1, 0};
+        ads.interstitial = {0.1f, 0, 0};
+        ads.rewarded = {0.1f, 1, 0};
+        ads.rewardedSeconds = 1;
+        game->slot<AdNetwork>().setConfig(ads);
+        game->slot<NetworkReachability>().setSource([] {
+            return std::vector<NetworkInterface>{{"eth0", true, true, false}};
+        });
+        display = &game->slot<Display>();
+        app::registerScenes(*game);
+        app::connectPresentation(*game);
+        game->scenes().load("SampleScene");
+        step(3);
+        InfoPlayer::profile(*game).set(&InfoPlayer::Profile::isFirstWorker, 1);
+        settings = SettingManager::instance(*game);
+        ASSERT_NE(settings, nullptr);
+    }
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) game->step(1.0f / 60);
+    }
+    void window(SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(what);
+        display->deliver(e);
+    }
+    void key(SDL_Scancode code, bool down = true) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        display->deliver(e);
+    }
+    void tap(SDL_Scancode code) {
+        key(code, true);
+        key(code, false);
+    }
+    void startHiding() {
+        PanelLobby::instance(*game)->SelectHideOrSeek(true);
+        step(2);
+        ASSERT_TRUE(GameManager::instance(*game)->isPlayGame);
+    }
+    float timeScale() const { return game->time().timeScale; }
+    bool popupOpen() const { return settings->isActive && settings->popupSetting->activeSelf(); }
+    /// A rewarded video on screen, asked for by the boost button of the match.
+    void showVideo() {
+        step(20);  // a video loads
+        PanelPlayGame::instance(*game)->EventSpeedUp();
+        ASSERT_TRUE(game->slot<AdNetwork>().overlayShowing());
+    }
+
+    std::unique_ptr<Game> game;
+    Display* display = nullptr;
+    SettingManager* settings = nullptr;
+};
+
+TEST_F(Presentation, FocusLostInAMatchOpensTheSettingsAndOnlyThePlayerResumes) {
+    startHiding();
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    step();
+    EXPECT_TRUE(popupOpen());
+    EXPECT_EQ(timeScale(), 0);
+
+    // Minimised and brought back: still paused, the popup waits for the player.
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    step(2);
+    EXPECT_TRUE(AdMediationManager::instance(*game)->isGameHidden);
+    window(SDL_WINDOWEVENT_RESTORED);
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    step(2);
+    EXPECT_FALSE(AdMediationManager::instance(*game)->isGameHidden);
+    EXPECT_TRUE(popupOpen());
+    EXPECT_EQ(timeScale(), 0) << "showing the window again does not resume the match";
+
+    tap(SDL_SCANCODE_ESCAPE);  // the player closes the popup
+    step();
+    EXPECT_FALSE(settings->isActive);
+    EXPECT_EQ(timeScale(), 1);
+}
+
+TEST_F(Presentation, FocusLostOutsideAMatchOpensNothing) {
+    struct Case {
+        const char* where;
+        void (*reach)(Game&);
+    };
+    const Case cases[] = {
+        {"lobby", [](Game&) {}},
+        {"tutorial",
+         [](Game& g) {
+             InfoPlayer::profile(g).set(&InfoPlayer::Profile::isFirstWorker, 0);
+             PanelLobby::instance(g)->SelectHideOrSeek(true);
+         }},
+        {"win screen",
+         [](Game& g) {
+             PanelLobby::instance(g)->SelectHideOrSeek(true);
+             ControlPanel::instance(g)->ActivePanel(TypePanel::Win);
+         }},
+        {"lose screen",
+         [](Game& g) {
+             PanelLobby::instance(g)->SelectHideOrSeek(true);
+             ControlPanel::instance(g)->ActivePanel(TypePanel::Lose);
+         }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.reach(*game);
+        step(2);
+        window(SDL_WINDOWEVENT_FOCUS_LOST);
+        step(2);
+        EXPECT_FALSE(settings->isActive) << c.where;
+        EXPECT_EQ(timeScale(), 1) << c.where;
+    }
+}
+
+TEST_F(Presentation, AHiddenWindowPausesTheGameThroughTheSocialSdkOncePerChange) {
+    int hidden = 0, shown = 0;
+    display->hidden.add([&] { ++hidden; });
+    display->shown.add([&] { ++shown; });
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    window(SDL_WINDOWEVENT_HIDDEN);  // a window manager may send both
+    step(2);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(display->visible());
+    EXPECT_EQ(timeScale(), 0);
+    window(SDL_WINDOWEVENT_SHOWN);
+    window(SDL_WINDOWEVENT_RESTORED);
+    step(2);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(timeScale(), 1);
+}
+
+TEST_F(Presentation, FocusLostUnderAVideoPausesTheMatchOnceTheVideoCloses) {
+    startHiding();
+    key(SDL_SCANCODE_W);  // walking when the video opens
+    step();
+    ASSERT_TRUE(game->slot<Input>().isDown(Key::W));
+    showVideo();
+    step();
+    EXPECT_FALSE(game->slot<Input>().isDown(Key::W)) << "what was held is let go under the video";
+    EXPECT_EQ(timeScale(), 0);
+
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    step(2);
+    EXPECT_FALSE(settings->isActive) << "the popup never opens under the video";
+
+    tap(SDL_SCANCODE_ESCAPE);  // closes the video early, without its reward
+    step(3);
+    EXPECT_FALSE(game->slot<AdNetwork>().overlayShowing());
+    EXPECT_TRUE(popupOpen()) << "the match waits for the player who left during the video";
+    EXPECT_EQ(timeScale(), 0);
+    EXPECT_FALSE(GameManager::instance(*game)->isSpeedUp);
+}
+
+TEST_F(Presentation, KeysAnswerTheVideoAndThePurchaseDialog) {
+    startHiding();
+    showVideo();
+    tap(SDL_SCANCODE_RETURN);
+    step();
+    EXPECT_TRUE(game->slot<AdNetwork>().overlayShowing()) << "Enter never throws a reward away";
+    step(70);  // the video's second runs out: its reward
+    tap(SDL_SCANCODE_RETURN);
+    step(3);
+    EXPECT_FALSE(game->slot<AdNetwork>().overlayShowing());
+    EXPECT_TRUE(GameManager::instance(*game)->isSpeedUp);
+    EXPECT_EQ(timeScale(), 1);
+
+    tap(SDL_SCANCODE_ESCAPE);  // the settings
+    step();
+    ASSERT_TRUE(popupOpen());
+    Purchases& store = game->slot<Purchases>();
+    settings->BuyRemoveAds();
+    ASSERT_TRUE(store.dialogShowing());
+    tap(SDL_SCANCODE_ESCAPE);
+    step(2);
+    EXPECT_FALSE(store.dialogShowing());
+    EXPECT_TRUE(popupOpen()) << "Esc answered the dialog, not the popup under it";
+    EXPECT_EQ(AdMediationManager::instance(*game)->removeAds, 0);
+    settings->BuyRemoveAds();
+    tap(SDL_SCANCODE_SPACE);
+    step(2);
+    EXPECT_FALSE(store.dialogShowing());
+    EXPECT_EQ(AdMediationManager::instance(*game)->removeAds, 1);
+    EXPECT_EQ(timeScale(), 0) << "the popup still holds the pause";
+}
+
+}  // namespace
