@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "core/InfoPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 #include "player/LoadHand.h"
 #include "services/SoundManager.h"
 #include "shop/DataShop.h"
@@ -308,6 +311,63 @@ TEST_F(ShopTest, BackToTheMainSceneEveryHiderAndTheHandsWearTheBoughtSkin) {
     LoadHand* hands = LoadHand::instance(game);
     ASSERT_NE(hands, nullptr);
     EXPECT_EQ(hands->skinnedMeshRendererHandMan->material, skin.materialHandProduct);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopTest, KeysAndThePadReachTheTabsTheTilesAndTheWayBack) {
+    struct Device {
+        const char* name;
+        bool pad;
+        int tile;  // the seeker skin it buys
+    };
+    for (const Device d : {Device{"keyboard", false, 1}, Device{"gamepad", true, 2}}) {
+        SCOPED_TRACE(d.name);
+        Input& input = game.slot<Input>();
+        const int pad = input.connectVirtualGamepad();
+        // The keyboard walks the focus with Tab, the pad with the d-pad (`b`).
+        auto tap = [&](Key k, PadButton b) {
+            if (d.pad) {
+                input.injectPadButton(pad, b, true);
+                input.injectPadButton(pad, b, false);
+            } else {
+                input.injectKey(k, true);
+                input.injectKey(k, false);
+            }
+            steps(1);
+        };
+        tap(Key::Tab, PadButton::DpadDown);  // the player's last press was a key or the pad
+        ShopManager& s = openShop(data().produProductShopGrubblectShop[static_cast<std::size_t>(d.tile)].price);
+        UiSystem& ui = game.slot<UiSystem>();
+        ASSERT_NE(ui.focused(), nullptr) << "the first tab is focused on arrival";
+        // On to the seeker tab, press it, then on to a tile's buy button there.
+        Button* seekerTab = game.findObject("imgTypeGrubble")->getComponentInChildren<Button>(true);
+        for (int i = 0; i < 8 && ui.focused() != seekerTab; ++i) tap(Key::Tab, PadButton::DpadRight);
+        ASSERT_EQ(ui.focused(), seekerTab);
+        tap(Key::Enter, PadButton::A);
+        ASSERT_TRUE(s.shopProductGrubble->activeSelf());
+        Button* buy = tile(kSeeker, d.tile).btnBuy->getComponentInChildren<Button>(true);
+        auto centre = [](const Widget* w) {
+            UiFrame f;
+            w->frame(f);
+            return f.screenBounds().center();
+        };
+        for (int i = 0; i < 16 && ui.focused() != buy; ++i) {
+            const Vec2 to = centre(buy) - centre(ui.focused());  // the pad goes to the row, then along it
+            tap(Key::Tab, std::fabs(to.y) > 40 ? (to.y > 0 ? PadButton::DpadUp : PadButton::DpadDown)
+                                               : (to.x > 0 ? PadButton::DpadRight : PadButton::DpadLeft));
+        }
+        ASSERT_EQ(ui.focused(), buy);
+        tap(Key::Enter, PadButton::A);
+        EXPECT_TRUE(tile(kSeeker, d.tile).isBuy);
+        tap(Key::Escape, PadButton::B);  // back to the main scene
+        steps(2);
+        EXPECT_EQ(game.scenes().activeScene(), "SampleScene");
+        input.disconnectGamepad(pad);
+        steps(1);
+    }
 }
 
 }  // namespace
