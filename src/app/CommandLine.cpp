@@ -4,6 +4,21 @@
 
 namespace app {
 
+namespace {
+// The simulate command's flags; `level` takes a number or "all".
+CLI::App* addSimulate(CLI::App& cli, SimulateOptions& o, std::string& level, std::string& side) {
+    auto* sim = cli.add_subcommand("simulate", "Play headless matches in parallel and print figures per level");
+    sim->add_option("--level", level, "The level number to play, or all (default all)")
+        ->check(CLI::Range(1, 100000) | CLI::IsMember({"all"}));
+    sim->add_option("--side", side, "The side the bot plays: hide or seek (default hide)")
+        ->check(CLI::IsMember({"hide", "seek"}));
+    sim->add_option("--matches", o.matches, "Matches per level (default 20)")->check(CLI::Range(1, 100000));
+    sim->add_option("--threads", o.threads, "Matches played at once (default 1)")->check(CLI::Range(1, 256));
+    sim->add_option("--seed", o.seed, "Base of every match's seed (default 1)");
+    return sim;
+}
+}  // namespace
+
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
     CLI::App cli{"Grubble: a 3D hide-and-seek game. Hide among the workers, or hunt them as Grubble.",
@@ -25,6 +40,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         ->check(CLI::IsMember({"hide", "seek", "alternate"}));
     cli.add_option("--matches", cl.matches, "How many matches the bot plays")->check(CLI::Range(1, 100000));
 
+    SimulateOptions simulate;
+    std::string simLevel = "all", simSide = "hide";
+    auto* sim = addSimulate(cli, simulate, simLevel, simSide);
+
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     if (!reversed.empty()) reversed.pop_back();  // the program name
     ParseResult result;
@@ -41,6 +60,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return result;
     }
     cl.seedGiven = seed->count() > 0;
+    if (sim->parsed()) {
+        if (simLevel != "all") simulate.level = std::stoi(simLevel);
+        simulate.seeker = simSide == "seek";
+        cl.simulate = simulate;
+    }
     result.options = cl;
     return result;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/simulate/SimulateOptions.h"
+
 namespace app {
 
 struct CommandLine {
@@ -28,6 +30,8 @@ struct CommandLine {
     std::optional<std::string> autoplay;
     /// How many matches the bot plays before the game stops.
     int matches = 1;
+    /// `grubble simulate ...`: play matches headless, in parallel, and print figures per level.
+    std::optional<SimulateOptions> simulate;
 };
 
 /// The outcome of parsing: either options to run with, or an exit code and the text to print

@@ -13,6 +13,8 @@
 #include "app/LevelTools.h"
 #include "app/Presentation.h"
 #include "app/SampleScene.h"
+#include "app/simulate/Simulation.h"
+#include "levels/LevelCheck.h"
 #include "platform/core/Game.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
@@ -102,6 +104,12 @@ int main(int argc, char** argv) {
         options.logToConsole = false;
         platform::Game game(options);
         return app::checkLevels(game);
+    }
+    if (cl.simulate) {
+        platform::GameOptions options;
+        options.logToConsole = false;
+        platform::Game game(options);
+        return app::Simulation(*cl.simulate).runAndPrint(countLevelTemplates(game));
     }
     // Without a display the game plays headless, as it does with --headless.
     const bool displayAvailable = hasDisplay();

@@ -63,12 +63,15 @@ void CharaterManager2::onStart() {
 
 void CharaterManager2::update() {
     if (!isCharacterPlayGame || isPlayer) return;
+    const GameManager* gm = match();
+    stuckProbe_.sample(game(), game().time().time, transform().position(), wantsToMove(),
+                       gm && gm->isPlayGame && gm->grubblePlay);
     if (isMan) {
         updateHider();
         return;
     }
     if (!isGrubble) return;
-    if (GameManager* gm = match(); gm && gm->grubblePlay) updateSeeker();
+    if (gm && gm->grubblePlay) updateSeeker();
 }
 
 void CharaterManager2::onDisable() { unsubscribe(); }
@@ -238,7 +241,7 @@ Vec3 CharaterManager2::RandomNav() {
 void CharaterManager2::updateHider() {
     if (_navMeshAgent) targetAi = _navMeshAgent->destination();
     const Vec3 position = transform().position();
-    if (platform::math::distance(position, targetAi) > kArrivalDistance || !isSetDestinationAi) return;
+    if (!arrived(position) || !isSetDestinationAi) return;
     isSetDestinationAi = false;
     setDestination(position);
     ControlAni(TypeAni::Idle);
@@ -333,7 +336,7 @@ void CharaterManager2::updateSeeker() {
             turnAndGo([this] { walkToTargetAiGrubble(); });
         }
     }
-    if (platform::math::distance(position, targetAi) <= kArrivalDistance && isSetDestinationAi) {
+    if (arrived(position) && isSetDestinationAi) {
         isMoveTarget = false;
         isSetDestinationAi = false;
         isFollowCharacterInRada = false;
@@ -521,4 +524,20 @@ Vec3 CharaterManager2::playerPosition() const {
     GameManager* gm = match();
     const CharaterManager2* player = gm ? gm->characterIsPlayer.get() : nullptr;
     return player ? player->transform().position() : transform().position();
+}
+
+bool CharaterManager2::arrived(Vec3 position) const {
+    const float d = platform::math::distance(position, targetAi);
+    if (d <= kArrivalDistance) return true;
+    // A body on the spot (a hider at the point a seeker aims for, a cage, another hider that
+    // drew the same patrol point) keeps the agent off it: pressed against it, it is there.
+    return d <= kBlockedArrivalDistance && stuckProbe_.standing(game().time().time) >= kBlockedTime;
+}
+
+bool CharaterManager2::wantsToMove() const {
+    const platform::NavAgent* agent = _navMeshAgent.get();
+    if (!isCharacterPlayGame || isPlayer) return false;
+    if (!agent || !agent->enabled() || !agent->isOnNavMesh() || agent->isStopped() || !agent->hasDestination())
+        return false;
+    return platform::math::distance(transform().position(), agent->destination()) > kArrivalDistance;
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "characters/StuckProbe.h"
 #include "characters/TypeAni.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioSource.h"
@@ -37,6 +38,10 @@ public:
     static constexpr const char* kClassName = "CharaterManager2";
 
     static constexpr float kArrivalDistance = 0.3f;   ///< a destination this near is reached [world units]
+    /// A destination this near counts as reached once the agent has stood kBlockedTime
+    /// there, held off by another body [world units].
+    static constexpr float kBlockedArrivalDistance = 1.6f;
+    static constexpr float kBlockedTime = 0.5f;       // [s]
     static constexpr float kPauseAtPoint = 3.0f;      ///< an AI hider stands this long at a patrol point [s]
     static constexpr float kTurnTime = 1.0f;          ///< a seeker turns this long before it walks [s]
     static constexpr float kFollowPeriod = 0.1f;      ///< a pursuit re-aims this often [s]
@@ -167,7 +172,12 @@ private:
     void stopWalking();
     void wearSkins();
     platform::Vec3 playerPosition() const;
+    /// At targetAi: within the arrival distance, or held off just short of it.
+    bool arrived(platform::Vec3 position) const;
+    /// True while this AI character means to walk: in play, its agent going, a destination ahead.
+    bool wantsToMove() const;
 
+    StuckProbe stuckProbe_;
     bool started_ = false;
     bool subscribed_ = false;
 };

@@ -1,0 +1,38 @@
+#pragma once
+// Watches one AI character for standing still while it means to walk: it has a destination
+// further than arrival away, its agent is not halted, and yet it has not left a small circle
+// for a while. Pauses at patrol points, the seeker's turn, cages and the hiding countdown are
+// intended stands and never count: the character reports wantsToMove false through them
+// (and counts false through the countdown).
+// The longest such stand of any character of the game is kept in its Record slot, so a
+// simulation can read it after the level (and its characters) are gone.
+
+#include "platform/core/Game.h"
+#include "platform/core/Math.h"
+
+class StuckProbe {
+public:
+    /// A move shorter than this from where the stand began does not end it [world units].
+    static constexpr float kStuckDistance = 0.25f;
+    /// Frames further apart than this are a break (the character was out of play, caged):
+    /// the stand starts again [s].
+    static constexpr double kMaxGap = 0.25;
+
+    /// The game-wide figure, one per game.
+    struct Record {
+        double longest = 0;  ///< longest stand of any AI character while it meant to walk [s]
+    };
+
+    /// One frame of the character at `position`, at game time `now`; `counts` false keeps a
+    /// stand out of the record (the hiding countdown) while still timing it.
+    void sample(platform::Game& game, double now, platform::Vec3 position, bool wantsToMove, bool counts);
+
+    /// How long the character has stood while meaning to walk, at game time `now` [s].
+    double standing(double now) const { return standing_ ? now - since_ : 0; }
+
+private:
+    bool standing_ = false;
+    double last_ = -1;               // game time of the previous sample [s]
+    double since_ = 0;               // game time the stand began [s]
+    platform::Vec3 anchor_{0};       // where the character stood then
+};
