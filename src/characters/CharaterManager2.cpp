@@ -336,7 +336,7 @@ void CharaterManager2::updateSeeker() {
             turnAndGo([this] { walkToTargetAiGrubble(); });
         }
     }
-    if (arrived(position) && isSetDestinationAi) {
+    if (platform::math::distance(position, targetAi) <= kArrivalDistance && isSetDestinationAi) {
         isMoveTarget = false;
         isSetDestinationAi = false;
         isFollowCharacterInRada = false;
