@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/shot/ShotScene.h"
+
 namespace app {
 
 namespace {
@@ -29,7 +31,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--frames", cl.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     cli.add_option("--fixed-dt", cl.fixedDt, "Step this fixed frame time in seconds")
         ->check(CLI::Range(0.0001f, 1.0f));
-    cli.add_option("--screenshot", cl.screenshot,
+    auto* screenshot = cli.add_option("--screenshot", cl.screenshot,
                    "Write the frame to this PNG file after --frames frames (default 1) and exit; needs a display");
 
     cli.add_flag("--check-levels", cl.checkLevels, "Check every level template and its navmesh, then exit");
@@ -39,6 +41,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--autoplay", cl.autoplay, "A bot plays the player's side: hide, seek or alternate")
         ->check(CLI::IsMember({"hide", "seek", "alternate"}));
     cli.add_option("--matches", cl.matches, "How many matches the bot plays")->check(CLI::Range(1, 100000));
+    cli.add_option("--shot-scene", cl.shotScene,
+                   "With --screenshot: picture this moment (lobby, hiding, cone, caught, win, lose, shop, settings)")
+        ->check(CLI::IsMember(ShotScene::names()))
+        ->needs(screenshot);
 
     SimulateOptions simulate;
     std::string simLevel = "all", simSide = "hide";

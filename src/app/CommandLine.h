@@ -32,6 +32,9 @@ struct CommandLine {
     int matches = 1;
     /// `grubble simulate ...`: play matches headless, in parallel, and print figures per level.
     std::optional<SimulateOptions> simulate;
+    /// With --screenshot: the moment to picture (lobby, hiding, cone, caught, win, lose, shop,
+    /// settings); the frame is written once the game has reached it.
+    std::optional<std::string> shotScene;
 };
 
 /// The outcome of parsing: either options to run with, or an exit code and the text to print

@@ -15,6 +15,7 @@
 #include "app/SampleScene.h"
 #include "app/simulate/Simulation.h"
 #include "levels/LevelCheck.h"
+#include "app/shot/ShotScene.h"
 #include "platform/core/Game.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
@@ -65,16 +66,23 @@ int runWindowed(const app::CommandLine& cl) {
     game.slot<platform::Renderer>();
     app::connectPresentation(game);
     if (cl.autoplay) app::addAutoplayBot(game, cl);
+    app::ShotScene* shot = nullptr;
+    if (cl.shotScene) {
+        shot = &game.createObject("ShotScene").addComponent<app::ShotScene>();
+        shot->choose(*cl.shotScene);
+    }
     display.closeRequested.add([&game] { game.requestQuit(); });
     app::registerScenes(game);
     game.scenes().load(cl.previewLevel ? app::registerLevelPreview(game, *cl.previewLevel) : "Startup");
 
-    const std::uint64_t frames = cl.frames.value_or(cl.screenshot ? 1 : 0);  // 0: until the window closes
+    // 0: until the window closes. A shot scene ends when its moment is on screen, or gives up.
+    const std::uint64_t frames = cl.frames.value_or(shot ? 20000 : cl.screenshot ? 1 : 0);
     int status = 0;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (std::uint64_t i = 0; !game.quitRequested() && (frames == 0 || i < frames); ++i) {
-        if (cl.screenshot && i + 1 == frames)
+        const bool lastFrame = shot ? shot->ready : i + 1 == frames;
+        if (cl.screenshot && lastFrame)
             display.saveScreenshot(*cl.screenshot, [&status, &cl](bool ok) {
                 if (ok) std::printf("grubble: wrote %s\n", cl.screenshot->c_str());
                 else status = 1;
@@ -85,6 +93,12 @@ int runWindowed(const app::CommandLine& cl) {
         game.step(cl.fixedDt.value_or(std::clamp(wall, 0.0f, 0.1f)));
         // Without vsync an interactive run would spin; pace it to about 60 frames a second.
         if (!display.vsync() && frames == 0) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+        if (shot && lastFrame) break;
+    }
+    if (shot && !shot->ready) {
+        std::fprintf(stderr, "grubble: the shot scene %s was not reached in %llu frames\n", cl.shotScene->c_str(),
+                     static_cast<unsigned long long>(frames));
+        return 1;
     }
     if (status != 0) std::fprintf(stderr, "grubble: cannot write the screenshot %s\n", cl.screenshot->c_str());
     return status;

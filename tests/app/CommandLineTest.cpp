@@ -28,12 +28,16 @@ TEST(CommandLine, ReadsEveryFlag) {
     ASSERT_TRUE(bot.options);
     EXPECT_EQ(*bot.options->autoplay, "alternate");
     EXPECT_EQ(bot.options->matches, 20);
+    const auto shot = parse({"--shot-scene", "caught", "--screenshot", "c.png"});
+    ASSERT_TRUE(shot.options);
+    EXPECT_EQ(*shot.options->shotScene, "caught");
 }
 
 TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--seed", "abc"}, {"--frames", "-3"}, {"--fixed-dt", "7"}, {"--data-dir"}, {"stray"},
         {"--ads", "sometimes"}, {"--preview-level", "0"}, {"--autoplay", "fly"}, {"--matches", "0"},
+        {"--shot-scene", "beach", "--screenshot", "b.png"}, {"--shot-scene", "lobby"},
     };
     for (const auto& args : bad) {
         const auto r = parse(args);

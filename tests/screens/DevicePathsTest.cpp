@@ -314,9 +314,10 @@ TEST_F(DevicePaths, EachDeviceMovesAndLooksAtOnce) {
     }
 }
 
-TEST_F(DevicePaths, TheSensitivitySliderStepsWithKeysAndThePad) {
+TEST_F(DevicePaths, TheSensitivitySliderStepsWithKeysAndThePadDuringAMatch) {
     for (Device d : {Device::Keys, Device::Pad}) {
         start(d);
+        startHiderMatch();  // the arrows move the player until the popup covers the stick
         settingsButton();
         platform::Slider& slider = *ui.settings->sliderSensitive;
         const float before = slider.value();

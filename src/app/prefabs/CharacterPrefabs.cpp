@@ -230,6 +230,8 @@ std::unique_ptr<SceneObject> hider(Game& game) {
     cageAi.setActive(false);
     SceneObject& cagePl = child(game, *f.root, "CagePlayer");
     buildCage(game, cagePl, 0.6f, h + 0.3f);
+    // Half a bar's turn: a gap, not a bar, straight ahead, where the caught player looks.
+    cagePl.transform().setLocalEulerAngles({0, 18, 0});
     cagePl.setActive(false);
     c.cageCharacter = &cageAi;
     c.cagePlayer = &cagePl;

@@ -372,8 +372,10 @@ void UiSystem::stickNavigation(const std::vector<Node>& nodes) {
 // ---- focus ----------------------------------------------------------------------------------
 
 bool UiSystem::keyboardJoystickActive(const std::vector<Node>& nodes) const {
+    // A stick under a popup does not count: the arrows then work the popup's focus and sliders.
     for (const Node& n : nodes)
-        if (const Joystick* j = n.object->getComponent<Joystick>(); j && j->useKeyboard && j->isActiveAndEnabled())
+        if (Joystick* j = n.object->getComponent<Joystick>(); j && j->useKeyboard && j->isActiveAndEnabled() &&
+                                                              handlerIn(nodes, n.frame.toScreen.apply(n.frame.rect.center())) == j)
             return true;
     return false;
 }

@@ -1,0 +1,60 @@
+// Each moment the README pictures is reached, headless, by the shot helper the same way the
+// screenshot runs reach it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/SampleScene.h"
+#include "app/shot/ShotScene.h"
+#include "core/ControlPanel.h"
+#include "core/GameManager.h"
+#include "screens/SettingManager.h"
+
+using namespace platform;
+
+namespace {
+
+bool shown(Game& game, const char* name) {
+    const SceneObject* o = game.findObject(name);
+    return o && o->activeInHierarchy();
+}
+
+TEST(ShotScene, EveryMomentIsReachedAndShowsWhatItsNameSays) {
+    struct Case {
+        const char* name;
+        std::function<bool(Game&)> onScreen;
+    };
+    const Case cases[] = {
+        {"lobby", [](Game& g) { return shown(g, "PanelLobby"); }},
+        {"hiding",
+         [](Game& g) { return shown(g, "PanelPlayGame") && !GameManager::instance(g)->grubblePlay; }},
+        {"cone", [](Game& g) { return GameManager::instance(g)->grubblePlay && GameManager::instance(g)->isPlayGame; }},
+        {"caught",
+         [](Game& g) {
+             const GameManager* gm = GameManager::instance(g);
+             return gm->resultDecided() && !gm->characterIsPlayer->isCharacterPlayGame && shown(g, "PanelPlayGame");
+         }},
+        {"win", [](Game& g) { return shown(g, "PanelWin"); }},
+        {"lose", [](Game& g) { return shown(g, "PanelLose"); }},
+        {"shop", [](Game& g) { return g.scenes().activeScene() == "SceneShop"; }},
+        {"settings",
+         [](Game& g) { return SettingManager::instance(g)->isActive && g.time().timeScale == 0; }},
+    };
+    ASSERT_EQ(std::size(cases), app::ShotScene::names().size());
+    for (const Case& c : cases) {
+        GameOptions o;
+        o.logToConsole = false;
+        o.seed = 7;
+        Game game(o);
+        auto& shot = game.createObject("ShotScene").addComponent<app::ShotScene>();
+        shot.choose(c.name);
+        app::registerScenes(game);
+        game.scenes().load("Startup");
+        for (int i = 0; i < 2000 && !shot.ready; ++i) game.step(1.0f / 30);
+        ASSERT_TRUE(shot.ready) << c.name;
+        EXPECT_TRUE(c.onScreen(game)) << c.name;
+    }
+}
+
+}  // namespace
