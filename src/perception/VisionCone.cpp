@@ -95,17 +95,17 @@ void VisionCone::UpdateMainLevel(float range) {
     const platform::Transform& t = transform();
     const Vec3 origin = t.position();
     const platform::Quat rotation = t.rotation();
-    rimVertices_.resize(rimDirections_.size() + 1);
+    const std::size_t n = rimDirections_.size();
+    rimVertices_.resize(n + 1);
     rimVertices_[0] = Vec3{0};
-    for (std::size_t i = 0; i < rimDirections_.size(); ++i) {
-        const Vec3 local = rimDirections_[i];
-        float reach = std::max(range, 0.0f);
-        if (range > 0) {
-            if (const platform::RaycastHit hit = platform::Physics::Raycast(g, origin, rotation * local, range, obstacle_mask))
-                reach = hit.distance;
-        }
-        rimVertices_[i + 1] = local * reach;
-    }
+    // All the rim's rays in one query: the walls near the cone are found once, not once a ray.
+    rimRays_.resize(n);
+    rimHits_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) rimRays_[i] = rotation * rimDirections_[i];
+    if (range > 0) platform::Physics::RaycastFan(g, origin, rimRays_, range, obstacle_mask, rimHits_);
+    else std::fill(rimHits_.begin(), rimHits_.end(), platform::RaycastHit{});
+    for (std::size_t i = 0; i < n; ++i)
+        rimVertices_[i + 1] = rimDirections_[i] * (rimHits_[i] ? rimHits_[i].distance : std::max(range, 0.0f));
     mesh->setVertices(std::span<const Vec3>(rimVertices_));
     mesh->recalculateBounds();
 }

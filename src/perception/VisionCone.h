@@ -30,6 +30,7 @@
 
 #include "platform/core/Game.h"
 #include "platform/physics/CollisionLayers.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -87,6 +88,8 @@ private:
     /// Unit rim directions of the sweep the fan was built from, and what it was built from.
     std::vector<platform::Vec3> rimDirections_;
     std::vector<platform::Vec3> rimVertices_;  // the per-frame vertex list, kept to reuse its storage
+    std::vector<platform::Vec3> rimRays_;      // the rim directions in the world, this frame
+    std::vector<platform::RaycastHit> rimHits_;
     float builtAngle_ = 0;
     int builtPrecision_ = 0;
     bool built_ = false;

@@ -1,6 +1,7 @@
 #include "platform/core/Game.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <unistd.h>
 
@@ -52,8 +53,19 @@ Game::~Game() {
     routines_.reset();
     invoker_.reset();
     scenes_.reset();
-    while (!slots_.empty()) slots_.pop_back();
+    // A slot is out of reach before it goes, as it would be for a slot its destructor asks for.
+    while (!slots_.empty()) {
+        SlotEntry last = std::move(slots_.back());
+        slots_.pop_back();
+        slotByIndex_[last.index] = nullptr;
+        last.value.reset();
+    }
     resources_.reset();
+}
+
+std::size_t Game::nextSlotIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 // ---- objects --------------------------------------------------------------------------------

@@ -25,7 +25,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -84,13 +83,17 @@ public:
         if constexpr (std::is_constructible_v<T, Game&>) made = std::make_unique<T>(*this);
         else made = std::make_unique<T>();
         T& ref = *made;
-        slots_.push_back({std::type_index(typeid(T)), std::shared_ptr<void>(std::move(made))});
+        const std::size_t index = slotIndex<T>();
+        if (slotByIndex_.size() <= index) slotByIndex_.resize(index + 1, nullptr);
+        slotByIndex_[index] = &ref;
+        slots_.push_back({index, std::shared_ptr<void>(std::move(made))});
         return ref;
     }
+    /// Slots are reached many times a frame (the physics world for every query): by a number
+    /// per type, not by comparing type names.
     template <class T> T* findSlot() const {
-        for (const auto& s : slots_)
-            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.value.get());
-        return nullptr;
+        const std::size_t index = slotIndex<T>();
+        return index < slotByIndex_.size() ? static_cast<T*>(slotByIndex_[index]) : nullptr;
     }
 
     // ---- objects ----
@@ -143,9 +146,15 @@ private:
     std::unique_ptr<SceneObject> takeRoot(SceneObject& object);
 
     struct SlotEntry {
-        std::type_index type;
+        std::size_t index;
         std::shared_ptr<void> value;
     };
+    static std::size_t nextSlotIndex();
+    /// A number of its own for each slot type, the same in every game.
+    template <class T> static std::size_t slotIndex() {
+        static const std::size_t index = nextSlotIndex();
+        return index;
+    }
     struct Hook {
         HookId id;
         Phase phase;
@@ -181,7 +190,8 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<RoutineRunner> routines_;
     std::unique_ptr<Invoker> invoker_;
-    std::vector<SlotEntry> slots_;
+    std::vector<SlotEntry> slots_;    // in creation order: destroyed newest first
+    std::vector<void*> slotByIndex_;  // by slotIndex, nullptr where the game has none
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<std::unique_ptr<SceneObject>>* staging_ = nullptr;

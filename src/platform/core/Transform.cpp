@@ -12,8 +12,11 @@ Transform* Transform::parent() const {
 }
 
 void Transform::markDirty() {
+    // A dirty pose has had its version moved since it was last worked out: readers that kept
+    // the version read the pose after that, so they see it as changed already.
     if (worldDirty_) return;
     worldDirty_ = true;
+    ++poseVersion_;
     for (int i = 0; i < object_->childCount(); ++i) object_->child(i).transform().markDirty();
 }
 

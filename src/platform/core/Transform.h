@@ -3,6 +3,7 @@
 // World values are computed through the parent chain when first asked for and kept until a
 // pose up the chain changes (ray casts and cones ask for them many times a frame).
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/Math.h"
@@ -51,6 +52,10 @@ public:
     void setEulerAngles(Vec3 degrees) { setRotation(math::euler(degrees)); }
     void setPositionAndRotation(Vec3 p, Quat q) { setPosition(p); setRotation(q); }
 
+    /// Changes whenever the world pose may have changed (this pose or one up the chain was
+    /// set): a reader that kept the pose with its version reads it again only when this moves.
+    std::uint64_t poseVersion() const { return poseVersion_; }
+
     Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
     Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
     Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
@@ -92,6 +97,7 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
 
+    std::uint64_t poseVersion_ = 0;
     mutable bool worldDirty_ = true;
     mutable Mat4 world_{1};
     mutable Quat worldRotation_{1, 0, 0, 0};

@@ -275,7 +275,14 @@ bool PhysicsBackend::wantsMerge(const ColliderEntry& e) const {
 bool PhysicsBackend::read(ColliderEntry& e, bool force) {
     Collider& c = *e.collider;
     const Transform& t = c.transform();
+    // The pose is read again only when its version moved: most colliders stand still between
+    // the many queries of a frame.
+    if (!force && e.poseRead && t.poseVersion() == e.poseVersion && c.layer() == e.layer &&
+        c.isTrigger == e.trigger && c.shape() == e.shape)
+        return false;
     const Vec3 position = t.position();
+    e.poseVersion = t.poseVersion();
+    e.poseRead = true;
     const Quat rotation = t.rotation();
     const Vec3 scale = glm::abs(t.lossyScale());
     const int layer = c.layer();
@@ -518,6 +525,12 @@ RaycastHit PhysicsBackend::raycast(Vec3 origin, Vec3 direction, float maxDistanc
     const float len = glm::length(direction);
     if (!(len > 0) || !(maxDistance > 0) || !std::isfinite(len)) return {};
     sync(false);
+    return castRay(origin, direction, maxDistance, mask);
+}
+
+RaycastHit PhysicsBackend::castRay(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) {
+    const float len = glm::length(direction);
+    if (!(len > 0) || !(maxDistance > 0) || !std::isfinite(len)) return {};
     const Vec3 dir = direction / len;
     const float reach = std::min(maxDistance, kLongestRay);
     // The library walks the whole ray through the mesh's tree before it picks the closest hit,
@@ -551,6 +564,62 @@ RaycastHit PhysicsBackend::raycast(Vec3 origin, Vec3 direction, float maxDistanc
     hit.normal = n;
     hit.collider = e->ref;
     return hit;
+}
+
+void PhysicsBackend::raycastFan(Vec3 origin, std::span<const Vec3> directions, float maxDistance, LayerMask mask,
+                                std::span<RaycastHit> out) {
+    for (RaycastHit& h : out) h = {};
+    if (!(maxDistance > 0)) return;
+    sync(false);
+    const float reach = std::min(maxDistance, kLongestRay);
+    // Everything the fan can reach, found once: the level's boxes near the origin and the
+    // shapes of their own. Each ray then tests only these, exactly, shape by shape.
+    std::vector<ColliderEntry*>& near = fanCandidates_;
+    near.clear();
+    const btVector3 lo = bt(origin - Vec3(reach)), hi = bt(origin + Vec3(reach));
+    BroadphaseLeaves inWorld;
+    inWorld.out = &near;
+    broadphase_->aabbTest(lo, hi, inWorld);
+    if (staticTree_.m_root) {
+        StaticLeaves merged;
+        merged.out = &near;
+        staticTree_.collideTV(staticTree_.m_root, btDbvtVolume::FromMM(lo, hi), merged);
+    }
+    std::erase_if(near, [mask](const ColliderEntry* e) { return (layerBit(e->layer) & mask) == 0 || e->trigger; });
+    const bool meshes = std::any_of(near.begin(), near.end(), [](const ColliderEntry* e) {
+        return e->shape.kind == ColliderShape::Kind::Mesh;
+    });
+    const std::size_t n = std::min(directions.size(), out.size());
+    if (meshes) {  // triangles are the library's to test
+        for (std::size_t i = 0; i < n; ++i) out[i] = castRay(origin, directions[i], maxDistance, mask);
+        return;
+    }
+    // Equal distances go to the oldest collider, whatever order the trees listed them in.
+    std::sort(near.begin(), near.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->sequence < b->sequence; });
+    for (std::size_t i = 0; i < n; ++i) {
+        const float len = glm::length(directions[i]);
+        if (!(len > 0) || !std::isfinite(len)) continue;
+        const Vec3 dir = directions[i] / len;
+        float best = reach;
+        const ColliderEntry* hitEntry = nullptr;
+        Vec3 normal{0};
+        for (const ColliderEntry* e : near) {
+            RayShapeHit h;
+            if (!rayHits(*e, origin, dir, best, h) || (hitEntry && !(h.t < best))) continue;
+            best = h.t;
+            hitEntry = e;
+            normal = h.normal;
+        }
+        if (!hitEntry) continue;
+        RaycastHit& hit = out[i];
+        hit.hit = true;
+        hit.distance = best;
+        hit.point = origin + dir * best;
+        Vec3 nn = math::normalize(normal);
+        if (glm::dot(nn, dir) > 0) nn = -nn;
+        hit.normal = nn;
+        hit.collider = hitEntry->ref;
+    }
 }
 
 void PhysicsBackend::overlapSphere(Vec3 centre, float radius, LayerMask mask, bool triggers,

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -45,6 +46,8 @@ struct ColliderEntry {
     bool moved = false;      // seen moving once: never merged again
     bool merged = false;     // part of the static mesh of its layer
     bool settled = false;    // has been through a physics phase
+    std::uint64_t poseVersion = 0;  // the transform's pose version when last read
+    bool poseRead = false;
 
     // world-space geometry for the exact tests
     Obb box;                         // box
@@ -106,6 +109,9 @@ public:
 
     // ---- queries ----
     RaycastHit raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask);
+    /// One ray per direction from one origin, all against the same scene (see PhysicsWorld).
+    void raycastFan(Vec3 origin, std::span<const Vec3> directions, float maxDistance, LayerMask mask,
+                    std::span<RaycastHit> out);
     void overlapSphere(Vec3 centre, float radius, LayerMask mask, bool triggers, std::vector<ColliderEntry*>& out);
     void move(CharacterMover& mover, Vec3 displacement);
 
@@ -122,6 +128,8 @@ private:
         Vec3 point{0};
     };
 
+    /// raycast without reading the scene first.
+    RaycastHit castRay(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask);
     bool read(ColliderEntry& e, bool force = false);  // true when anything changed
     void rebuildShape(ColliderEntry& e);
     void computeWorld(ColliderEntry& e);
@@ -148,6 +156,7 @@ private:
 
     std::vector<Contact> contacts_;       // touching now, sorted
     std::vector<Contact> pendingLeaves_;  // ended outside the physics phase, in order
+    std::vector<ColliderEntry*> fanCandidates_;  // kept to reuse their storage
 };
 
 }  // namespace platform::detail

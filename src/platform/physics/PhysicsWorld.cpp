@@ -15,6 +15,11 @@ RaycastHit PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
     return backend_->raycast(origin, direction, maxDistance, mask);
 }
 
+void PhysicsWorld::raycastFan(Vec3 origin, std::span<const Vec3> directions, float maxDistance, LayerMask mask,
+                              std::span<RaycastHit> out) {
+    backend_->raycastFan(origin, directions, maxDistance, mask, out);
+}
+
 std::vector<Ref<Collider>> PhysicsWorld::overlapSphere(Vec3 centre, float radius, LayerMask mask,
                                                        QueryTriggers triggers) {
     std::vector<detail::ColliderEntry*> found;
@@ -36,6 +41,11 @@ namespace Physics {
 
 RaycastHit Raycast(Game& game, Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) {
     return game.slot<PhysicsWorld>().raycast(origin, direction, maxDistance, mask);
+}
+
+void RaycastFan(Game& game, Vec3 origin, std::span<const Vec3> directions, float maxDistance, LayerMask mask,
+                std::span<RaycastHit> out) {
+    game.slot<PhysicsWorld>().raycastFan(origin, directions, maxDistance, mask, out);
 }
 
 std::vector<Ref<Collider>> OverlapSphere(Game& game, Vec3 centre, float radius, LayerMask mask,

@@ -11,6 +11,7 @@
 // whose object is removed before that reports them as it is removed, while both are still there.
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -50,6 +51,14 @@ public:
     /// `direction` (any length, not zero) crosses within `maxDistance`. A ray that starts inside
     /// a shape hits the surface where it leaves it.
     RaycastHit raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask = kAllLayers);
+
+    /// One ray per direction from `origin`, as raycast casts them, into `out` (as many as both
+    /// hold): the scene is read once and the colliders within reach are found once, then each
+    /// ray tests them shape by shape. A hit is the one raycast finds; its distance may differ
+    /// from raycast's in the last bits (level boxes are tested as boxes, not as their
+    /// triangles). For many rays a frame, as a vision cone's rim casts.
+    void raycastFan(Vec3 origin, std::span<const Vec3> directions, float maxDistance, LayerMask mask,
+                    std::span<RaycastHit> out);
 
     /// The colliders on `mask` layers that touch the sphere (touching counts), by creation order
     /// of the collider (oldest first), so the same scene gives the same list on every run.

@@ -153,4 +153,69 @@ TEST_F(PhysicsTest, RaysMatchAnAnalyticSlabTest) {
     EXPECT_EQ(mismatched, 0);
 }
 
+// A fan of rays finds, ray by ray, what single rays find: the same collider at the same
+// distance, among turned boxes, boxes that moved, characters and triggers, with a mask.
+TEST_F(PhysicsTest, RayFanFindsWhatSingleRaysFind) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(-12, 12), extent(0.3f, 2.5f), turn(0, 360), unit(-1, 1);
+    box({0, -0.5f, 0}, {30, 1, 30}, layers::Default, "floor");
+    std::vector<SceneObject*> movers;
+    for (int i = 0; i < 60; ++i) {
+        SceneObject& b = box({pos(rng), 1, pos(rng)}, {extent(rng), 2, extent(rng)},
+                             i % 2 ? layers::SightObstacle : layers::Default);
+        b.transform().setEulerAngles({0, turn(rng), 0});
+        if (i % 10 == 0) movers.push_back(&b);
+    }
+    for (int i = 0; i < 8; ++i) character({pos(rng), 0, pos(rng)}, i % 2 ? layers::Player : layers::SightObstacle);
+    box({0, 1, 0}, {3, 3, 3}, layers::SightObstacle, "trigger").getComponent<BoxCollider>()->isTrigger = true;
+    frame();
+    for (SceneObject* m : movers) m->transform().translate({0.3f, 0, 0});  // shapes of their own now
+    frame();
+
+    const LayerMask mask = layerBit(layers::SightObstacle) | layerBit(layers::Player);
+    int hits = 0;
+    for (int f = 0; f < 40; ++f) {
+        const Vec3 origin{pos(rng), 1.2f, pos(rng)};
+        std::vector<Vec3> dirs;
+        for (int i = 0; i < 50; ++i) dirs.push_back({unit(rng), unit(rng) * 0.2f, unit(rng)});
+        std::vector<RaycastHit> fan(dirs.size());
+        Physics::RaycastFan(game, origin, dirs, 8, mask, fan);
+        for (std::size_t i = 0; i < dirs.size(); ++i) {
+            const RaycastHit one = Physics::Raycast(game, origin, dirs[i], 8, mask);
+            ASSERT_EQ(fan[i].hit, one.hit) << "fan " << f << " ray " << i;
+            if (!one) continue;
+            ++hits;
+            EXPECT_EQ(fan[i].collider.get(), one.collider.get()) << "fan " << f << " ray " << i;
+            EXPECT_NEAR(fan[i].distance, one.distance, 1e-4f);
+            EXPECT_NEAR(glm::distance(fan[i].point, one.point), 0.0f, 1e-4f);
+            EXPECT_GT(glm::dot(fan[i].normal, one.normal), 0.999f) << "fan " << f << " ray " << i;
+        }
+    }
+    EXPECT_GT(hits, 500) << "most rays should meet something";
+}
+
+TEST_F(PhysicsTest, RayFanWithMeshesEmptyRaysAndNoReach) {
+    SceneObject& mesh = game.createObject("mesh");
+    mesh.transform().setPosition({0, 0, 4});
+    mesh.addComponent<MeshCollider>().setTriangles({{-2, 0, 0}, {2, 0, 0}, {0, 3, 0}}, {0, 1, 2});
+    box({3, 1, 4}, {1, 2, 1}, layers::Default, "box");
+    frame();
+    const std::vector<Vec3> dirs{{0, 0, 1}, {0, 0, 0}, {0.6f, 0, 1}, {0, 0, -1}};
+    std::vector<RaycastHit> fan(dirs.size());
+    Physics::RaycastFan(game, {0, 1, 0}, dirs, 10, kAllLayers, fan);
+    ASSERT_TRUE(fan[0]);
+    EXPECT_EQ(fan[0].collider->object().name(), "mesh");
+    EXPECT_NEAR(fan[0].distance, 4, 1e-4f);
+    EXPECT_FALSE(fan[1]) << "a ray with no direction hits nothing";
+    ASSERT_TRUE(fan[2]);
+    EXPECT_EQ(fan[2].collider->object().name(), "box");
+    EXPECT_FALSE(fan[3]);
+
+    Physics::RaycastFan(game, {0, 1, 0}, dirs, 0, kAllLayers, fan);
+    EXPECT_TRUE(std::none_of(fan.begin(), fan.end(), [](const RaycastHit& h) { return h.hit; })) << "no reach";
+    std::vector<RaycastHit> two(2);
+    Physics::RaycastFan(game, {0, 1, 0}, dirs, 10, kAllLayers, two);
+    EXPECT_TRUE(two[0]) << "as many rays as the answer holds";
+}
+
 }  // namespace physics_test
