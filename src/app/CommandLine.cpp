@@ -49,6 +49,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     SimulateOptions simulate;
     std::string simLevel = "all", simSide = "hide";
     auto* sim = addSimulate(cli, simulate, simLevel, simSide);
+    auto* record = cli.add_option("--record", cl.record, "Record the run and its input to this file");
+    // A replay takes its seed, frame times and settings from the file.
+    cli.add_option("--replay", cl.replay, "Play a recorded run back headless and check it ends the same")
+        ->check(CLI::ExistingFile)
+        ->excludes(record, seed, cli.get_option("--fixed-dt"), cli.get_option("--ads"), cli.get_option("--autoplay"),
+                   cli.get_option("--matches"), cli.get_option("--screenshot"), cli.get_option("--preview-level"),
+                   cli.get_option("--check-levels"), cli.get_option("--frames"));
+    // A shot scene arranges the game by hand, which no recording of the input could replay.
+    record->excludes(cli.get_option("--preview-level"))
+        ->excludes(cli.get_option("--check-levels"))
+        ->excludes(cli.get_option("--shot-scene"));
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     if (!reversed.empty()) reversed.pop_back();  // the program name

@@ -35,6 +35,10 @@ struct CommandLine {
     /// With --screenshot: the moment to picture (lobby, hiding, cone, caught, win, lose, shop,
     /// settings); the frame is written once the game has reached it.
     std::optional<std::string> shotScene;
+    /// Record the run (seed, settings, starting profile, every frame's input) to this file.
+    std::optional<std::filesystem::path> record;
+    /// Play a recorded run back headless and check it ends as recorded.
+    std::optional<std::filesystem::path> replay;
 };
 
 /// The outcome of parsing: either options to run with, or an exit code and the text to print

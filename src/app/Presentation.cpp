@@ -1,5 +1,7 @@
 #include "app/Presentation.h"
 
+#include "app/OverlayPresses.h"
+
 #include "platform/core/Game.h"
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
@@ -54,10 +56,12 @@ void connectPresentation(platform::Game& game) {
     // screen or a fullscreen switch.
     game.addHook(Phase::Input, followWindow);
 
+    game.slot<OverlayPresses>();
     display.addEventListener([&game, &display, &input](const SDL_Event& e) {
         if (sdkOverlayShowing(game)) {
-            if (const auto press = display.pointerPress(e)) sdkPointerDown(game, display.toOverlay(*press), display.size());
-            else if (const auto key = Input::pressOf(e)) sdkKeyDown(game, *key);
+            // Through the input, so a recording keeps them; the overlays take them at the latch.
+            if (const auto press = display.pointerPress(e)) input.injectOverlayPress(display.toOverlay(*press));
+            else if (const auto key = Input::pressOf(e)) input.injectOverlayKey(*key);
             return;  // the game sees nothing else while an ad or the purchase dialog is up
         }
         input.handleEvent(e);

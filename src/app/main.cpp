@@ -16,6 +16,8 @@
 #include "app/simulate/Simulation.h"
 #include "levels/LevelCheck.h"
 #include "app/shot/ShotScene.h"
+#include "app/replay/ReplayPlayer.h"
+#include "app/replay/ReplayRecorder.h"
 #include "platform/core/Game.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
@@ -35,6 +37,9 @@ bool hasDisplay() {
 int runHeadless(const app::CommandLine& cl) {
     platform::Game game(app::gameOptions(cl, true));
     app::applyCommandLine(game, cl);
+    bool badRecord = false;
+    const auto recorder = app::recordIfAsked(game, cl, badRecord);
+    if (badRecord) return 2;
     app::registerScenes(game);
     game.scenes().load("Startup");
     const float dt = cl.fixedDt.value_or(1.0f / 60.0f);
@@ -43,13 +48,14 @@ int runHeadless(const app::CommandLine& cl) {
         std::printf("grubble: ran %llu frames (%.2f s of game time) in scene %s\n",
                     static_cast<unsigned long long>(game.time().frameCount), game.time().time,
                     game.scenes().activeScene().c_str());
-        return 0;
+        return recorder && !recorder->save() ? 1 : 0;
     }
     auto& bot = app::addAutoplayBot(game, cl);
     // A match cannot outlast its timer by much; this only guards against a stuck game.
     const double limit = 600.0 * cl.matches + 60.0;
     while (!game.quitRequested() && game.time().unscaledTime < limit) game.step(dt);
     app::printSummary(bot);
+    if (recorder && !recorder->save()) return 1;
     return static_cast<int>(bot.results.size()) == cl.matches ? 0 : 1;
 }
 
@@ -58,6 +64,9 @@ int runHeadless(const app::CommandLine& cl) {
 int runWindowed(const app::CommandLine& cl) {
     platform::Game game(app::gameOptions(cl, false));
     app::applyCommandLine(game, cl);
+    bool badRecord = false;
+    const auto recorder = app::recordIfAsked(game, cl, badRecord);
+    if (badRecord) return 2;
     platform::Display& display = game.slot<platform::Display>();
     if (!display.open("Grubble")) {
         std::fputs("grubble: cannot open a window (see the log); try --headless\n", stderr);
@@ -101,6 +110,7 @@ int runWindowed(const app::CommandLine& cl) {
         return 1;
     }
     if (status != 0) std::fprintf(stderr, "grubble: cannot write the screenshot %s\n", cl.screenshot->c_str());
+    if (recorder && !recorder->save()) return 1;
     return status;
 }
 
@@ -113,6 +123,7 @@ int main(int argc, char** argv) {
     if (!parsed.err.empty()) std::fputs(parsed.err.c_str(), stderr);
     if (!parsed.options) return parsed.exitCode;
     const app::CommandLine& cl = *parsed.options;
+    if (cl.replay) return app::runReplay(cl);
     if (cl.checkLevels) {
         platform::GameOptions options;
         options.logToConsole = false;

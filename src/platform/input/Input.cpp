@@ -274,6 +274,21 @@ void Input::injectClick(Vec2 position) {
     queueMouseButton(MouseButton::Left, false, position);
 }
 
+void Input::injectOverlayPress(Vec2 overlayPoint) {
+    InputEvent e;
+    e.type = InputEvent::Type::OverlayPress;
+    e.position = overlayPoint;
+    queue_.push_back(e);
+}
+
+void Input::injectOverlayKey(const InputEvent& press) {
+    InputEvent e;
+    e.type = InputEvent::Type::OverlayKey;
+    e.key = press.type == InputEvent::Type::KeyDown ? press.key : Key::Unknown;
+    e.padButton = press.padButton;
+    queue_.push_back(e);
+}
+
 PointerId Input::queueFingerDown(std::pair<std::int64_t, std::int64_t> key, Vec2 position) {
     if (auto it = fingerIds_.find(key); it != fingerIds_.end()) return it->second.id;  // already down
     PointerId id = 1;  // the smallest free finger id, so ids stay small and repeatable
@@ -454,6 +469,8 @@ void Input::apply(const InputEvent& e) {
                 p->axes[index(e.padAxis)] = std::clamp(e.value, -1.0f, 1.0f);
             break;
         case T::FocusLost:
+        case T::OverlayPress:
+        case T::OverlayKey:  // held state is the game's; the overlay press belongs to the SDKs
             break;
     }
 }

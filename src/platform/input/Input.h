@@ -95,6 +95,10 @@ public:
     void injectMouseButton(MouseButton button, bool down, Vec2 position);
     /// Left button down and up at a point: a click.
     void injectClick(Vec2 position);
+    /// A press taken by a full-screen SDK overlay, in overlay coordinates (see InputEvent).
+    void injectOverlayPress(Vec2 overlayPoint);
+    /// A key or pad button press (as pressOf gives it) taken by a full-screen SDK overlay.
+    void injectOverlayKey(const InputEvent& press);
     /// A finger touches down; `finger` is the caller's own number for it. Returns its pointer id.
     PointerId injectFingerDown(int finger, Vec2 position);
     void injectFingerMove(int finger, Vec2 position);

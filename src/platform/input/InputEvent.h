@@ -45,6 +45,13 @@ struct InputEvent {
         Wheel,
         PadAdded, PadRemoved, PadButtonDown, PadButtonUp, PadAxisMotion,
         FocusLost,                       ///< the window lost focus: everything held is released
+        /// A press on a full-screen SDK overlay (an ad, the purchase dialog) at `position`, in
+        /// overlay coordinates (origin top-left): the game's widgets never see it; whoever
+        /// routes overlay presses handles it at the latch, so it is recorded and replayed.
+        OverlayPress,
+        /// A key (`key`) or, with `key` Unknown, a pad button (`padButton`) pressed while an SDK
+        /// overlay covers the screen; handled like OverlayPress.
+        OverlayKey,
     };
     Type type = Type::KeyDown;
     Key key = Key::Unknown;

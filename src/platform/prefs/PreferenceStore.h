@@ -23,6 +23,9 @@ class Log;
 
 class PreferenceStore {
   public:
+    using Value = std::variant<int, float>;
+    using Values = std::map<std::string, Value, std::less<>>;
+
     /// Opens (creating if needed) dir/"prefs.sqlite". `log` must outlive the store.
     /// A file that is not a sound preference store is moved aside as
     /// "prefs.sqlite.damaged-<local time>" (never deleted) and the game starts on defaults;
@@ -47,14 +50,15 @@ class PreferenceStore {
     /// As setInt, for a float.
     void setFloat(std::string_view key, float value);
 
+    /// Every key and its value now (a recording keeps the profile a run started from).
+    const Values& values() const { return values_; }
+
     /// True when nothing reaches the disk (inMemory(), or a data dir that cannot be written).
     bool inMemoryOnly() const { return db_ == nullptr; }
     /// The store's file; empty when the store lives in memory only.
     std::filesystem::path file() const;
 
   private:
-    using Value = std::variant<int, float>;
-    using Values = std::map<std::string, Value, std::less<>>;
     struct Database; // the SQLite connection and its statements; only PreferenceStore.cpp sees SQLite
 
     PreferenceStore(Values values, std::unique_ptr<Database> db, Log* log);

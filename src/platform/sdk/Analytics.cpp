@@ -46,7 +46,7 @@ const char* dependencyStatusName(DependencyStatus status) {
 void DependencyTask::continueWith(std::function<void(DependencyStatus)> continuation) {
     if (!state_) return;
     std::lock_guard lock(state_->mutex);
-    if (state_->result) {
+    if (state_->result && !state_->held) {
         const DependencyStatus status = *state_->result;
         state_->game->post([continuation = std::move(continuation), status] { continuation(status); });
     } else {
@@ -57,8 +57,23 @@ void DependencyTask::continueWith(std::function<void(DependencyStatus)> continua
 void DependencyTask::finish(const std::shared_ptr<State>& state, DependencyStatus status) {
     std::lock_guard lock(state->mutex);
     state->result = status;
-    if (state->continuation)
+    state->answered.notify_all();
+    if (state->continuation && !state->held)
         state->game->post([continuation = std::move(state->continuation), status] { continuation(status); });
+}
+
+void DependencyTask::deliverWhenDue(const std::shared_ptr<State>& state) {
+    std::function<void(DependencyStatus)> continuation;
+    DependencyStatus status;
+    {
+        std::unique_lock lock(state->mutex);
+        state->answered.wait(lock, [&] { return state->result.has_value(); });
+        state->held = false;
+        status = *state->result;
+        continuation = std::move(state->continuation);
+        state->continuation = nullptr;
+    }
+    if (continuation) continuation(status);
 }
 
 // ---- analytics --------------------------------------------------------------------------------
@@ -74,6 +89,11 @@ DependencyTask Analytics::checkAndFixDependenciesAsync() {
     DependencyTask task;
     task.state_ = std::make_shared<DependencyTask::State>();
     task.state_->game = &game_;
+    if (deliverOnNextFrame_) {
+        // Posted from the game thread now, so it runs in the next frame's callbacks phase.
+        task.state_->held = true;
+        game_.post([state = task.state_] { DependencyTask::deliverWhenDue(state); });
+    }
     const std::optional<std::filesystem::path> dir = game_.options().dataDir;
     workers_.emplace_back([state = task.state_, dir, simulated = simulated_] {
         DependencyStatus status = DependencyStatus::Available;

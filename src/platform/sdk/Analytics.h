@@ -8,8 +8,11 @@
 // time goes to the file only; nothing of it comes back to the game.
 //
 // The dependency check runs on a worker thread; its continuation is posted to the game and
-// runs on the game thread.
+// runs on the game thread, in whichever frame follows the worker's answer. Recorded and
+// replayed games want that frame fixed: with deliverOnNextFrame the answer is handed over in
+// the frame after the check started, the game thread waiting for the worker if need be.
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <fstream>
@@ -49,11 +52,14 @@ private:
     friend class Analytics;
     struct State {
         std::mutex mutex;
+        std::condition_variable answered;
         std::optional<DependencyStatus> result;
         std::function<void(DependencyStatus)> continuation;
         Game* game = nullptr;
+        bool held = false;  // the answer waits for the frame it is due in
     };
     static void finish(const std::shared_ptr<State>& state, DependencyStatus status);
+    static void deliverWhenDue(const std::shared_ptr<State>& state);
     std::shared_ptr<State> state_;
 };
 
@@ -74,6 +80,9 @@ public:
     /// stream can be written (a game without a data dir keeps it in memory, which passes).
     DependencyTask checkAndFixDependenciesAsync();
     void setAnalyticsCollectionEnabled(bool enabled);
+    /// Hands the dependency check's answer over in the frame after the check starts (the
+    /// callbacks phase), whenever the worker answers, so the frame is the same on every run.
+    void deliverOnNextFrame(bool enabled) { deliverOnNextFrame_ = enabled; }
     /// Logs an event by name, with no parameters.
     void logEvent(std::string_view name);
 
@@ -102,6 +111,7 @@ private:
     std::ofstream file_;
     bool fileFailed_ = false;
     std::optional<DependencyStatus> simulated_;
+    bool deliverOnNextFrame_ = false;
     std::vector<std::thread> workers_;
 };
 

@@ -1,0 +1,24 @@
+#pragma once
+// Presses and key presses on the SDK overlays (a full-screen ad, the purchase dialog) travel
+// through the input like every other press, so recordings keep them; this listener hands them to the
+// overlays at the latch. One per game: game.slot<OverlayPresses>().
+
+#include "platform/input/Input.h"
+
+namespace app {
+
+class OverlayPresses : public platform::InputListener {
+public:
+    explicit OverlayPresses(platform::Game& game);
+    ~OverlayPresses() override;
+    OverlayPresses(const OverlayPresses&) = delete;
+    OverlayPresses& operator=(const OverlayPresses&) = delete;
+
+    void onInputEvent(const platform::InputEvent& event) override;
+
+private:
+    platform::Game& game_;
+    platform::Input& input_;
+};
+
+}  // namespace app
