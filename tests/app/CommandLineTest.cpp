@@ -31,6 +31,10 @@ TEST(CommandLine, ReadsEveryFlag) {
     const auto shot = parse({"--shot-scene", "caught", "--screenshot", "c.png"});
     ASSERT_TRUE(shot.options);
     EXPECT_EQ(*shot.options->shotScene, "caught");
+    const auto rec = parse({"--record", "/tmp/run.rec", "--autoplay", "seek", "--seed", "4"});
+    ASSERT_TRUE(rec.options);
+    EXPECT_EQ(rec.options->record->string(), "/tmp/run.rec");
+    EXPECT_FALSE(rec.options->replay);
 }
 
 TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
@@ -38,6 +42,9 @@ TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
         {"--bogus"}, {"--seed", "abc"}, {"--frames", "-3"}, {"--fixed-dt", "7"}, {"--data-dir"}, {"stray"},
         {"--ads", "sometimes"}, {"--preview-level", "0"}, {"--autoplay", "fly"}, {"--matches", "0"},
         {"--shot-scene", "beach", "--screenshot", "b.png"}, {"--shot-scene", "lobby"},
+        // A replay takes its seed and settings from its file, and only plays a file that is there.
+        {"--replay", "/nonexistent/run.rec"}, {"--replay", "/proc/self/exe", "--seed", "3"},
+        {"--replay", "/proc/self/exe", "--record", "b.rec"}, {"--record", "a.rec", "--preview-level", "2"},
     };
     for (const auto& args : bad) {
         const auto r = parse(args);

@@ -95,7 +95,8 @@ DependencyTask Analytics::checkAndFixDependenciesAsync() {
         game_.post([state = task.state_] { DependencyTask::deliverWhenDue(state); });
     }
     const std::optional<std::filesystem::path> dir = game_.options().dataDir;
-    workers_.emplace_back([state = task.state_, dir, simulated = simulated_] {
+    workers_.emplace_back([state = task.state_, dir, simulated = simulated_, delay = delay_] {
+        std::this_thread::sleep_for(delay);
         DependencyStatus status = DependencyStatus::Available;
         if (simulated) status = *simulated;
         else if (dir && ::access(dir->c_str(), W_OK) != 0) status = DependencyStatus::UnavailablePermission;

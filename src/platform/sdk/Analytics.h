@@ -12,6 +12,7 @@
 // replayed games want that frame fixed: with deliverOnNextFrame the answer is handed over in
 // the frame after the check started, the game thread waiting for the worker if need be.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -96,6 +97,8 @@ public:
     std::optional<bool> collectionEnabled() const { return enabled_; }
     /// Makes the next dependency checks answer `status` (every branch can be played).
     void simulateDependencyStatus(std::optional<DependencyStatus> status) { simulated_ = status; }
+    /// Makes the next dependency checks take this long on their worker (a slow device).
+    void simulateDependencyDelay(std::chrono::milliseconds delay) { delay_ = delay; }
 
 private:
     struct Record {
@@ -111,6 +114,7 @@ private:
     std::ofstream file_;
     bool fileFailed_ = false;
     std::optional<DependencyStatus> simulated_;
+    std::chrono::milliseconds delay_{0};
     bool deliverOnNextFrame_ = false;
     std::vector<std::thread> workers_;
 };

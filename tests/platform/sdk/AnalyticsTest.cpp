@@ -105,4 +105,24 @@ TEST(Analytics, AContinuationAttachedAfterTheCheckFinishedStillRuns) {
     EXPECT_TRUE(late);
 }
 
+TEST(Analytics, HeldForTheNextFrameTheAnswerComesInThatFrameWhateverTheWorkerDoes) {
+    // Recorded and replayed runs need the frame fixed: the first step delivers, never earlier,
+    // whether the worker is slow or had answered before the continuation was attached.
+    for (bool slowWorker : {true, false}) {
+        Game game(quiet());
+        Analytics& analytics = game.slot<Analytics>();
+        analytics.deliverOnNextFrame(true);
+        analytics.simulateDependencyStatus(DependencyStatus::UnavailableOther);
+        analytics.simulateDependencyDelay(std::chrono::milliseconds(slowWorker ? 300 : 0));
+        std::optional<DependencyStatus> got;
+        DependencyTask task = analytics.checkAndFixDependenciesAsync();
+        if (!slowWorker) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        task.continueWith([&](DependencyStatus s) { got = s; });
+        EXPECT_FALSE(got) << "nothing runs between frames";
+        game.step(kDt);
+        ASSERT_TRUE(got) << "delivered in the first frame after the check started";
+        EXPECT_EQ(*got, DependencyStatus::UnavailableOther);
+    }
+}
+
 }  // namespace
