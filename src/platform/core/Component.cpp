@@ -1,9 +1,16 @@
 #include "platform/core/Component.h"
 
+#include <atomic>
+
 #include "platform/core/Game.h"
 #include "platform/core/SceneObject.h"
 
 namespace platform {
+
+std::size_t detail::nextCastIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 Component::Component() = default;
 

@@ -34,6 +34,23 @@ class SceneObject;
 class Transform;
 class Collider;
 
+namespace detail {
+std::size_t nextCastIndex();
+/// A number of its own for each type components are looked up as, the same in every game.
+template <class T> std::size_t castIndex() {
+    static const std::size_t index = nextCastIndex();
+    return index;
+}
+/// What a component is known to be, by castIndex: looked up once per type, then a bit test.
+/// A copy starts blank: it may be a copy of part of a component of another class.
+struct CastCache {
+    std::uint64_t known = 0, yes = 0;
+    CastCache() = default;
+    CastCache(const CastCache&) {}
+    CastCache& operator=(const CastCache&) { return *this; }
+};
+}  // namespace detail
+
 class Component {
 public:
     virtual ~Component();
@@ -97,6 +114,8 @@ protected:
 private:
     friend class SceneObject;
     friend class Game;
+    template <class T> friend T* componentCast(Component* c);
+    mutable detail::CastCache castCache_;
     friend std::shared_ptr<LifeBlock> detail::lifeBlockOf(const Component&);
 
     SceneObject* object_ = nullptr;
@@ -112,6 +131,26 @@ private:
     std::int32_t updateSlot_ = -1;
     std::int32_t lateSlot_ = -1;
 };
+
+/// `c` as a T, as dynamic_cast gives it; components are looked up by type many times a frame
+/// (the UI walks its tree every frame), so each remembers what it is for the first 64 types.
+template <class T> T* componentCast(Component* c) {
+    using U = std::remove_cv_t<T>;
+    if constexpr (!std::is_base_of_v<Component, U>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        if (!c) return nullptr;
+        const std::size_t index = detail::castIndex<U>();
+        if (index >= 64) return dynamic_cast<T*>(c);
+        const std::uint64_t bit = std::uint64_t{1} << index;
+        detail::CastCache& cache = c->castCache_;
+        if (!(cache.known & bit)) {
+            cache.known |= bit;
+            if (dynamic_cast<T*>(c)) cache.yes |= bit;
+        }
+        return (cache.yes & bit) ? static_cast<T*>(c) : nullptr;
+    }
+}
 
 /// `Base` lets a family of components share a common base of their own that derives from
 /// Component (the physics colliders derive Behaviour<BoxCollider, Collider>).

@@ -65,7 +65,7 @@ public:
     /// The first component of type T (or derived from it), or nullptr.
     template <class T> T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+            if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) return t;
         return nullptr;
     }
     /// Like getComponent, searching this object and then its subtree depth-first.
@@ -80,7 +80,7 @@ public:
     /// Every component of type T in this subtree, depth-first.
     template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) out.push_back(t);
         for (const auto& ch : children_)
             if (includeInactive || ch->activeSelf_) ch->getComponentsInChildren<T>(out, includeInactive);
     }

@@ -195,12 +195,12 @@ Widget* UiSystem::handlerIn(const std::vector<Node>& nodes, Vec2 p) const {
         const SceneObject& o = *it->object;
         bool target = false;
         for (int i = 0; i < o.componentCount() && !target; ++i)
-            if (auto* w = dynamic_cast<Widget*>(&o.component(i)); w && w->raycastTarget && alive(w)) target = true;
+            if (auto* w = componentCast<Widget>(&o.component(i)); w && w->raycastTarget && alive(w)) target = true;
         if (!target || !it->frame.contains(p)) continue;
         // The topmost target takes the press; the first handler on it or above it gets it.
         for (const SceneObject* up = &o; up; up = up->parent()) {
             for (int i = 0; i < up->componentCount(); ++i)
-                if (auto* w = dynamic_cast<Widget*>(&up->component(i)); w && w->handlesPointer() && alive(w)) return w;
+                if (auto* w = componentCast<Widget>(&up->component(i)); w && w->handlesPointer() && alive(w)) return w;
             if (up->getComponent<Canvas>()) break;
         }
         return nullptr;
@@ -345,7 +345,7 @@ void UiSystem::onInputLatched() {
     collect(nodes);
     for (const Node& n : nodes)
         for (int i = 0; i < n.object->componentCount(); ++i)
-            if (auto* w = dynamic_cast<Widget*>(&n.object->component(i)); alive(w)) {
+            if (auto* w = componentCast<Widget>(&n.object->component(i)); alive(w)) {
                 Ref<Widget> ref(w);
                 w->onInputFrame(input_, n.frame);
                 if (!ref) break;
@@ -384,7 +384,7 @@ std::vector<Widget*> UiSystem::focusCandidates(const std::vector<Node>& nodes) c
     std::vector<Widget*> out;
     for (const Node& n : nodes)
         for (int i = 0; i < n.object->componentCount(); ++i)
-            if (auto* w = dynamic_cast<Widget*>(&n.object->component(i)); alive(w) && w->focusable()) {
+            if (auto* w = componentCast<Widget>(&n.object->component(i)); alive(w) && w->focusable()) {
                 // Only what a press on its centre would reach: a popup hides what is under it.
                 if (handlerIn(nodes, n.frame.toScreen.apply(n.frame.rect.center())) == w) out.push_back(w);
             }
@@ -463,7 +463,7 @@ void UiSystem::paint(ImDrawList& list) {
         }
         painter.setFrame(n.frame);
         for (int i = 0; i < n.object->componentCount(); ++i)
-            if (auto* w = dynamic_cast<Widget*>(&n.object->component(i)); alive(w)) w->paint(painter, n.frame);
+            if (auto* w = componentCast<Widget>(&n.object->component(i)); alive(w)) w->paint(painter, n.frame);
         if (focusVisible_ && focus_ && &focus_->object() == n.object) {
             const float s = n.frame.scale;
             const Rect ring{n.frame.rect.min - Vec2{6 * s}, n.frame.rect.max + Vec2{6 * s}};
