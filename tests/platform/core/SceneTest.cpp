@@ -80,4 +80,37 @@ TEST(Resources, LoadedOnceAndCached) {
     EXPECT_FALSE(game.resources().load<int>("Level/Level3")) << "no loader for that type";
 }
 
+namespace lookup {
+struct Shape : Behaviour<Shape> {};
+struct Part : Component {
+    const char* className() const override { return "Part"; }
+    std::unique_ptr<Component> clone() const override { return nullptr; }
+};
+struct Wheel : Behaviour<Wheel, Part> {};
+struct Bolt : Behaviour<Bolt, Part> {};
+}  // namespace lookup
+
+// Lookups by type remember their answer per component: asked again, for the class itself, a
+// base it shares with others and an unrelated class, the answers stay those of the first time.
+TEST(Scenes, ComponentLookupsByTypeKeepTheirAnswers) {
+    Game game(coretest::quietOptions());
+    SceneObject& car = game.createObject("car");
+    auto& wheel = car.addComponent<lookup::Wheel>();
+    SceneObject& box = game.createObject("box");
+    auto& bolt = box.addComponent<lookup::Bolt>();
+    auto& shape = box.addComponent<lookup::Shape>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(car.getComponent<lookup::Wheel>(), &wheel);
+        EXPECT_EQ(car.getComponent<lookup::Part>(), &wheel);
+        EXPECT_EQ(car.getComponent<lookup::Bolt>(), nullptr);
+        EXPECT_EQ(car.getComponent<lookup::Shape>(), nullptr);
+        EXPECT_EQ(box.getComponent<lookup::Part>(), &bolt);
+        EXPECT_EQ(box.getComponent<lookup::Wheel>(), nullptr);
+        EXPECT_EQ(box.getComponent<lookup::Shape>(), &shape);
+    }
+    SceneObject& copy = game.instantiate(car);  // a copy asks afresh
+    EXPECT_NE(copy.getComponent<lookup::Wheel>(), nullptr);
+    EXPECT_EQ(copy.getComponent<lookup::Bolt>(), nullptr);
+}
+
 }  // namespace
