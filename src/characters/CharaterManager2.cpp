@@ -280,6 +280,10 @@ void CharaterManager2::CharacterRevival(CharaterManager2* character) {
     // Only a caged hider can be freed: a hider still waiting for the match, or a seeker, that
     // is touched is not in play either, but it has nothing to be freed from.
     if (isInRadaGrubble || isPlayer || isRevival || !gm) return;
+    // A level load empties the match's lists and zeroes the count at once, but the replaced
+    // level's characters go only at the end of that frame: one of its caged hiders touched
+    // meanwhile belongs to no match and must not take a capture off the new one.
+    if (!inList(gm->listCharacter)) return;
     isRevival = true;
     isCharacterPlayGame = true;
     object().setLayer(kFreeHiderLayer);
@@ -476,9 +480,13 @@ void CharaterManager2::unsubscribe() {
 
 void CharaterManager2::listOnce(std::vector<platform::Ref<CharaterManager2>>& list) {
     // Listed twice, a hider would count twice towards the capture goal.
+    if (!inList(list)) list.emplace_back(this);
+}
+
+bool CharaterManager2::inList(const std::vector<platform::Ref<CharaterManager2>>& list) const {
     for (const auto& c : list)
-        if (c == this) return;
-    list.emplace_back(this);
+        if (c == this) return true;
+    return false;
 }
 
 void CharaterManager2::turnAndGo(std::function<void()> then) {

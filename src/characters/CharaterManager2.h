@@ -160,6 +160,7 @@ public:
 private:
     GameManager* match() const;
     void listOnce(std::vector<platform::Ref<CharaterManager2>>& list);
+    bool inList(const std::vector<platform::Ref<CharaterManager2>>& list) const;
     void subscribe();
     void unsubscribe();
     void updateHider();

@@ -149,6 +149,7 @@ TEST_F(CaptureRescue, RescueRules) {
         bool captured;       // false: a hider still waiting, never caught
         bool freed;
         int gold;
+        bool levelReplaced = false;  // a level load came between the capture and the touch
     };
     const Case cases[] = {
         {"an AI hider frees", false, false, false, true, true, 0},
@@ -156,6 +157,9 @@ TEST_F(CaptureRescue, RescueRules) {
         {"a cone sees the cage", false, true, true, true, false, 0},
         {"the player's hider stays caged", true, false, false, true, false, 0},
         {"a hider never caught has nothing to be freed from", false, true, false, false, false, 0},
+        // The load zeroes the count while the old level's characters live to the frame's end.
+        {"a caged hider of the level just replaced takes nothing off the new count", false, true, false, true,
+         false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,6 +171,10 @@ TEST_F(CaptureRescue, RescueRules) {
         CharaterManager2& caged = c.cageThePlayer ? *player : *hiders[1];
         CharaterManager2& rescuer = c.playerFrees ? *player : *hiders[2];
         if (c.captured) seen(caged, *seekers[0]);
+        if (c.levelReplaced) {
+            gm->listCharacter.clear();
+            gm->countSeek = 0;
+        }
         const int count = gm->countSeek;
         caged.isInRadaGrubble = c.inSight;
         caged.CharacterRevival(&rescuer);
