@@ -1,6 +1,7 @@
 #include "platform/prefs/PreferenceStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/WriteJournal.h"
 
 namespace platform {
 
@@ -43,6 +45,8 @@ constexpr const char* kPutFloat = "INSERT OR REPLACE INTO prefs (key, type, int_
 constexpr const char* kLoad = "SELECT key, type, int_value, float_value FROM prefs";
 constexpr const char* kHasTable =
     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'";
+
+std::atomic<bool> writesFail{false}; // failWritesForTesting
 
 struct FinalizeStatement {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -282,6 +286,10 @@ bool PreferenceStore::Database::save(std::string_view key, const Value& value, s
         error = "key too long";
         return false;
     }
+    if (writesFail.load(std::memory_order_relaxed)) {
+        error = "database or disk is full (made to fail by a test)";
+        return false;
+    }
     sqlite3_stmt* statement = nullptr;
     if (const int* i = std::get_if<int>(&value)) {
         statement = putInt.get();
@@ -321,7 +329,9 @@ std::string PreferenceStore::Database::close() {
 }
 
 PreferenceStore::PreferenceStore(Values values, std::unique_ptr<Database> db, Log* log)
-    : values_(std::move(values)), db_(std::move(db)), log_(log) {}
+    : values_(std::move(values)), db_(std::move(db)), log_(log) {
+    if (db_) journal_ = WriteJournal::fromEnvironment();
+}
 
 PreferenceStore::~PreferenceStore() {
     if (!db_) return;
@@ -410,6 +420,10 @@ std::filesystem::path PreferenceStore::file() const {
     return db_ ? db_->file : fs::path{};
 }
 
+void PreferenceStore::failWritesForTesting(bool on) {
+    writesFail.store(on, std::memory_order_relaxed);
+}
+
 void PreferenceStore::set(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
@@ -420,7 +434,10 @@ void PreferenceStore::set(std::string_view key, Value value) {
     if (!db_) return;
 
     std::string error;
-    if (db_->save(key, value, error)) {
+    const std::uint64_t seq = journal_ ? journal_->begin(key, value) : 0;
+    const bool saved = db_->save(key, value, error);
+    if (journal_) journal_->end(seq, saved);
+    if (saved) {
         if (!unsaved_.empty()) {
             if (const auto stale = unsaved_.find(key); stale != unsaved_.end()) unsaved_.erase(stale);
             retryUnsaved();
@@ -439,7 +456,11 @@ void PreferenceStore::set(std::string_view key, Value value) {
 void PreferenceStore::retryUnsaved() {
     for (auto it = unsaved_.begin(); it != unsaved_.end();) {
         std::string error;
-        if (!db_->save(*it, values_.find(*it)->second, error)) return;
+        const Value& value = values_.find(*it)->second;
+        const std::uint64_t seq = journal_ ? journal_->begin(*it, value) : 0;
+        const bool saved = db_->save(*it, value, error);
+        if (journal_) journal_->end(seq, saved);
+        if (!saved) return;
         it = unsaved_.erase(it);
     }
 }

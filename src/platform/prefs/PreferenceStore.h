@@ -20,6 +20,7 @@
 namespace platform {
 
 class Log;
+class WriteJournal;
 
 class PreferenceStore {
   public:
@@ -58,6 +59,11 @@ class PreferenceStore {
     /// The store's file; empty when the store lives in memory only.
     std::filesystem::path file() const;
 
+    /// Test hook: while on, every save to disk fails as on a full disk, before SQLite is
+    /// touched, in every store of the process. The game's reads and the file are as after
+    /// any failed write.
+    static void failWritesForTesting(bool on);
+
   private:
     struct Database; // the SQLite connection and its statements; only PreferenceStore.cpp sees SQLite
 
@@ -69,6 +75,7 @@ class PreferenceStore {
     std::unique_ptr<Database> db_;               // null: in memory only
     Log* log_ = nullptr;                         // borrowed; null for inMemory()
     std::set<std::string, std::less<>> unsaved_; // keys whose newest value is not on disk yet
+    std::unique_ptr<WriteJournal> journal_;      // null unless GRUBBLE_PREFS_JOURNAL names one
 };
 
 } // namespace platform
