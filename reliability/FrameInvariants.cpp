@@ -1,0 +1,130 @@
+#include "reliability/FrameInvariants.h"
+
+#include <array>
+
+#include <spdlog/fmt/fmt.h>
+
+#include "core/ControlPanel.h"
+#include "core/GameManager.h"
+#include "core/InfoPlayer.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/sdk/AdNetwork.h"
+#include "screens/SettingManager.h"
+
+namespace reliability {
+
+namespace {
+
+constexpr std::array<const char*, 4> kScreenNames = {"lobby", "match", "win", "lose"};
+
+// The kinds of the screen table whose screens are shown now, as bits by TypePanel.
+unsigned shownKinds(platform::Game& game) {
+    unsigned kinds = 0;
+    if (ControlPanel* panels = ControlPanel::instance(game))
+        for (const PanelGame& entry : panels->allPanelGame)
+            if (entry.objectPanel && entry.objectPanel->activeInHierarchy())
+                kinds |= 1u << static_cast<unsigned>(entry.type);
+    return kinds;
+}
+
+bool tutorialShown(platform::Game& game) { return game.findObject("PanelTutorial") != nullptr; }
+
+// Between the decision and the switch to the win or lose screen the match screen stays up.
+bool inResultSequence(platform::Game& game, unsigned kinds) {
+    const GameManager* gm = GameManager::instance(game);
+    return gm && !gm->isPlayGame && (kinds & (1u << static_cast<unsigned>(TypePanel::GamePlay)));
+}
+
+bool settingsOpen(platform::Game& game) {
+    const SettingManager* settings = SettingManager::instance(game);
+    return settings && settings->isActive;
+}
+
+} // namespace
+
+std::string FrameInvariants::sceneOf(platform::Game& game) {
+    const std::string& scene = game.scenes().activeScene();
+    std::string name = scene == "SceneShop" ? "shop" : "startup";
+    if (scene == "SampleScene") {
+        const unsigned kinds = shownKinds(game);
+        if (tutorialShown(game)) name = "tutorial";
+        else if (inResultSequence(game, kinds)) name = "result sequence";
+        else
+            for (std::size_t i = 0; i < kScreenNames.size(); ++i)
+                if (kinds & (1u << i)) name = kScreenNames[i];
+        if (settingsOpen(game)) name += " + settings";
+    }
+    if (game.slot<platform::AdNetwork>().overlayShowing()) name += " + ad";
+    return name;
+}
+
+std::string FrameInvariants::check(platform::Game& game) {
+    const std::string scene = sceneOf(game);
+    reached_.insert(scene.substr(0, scene.find(" + ")));
+    if (scene.find(" + settings") != std::string::npos) reached_.insert("settings");
+    if (scene.find(" + ad") != std::string::npos) reached_.insert("ad");
+    for (std::string fault : {checkScreens(game), checkMatch(game), checkClock(game), checkProfile(game)})
+        if (!fault.empty()) return fault + " (in " + scene + ")";
+    return {};
+}
+
+std::string FrameInvariants::checkScreens(platform::Game& game) const {
+    // Until the switcher has started (the game scene's first frame) no screen is up yet.
+    if (game.scenes().activeScene() != "SampleScene" || !ControlPanel::instance(game)) return {};
+    const unsigned kinds = shownKinds(game);
+    if (inResultSequence(game, kinds)) return {};
+    // The tutorial stands in for the lobby, which it hides.
+    const int shown = __builtin_popcount(kinds) + (tutorialShown(game) ? 1 : 0);
+    if (shown != 1) return fmt::format("{} screens shown at once (kinds {:#x})", shown, kinds);
+    return {};
+}
+
+std::string FrameInvariants::checkMatch(platform::Game& game) const {
+    const GameManager* gm = GameManager::instance(game);
+    if (!gm || game.scenes().activeScene() != "SampleScene") return {};
+    const int hiders = static_cast<int>(gm->listCharacter.size());
+    if (gm->countSeek < 0 || gm->countSeek > hiders)
+        return fmt::format("countSeek {} with {} hiders", gm->countSeek, hiders);
+    if (gm->goldLevelNow < 0) return fmt::format("match gold {}", gm->goldLevelNow);
+    return {};
+}
+
+// The ad network answers a request on a later frame (a video that fails to display, say),
+// so the clock may stand for a few frames while the answer is on its way; longer, it is stuck.
+std::string FrameInvariants::checkClock(platform::Game& game) {
+    const float scale = game.time().timeScale;
+    if (scale == 1.0f || game.slot<platform::AdNetwork>().overlayShowing() || settingsOpen(game)) {
+        pausedFrames_ = 0;
+        return {};
+    }
+    if (++pausedFrames_ <= kAnswerFrames) return {};
+    return fmt::format("time scale {} for {} frames with no popup or ad open", scale, pausedFrames_);
+}
+
+// Every profile field is written through: the store holds what the field holds. The look
+// sensitivity is the one exception, stored only when the settings popup closes.
+std::string FrameInvariants::checkProfile(platform::Game& game) const {
+    const InfoPlayer::Profile* p = game.findSlot<InfoPlayer::Profile>();
+    if (!p) return {};
+    if (p->GoldPlayer < 0) return fmt::format("gold balance {}", p->GoldPlayer);
+    struct Field {
+        const char* key;
+        int value;
+    };
+    const Field fields[] = {{"LevelGame", p->LevelGame},
+                            {"LevelPlayer", p->LevelPlayer},
+                            {"GoldPlayer", p->GoldPlayer},
+                            {"settingRung", p->settingRung},
+                            {"settingSound", p->settingSound},
+                            {"settingMusic", p->settingMusic},
+                            {"idItemShopPlayer", p->idItemShopPlayer},
+                            {"idItemShopGrubble", p->idItemShopGrubble},
+                            {"isFirstWorker", p->isFirstWorker},
+                            {"isFirstGrubble", p->isFirstGrubble}};
+    for (const Field& f : fields)
+        if (const int stored = game.prefs().getInt(f.key); stored != f.value)
+            return fmt::format("profile {} is {} but the store holds {}", f.key, f.value, stored);
+    return {};
+}
+
+} // namespace reliability

@@ -1,0 +1,186 @@
+#include "reliability/MonkeyPlayer.h"
+
+#include <functional>
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DragArea.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/UiRect.h"
+
+namespace reliability {
+
+using platform::Key;
+using platform::Vec2;
+
+namespace {
+
+constexpr Key kKeys[] = {Key::W, Key::A, Key::S, Key::D, Key::Up, Key::Down, Key::Left,
+                         Key::Right, Key::Space, Key::Escape, Key::Enter, Key::Tab};
+constexpr platform::PadButton kPadButtons[] = {platform::PadButton::A, platform::PadButton::B,
+                                               platform::PadButton::X, platform::PadButton::Y,
+                                               platform::PadButton::Start, platform::PadButton::Back,
+                                               platform::PadButton::DpadUp, platform::PadButton::DpadDown};
+
+// Every active object below (and with) `o` that `keep` accepts.
+void collect(platform::SceneObject& o, const std::function<bool(platform::SceneObject&)>& keep,
+             std::vector<platform::SceneObject*>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (keep(o)) out.push_back(&o);
+    for (int i = 0; i < o.childCount(); ++i)
+        collect(o.child(i), keep, out);
+}
+
+std::vector<platform::SceneObject*> objectsWhere(platform::Game& game,
+                                                 const std::function<bool(platform::SceneObject&)>& keep) {
+    std::vector<platform::SceneObject*> out;
+    for (platform::SceneObject* root : game.roots())
+        collect(*root, keep, out);
+    return out;
+}
+
+} // namespace
+
+void MonkeyPlayer::onCreate() {
+    object().keepAcrossLoads();
+    random_.reseed(game().options().seed ^ 0x3041e7ULL);
+    pad_ = game().slot<platform::Input>().connectVirtualGamepad("monkey pad");
+}
+
+void MonkeyPlayer::update() {
+    if (dragFrames_ > 0) {
+        continueDrag();
+        return;
+    }
+    const float dt = game().time().unscaledDeltaTime;
+    if (random_.value() >= actionsPerSecond * dt) return;
+    if (game().slot<platform::AdNetwork>().overlayShowing()) {
+        onAd();
+        return;
+    }
+    act();
+}
+
+// Mostly live buttons: a press anywhere seldom hits one, and the scenes behind them would
+// never be reached.
+void MonkeyPlayer::act() {
+    const int roll = random_.range(0, 100);
+    if (roll < 70) {
+        if (!pressLiveButton()) clickAnywhere();
+    } else if (roll < 78) {
+        clickAnywhere();
+    } else if (roll < 86) {
+        startDrag();
+    } else if (roll < 94) {
+        tapKey();
+    } else {
+        movePad();
+    }
+}
+
+bool MonkeyPlayer::pressLiveButton() {
+    const auto buttons = objectsWhere(game(), [](platform::SceneObject& o) {
+        const auto* b = o.getComponent<platform::Button>();
+        return b && b->interactable && b->isActiveAndEnabled() && o.getComponent<platform::UiRect>();
+    });
+    if (buttons.empty()) return false;
+    platform::SceneObject* o = buttons[static_cast<std::size_t>(random_.range(0, static_cast<int>(buttons.size())))];
+    note("press " + (o->parent() ? o->parent()->name() + "/" : std::string()) + o->name());
+    game().slot<platform::Input>().injectClick(o->getComponent<platform::UiRect>()->screenRect().center());
+    return true;
+}
+
+void MonkeyPlayer::clickAnywhere() {
+    const Vec2 at = anywhere();
+    note("click at " + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)));
+    game().slot<platform::Input>().injectClick(at);
+}
+
+// Half the drags start on the joystick or a look area, where a drag does something.
+void MonkeyPlayer::startDrag() {
+    const auto areas = objectsWhere(game(), [](platform::SceneObject& o) {
+        return o.getComponent<platform::UiRect>() &&
+               (o.getComponent<platform::Joystick>() || o.getComponent<platform::DragArea>());
+    });
+    dragAt_ = anywhere();
+    if (!areas.empty() && random_.range(0, 2) == 0)
+        dragAt_ = areas[static_cast<std::size_t>(random_.range(0, static_cast<int>(areas.size())))]
+                      ->getComponent<platform::UiRect>()
+                      ->screenRect()
+                      .center();
+    dragFrames_ = random_.range(5, 90);
+    note("drag for " + std::to_string(dragFrames_) + " frames");
+    game().slot<platform::Input>().injectMouseButton(platform::MouseButton::Left, true, dragAt_);
+}
+
+void MonkeyPlayer::continueDrag() {
+    auto& input = game().slot<platform::Input>();
+    dragAt_ += Vec2{random_.range(-25.0f, 25.0f), random_.range(-25.0f, 25.0f)};
+    if (--dragFrames_ > 0) {
+        input.injectMouseMove(dragAt_);
+    } else {
+        input.injectMouseButton(platform::MouseButton::Left, false, dragAt_);
+    }
+}
+
+// A key goes down and stays down until the next key action, as movement keys are held.
+void MonkeyPlayer::tapKey() {
+    auto& input = game().slot<platform::Input>();
+    if (heldKey_ != Key::Unknown) input.injectKey(heldKey_, false);
+    heldKey_ = kKeys[random_.range(0, static_cast<int>(std::size(kKeys)))];
+    input.injectKey(heldKey_, true);
+    note("key " + std::to_string(static_cast<int>(heldKey_)));
+    if (random_.range(0, 2) == 0) {
+        input.injectKey(heldKey_, false);
+        heldKey_ = Key::Unknown;
+    }
+}
+
+void MonkeyPlayer::movePad() {
+    auto& input = game().slot<platform::Input>();
+    if (random_.range(0, 2) == 0) {
+        const auto axis = static_cast<platform::PadAxis>(random_.range(0, static_cast<int>(platform::PadAxis::Count)));
+        const bool trigger = axis == platform::PadAxis::LeftTrigger || axis == platform::PadAxis::RightTrigger;
+        input.injectPadAxis(pad_, axis, random_.range(trigger ? 0.0f : -1.0f, 1.0f));
+    } else {
+        const auto button = kPadButtons[random_.range(0, static_cast<int>(std::size(kPadButtons)))];
+        input.injectPadButton(pad_, button, true);
+        input.injectPadButton(pad_, button, false);
+    }
+}
+
+// A person on an ad mostly waits or closes it; now and then taps the ad.
+void MonkeyPlayer::onAd() {
+    auto& ads = game().slot<platform::AdNetwork>();
+    const int roll = random_.range(0, 10);
+    if (roll < 3) {
+        note("close the ad");
+        ads.pressClose();
+    } else if (roll == 3) {
+        note("press the ad");
+        ads.pressAd();
+    } else if (roll == 4) {
+        clickAnywhere();
+    }
+}
+
+std::string MonkeyPlayer::recentActions() const {
+    std::string out;
+    for (const std::string& line : recent_)
+        out += "  " + line + "\n";
+    return out;
+}
+
+void MonkeyPlayer::note(std::string what) {
+    recent_.push_back("frame " + std::to_string(game().time().frameCount) + ": " + std::move(what));
+    if (recent_.size() > 10) recent_.pop_front();
+}
+
+Vec2 MonkeyPlayer::anywhere() {
+    const Vec2 screen = game().slot<platform::Input>().screenSize();
+    return {random_.range(0.0f, screen.x), random_.range(0.0f, screen.y)};
+}
+
+} // namespace reliability

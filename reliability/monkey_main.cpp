@@ -1,0 +1,139 @@
+// grubble_monkey: seeded random input on every screen of the game, headless, with the
+// game's rules checked after every frame (see FrameInvariants) and, at the end, the saved
+// profile checked against a fresh open of the store on disk.
+//
+//   grubble_monkey --frames 200000 [--seed N] [--data-dir DIR] [--ads always|never|flaky]
+//                  [--require-all] [--quiet]
+//
+// Prints a line whenever the scene changes (unless --quiet), then how many frames each
+// scene got, then "monkey: ok" or "monkey: FAIL <frame>: <why>". --require-all also fails
+// a run that did not reach every scene. Ads stay up until the monkey closes them.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/CommandLine.h"
+#include "app/Launch.h"
+#include "app/SampleScene.h"
+#include "core/InfoPlayer.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/sdk/AdNetwork.h"
+#include "reliability/FrameInvariants.h"
+#include "reliability/MonkeyPlayer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+    std::uint64_t frames = 20000;
+    std::uint64_t seed = 1;
+    fs::path dataDir;
+    std::string ads = "flaky";
+    bool requireAll = false;
+    bool quiet = false;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--require-all") o.requireAll = true;
+        else if (flag == "--quiet") o.quiet = true;
+        else if (i + 1 >= argc) return false;
+        else if (flag == "--frames") o.frames = std::strtoull(argv[++i], nullptr, 10);
+        else if (flag == "--seed") o.seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (flag == "--data-dir") o.dataDir = argv[++i];
+        else if (flag == "--ads") o.ads = argv[++i];
+        else return false;
+    }
+    return o.frames > 0 && (o.ads == "always" || o.ads == "never" || o.ads == "flaky");
+}
+
+const char* const kEveryScene[] = {"lobby", "tutorial", "match", "result sequence", "win", "lose",
+                                   "shop", "settings", "ad"};
+
+// The store as the next launch finds it holds what the game last wrote.
+std::string checkReopened(const fs::path& dir, const std::map<std::string, int>& written) {
+    platform::Log log;
+    auto store = platform::PreferenceStore::open(dir, log);
+    for (const auto& [key, value] : written)
+        if (store->getInt(key) != value)
+            return "reopened store holds " + key + " = " + std::to_string(store->getInt(key)) + ", the game had " +
+                   std::to_string(value);
+    if (log.lineCount() != 0) return "reopening the store logged: " + log.recentLines().front();
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::fputs("usage: grubble_monkey --frames N [--seed N] [--data-dir DIR] [--ads always|never|flaky] "
+                   "[--require-all] [--quiet]\n",
+                   stderr);
+        return 2;
+    }
+    if (o.dataDir.empty()) o.dataDir = fs::temp_directory_path() / ("grubble-monkey-" + std::to_string(::getpid()));
+
+    app::CommandLine cl;
+    cl.seed = o.seed;
+    cl.seedGiven = true;
+    cl.dataDir = o.dataDir;
+    cl.ads = o.ads;
+    std::map<std::string, std::uint64_t> framesIn;
+    std::map<std::string, int> written;
+    std::string fault;
+    {
+        platform::GameOptions options = app::gameOptions(cl, true);
+        options.logToConsole = false;
+        platform::Game game(options);
+        app::applyCommandLine(game, cl);
+        auto& ads = game.slot<platform::AdNetwork>();
+        platform::AdNetworkConfig config = ads.config();
+        config.autoClose = false; // the monkey closes them, early or late
+        ads.setConfig(config);
+        app::registerScenes(game);
+        game.scenes().load("Startup");
+        auto& monkey = game.createObject("MonkeyPlayer").addComponent<reliability::MonkeyPlayer>();
+
+        reliability::FrameInvariants rules;
+        std::string scene;
+        for (std::uint64_t frame = 1; frame <= o.frames && fault.empty(); ++frame) {
+            game.step(1.0f / 60.0f);
+            if (std::string broken = rules.check(game); !broken.empty())
+                fault = std::to_string(frame) + ": " + broken + "; the monkey's last actions:\n" +
+                        monkey.recentActions();
+            const std::string now = reliability::FrameInvariants::sceneOf(game);
+            ++framesIn[now];
+            if (now != scene && !o.quiet) {
+                std::printf("frame %llu: %s\n", static_cast<unsigned long long>(frame), now.c_str());
+                std::fflush(stdout);
+            }
+            scene = now;
+        }
+        const InfoPlayer::Profile& p = InfoPlayer::profile(game);
+        written = {{"GoldPlayer", p.GoldPlayer}, {"LevelPlayer", p.LevelPlayer}, {"LevelGame", p.LevelGame},
+                   {"settingSound", p.settingSound}, {"settingMusic", p.settingMusic},
+                   {"settingRung", p.settingRung}, {"idItemShopPlayer", p.idItemShopPlayer},
+                   {"idItemShopGrubble", p.idItemShopGrubble}};
+        if (fault.empty() && o.requireAll)
+            for (const char* wanted : kEveryScene)
+                if (!rules.reached().contains(wanted)) fault = std::string("never reached: ") + wanted;
+    }
+    for (const auto& [scene, frames] : framesIn)
+        std::printf("%8llu frames: %s\n", static_cast<unsigned long long>(frames), scene.c_str());
+    if (fault.empty()) fault = checkReopened(o.dataDir, written);
+    if (!fault.empty()) {
+        std::printf("monkey: FAIL %s\n", fault.c_str());
+        return 1;
+    }
+    std::printf("monkey: ok, %llu frames\n", static_cast<unsigned long long>(o.frames));
+    return 0;
+}
