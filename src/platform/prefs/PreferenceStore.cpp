@@ -186,6 +186,7 @@ struct PreferenceStore::Database {
     ~Database() { close(); }
 
     static Opened open(const fs::path& file);
+    static bool readOnly(const fs::path& file, Values& values);
     bool save(std::string_view key, const Value& value, std::string& error);
     std::string close();
 
@@ -280,6 +281,30 @@ int PreferenceStore::Database::load(Values& values) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// A file the game may not write is still the player's profile: read it without writing a
+// byte, first as a reader among others, then (a WAL store in a read-only dir cannot keep its
+// shared-memory index) as a file nobody changes while we read it.
+bool PreferenceStore::Database::readOnly(const fs::path& file, Values& values) {
+    std::string uri = "file:";
+    for (unsigned char ch : file.string()) {
+        if (ch == '?' || ch == '#' || ch == '%' || ch < 0x20) uri += fmt::format("%{:02X}", ch);
+        else uri += static_cast<char>(ch);
+    }
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        Database db;
+        const int rc = sqlite3_open_v2((uri + mode).c_str(), &db.handle,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::string tables;
+        Values read;
+        if (rc == SQLITE_OK && queryText(db.handle, kHasTable, tables) == SQLITE_OK &&
+            (tables == "0" || db.load(read) == SQLITE_OK)) {
+            values = std::move(read);
+            return true;
+        }
+    }
+    return false;
+}
+
 // One autocommit statement: its own transaction, on disk (WAL synced) when step returns.
 bool PreferenceStore::Database::save(std::string_view key, const Value& value, std::string& error) {
     if (key.size() > static_cast<std::size_t>(INT_MAX)) {
@@ -363,7 +388,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& dir, Log&
     Database::Opened opened = Database::open(file);
 
     if (opened.outcome == Outcome::Unusable) {
-        log.error("prefs: cannot save to {} ({}); {}", file.string(), opened.reason, kMemoryOnly);
+        const bool read = opened.values.empty() && nameTaken(file) && Database::readOnly(file, opened.values);
+        log.error("prefs: cannot save to {} ({}); {}{}", file.string(), opened.reason, kMemoryOnly,
+                  read ? ", starting from the saved values" : "");
         return memoryOnly(std::move(opened.values));
     }
     if (opened.outcome == Outcome::Damaged) {
