@@ -41,6 +41,16 @@ std::vector<platform::SceneObject*> objectsWhere(platform::Game& game,
     return out;
 }
 
+constexpr const char* kOnward[] = {"btnClose", "btnBack",   "btnNextLevel", "btnReplay", "btnSkipLevel",
+                                   "btnHide",  "btnSeek",   "btnSeekPink",  "btnShop",   "btnOK"};
+
+// The button's own object, or the face drawn on it, carries the button's name.
+bool isOnward(const platform::SceneObject& o) {
+    for (const char* name : kOnward)
+        if (o.name() == name || (o.parent() && o.parent()->name() == name)) return true;
+    return false;
+}
+
 } // namespace
 
 void MonkeyPlayer::onCreate() {
@@ -80,11 +90,16 @@ void MonkeyPlayer::act() {
     }
 }
 
+// A third of the presses go to the buttons that lead to another screen, when one is live:
+// among a popup's many toggles its close button would come up too seldom to leave it.
 bool MonkeyPlayer::pressLiveButton() {
-    const auto buttons = objectsWhere(game(), [](platform::SceneObject& o) {
+    const bool onward = random_.range(0, 3) == 0;
+    auto buttons = objectsWhere(game(), [onward](platform::SceneObject& o) {
         const auto* b = o.getComponent<platform::Button>();
-        return b && b->interactable && b->isActiveAndEnabled() && o.getComponent<platform::UiRect>();
+        if (!b || !b->interactable || !b->isActiveAndEnabled() || !o.getComponent<platform::UiRect>()) return false;
+        return !onward || isOnward(o);
     });
+    if (buttons.empty() && onward) return pressLiveButton();
     if (buttons.empty()) return false;
     platform::SceneObject* o = buttons[static_cast<std::size_t>(random_.range(0, static_cast<int>(buttons.size())))];
     note("press " + (o->parent() ? o->parent()->name() + "/" : std::string()) + o->name());

@@ -1,0 +1,103 @@
+#include "reliability/WriteRecord.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <spdlog/fmt/fmt.h>
+
+namespace reliability {
+
+namespace {
+
+std::string unescaped(const std::string& field) {
+    if (field == "\\x") return {};
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] == 'x') {
+            out += static_cast<char>(std::strtol(field.substr(i + 2, 2).c_str(), nullptr, 16));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool WriteRecord::readMore(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return true; // nothing written yet
+    in.seekg(static_cast<std::streamoff>(offset_));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (in.eof()) break; // a line without its newline is still being written
+        offset_ += line.size() + 1;
+        if (!parse(line, error)) return false;
+    }
+    return true;
+}
+
+bool WriteRecord::parse(const std::string& line, std::string& error) {
+    std::istringstream words(line);
+    std::string kind;
+    words >> kind;
+    if (kind == "open") {
+        // A new writer: whatever the last one had under way was settled by the check before it.
+        open_.clear();
+        return true;
+    }
+    unsigned long long seq = 0;
+    if (!(words >> seq)) {
+        error = "bad line: " + line;
+        return false;
+    }
+    if (kind == "begin") {
+        std::string key, type, value;
+        if (!(words >> key >> type >> value) || (type != "int" && type != "float")) {
+            error = "bad line: " + line;
+            return false;
+        }
+        Begun b{unescaped(key), type == "int" ? Value{std::atoi(value.c_str())} : Value{std::strtof(value.c_str(), nullptr)}};
+        known_.insert(b.key);
+        open_[seq] = std::move(b);
+        return true;
+    }
+    if (kind == "saved" || kind == "failed") {
+        const auto it = open_.find(seq);
+        if (it == open_.end()) {
+            error = "end of a write never begun: " + line;
+            return false;
+        }
+        if (kind == "saved") saved_[it->second.key] = it->second.value;
+        open_.erase(it);
+        return true;
+    }
+    error = "bad line: " + line;
+    return false;
+}
+
+std::set<std::string> WriteRecord::keys() const { return known_; }
+
+std::set<std::string> WriteRecord::allowed(const std::string& key) const {
+    std::set<std::string> out;
+    const auto s = saved_.find(key);
+    out.insert(show(s == saved_.end() ? std::nullopt : std::optional<Value>(s->second)));
+    for (const auto& [seq, b] : open_)
+        if (b.key == key) out.insert(show(b.value));
+    return out;
+}
+
+void WriteRecord::settle(const std::string& key, const std::optional<Value>& found) {
+    if (found) saved_[key] = *found;
+    else saved_.erase(key);
+}
+
+std::string WriteRecord::show(const std::optional<Value>& value) {
+    if (!value) return "(none)";
+    if (const int* i = std::get_if<int>(&*value)) return fmt::format("int {}", *i);
+    return fmt::format("float {:a}", std::get<float>(*value));
+}
+
+} // namespace reliability
