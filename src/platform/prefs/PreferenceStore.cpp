@@ -224,6 +224,10 @@ PreferenceStore::Database::Opened PreferenceStore::Database::open(const fs::path
 
     std::string check;
     rc = queryText(db->handle, "PRAGMA integrity_check", check);
+    // A file SQLite opens but cannot read (a schema format it does not know, a schema that
+    // does not parse) is no store of ours either; left in place it would keep every later
+    // launch from saving anything.
+    if ((rc & 0xff) == SQLITE_ERROR) rc = SQLITE_CORRUPT;
     if (rc != SQLITE_OK) return fail(rc, db->message());
     if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + firstProblem(check));
 

@@ -1,0 +1,45 @@
+// Inputs the fuzzers found that once broke the game, kept as they were found.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/PrefsTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::PreferenceStore;
+
+fs::path input(const char* name) { return fs::path(__FILE__).parent_path() / "inputs" / name; }
+
+// A store whose header names a schema format SQLite does not know opened, but could not be
+// read or written: every launch after it ran in memory only and saved nothing, for good.
+TEST(FuzzFindings, AStoreOfAnUnknownFormatIsMovedAsideAndTheNextLaunchSaves) {
+    prefs_test::TempDir dir;
+    const std::string bytes = prefs_test::readFile(input("prefs-unsupported-format.sqlite"));
+    ASSERT_FALSE(bytes.empty());
+    prefs_test::writeFile(dir / "prefs.sqlite", bytes);
+    {
+        platform::Log log;
+        auto store = PreferenceStore::open(dir.path(), log);
+        EXPECT_FALSE(store->inMemoryOnly()) << prefs_test::allLines(log);
+        ASSERT_EQ(log.lineCount(), 1u) << prefs_test::allLines(log);
+        EXPECT_NE(log.recentLines().front().find("damaged"), std::string::npos) << prefs_test::allLines(log);
+        store->setInt("GoldPlayer", 5);
+    }
+    int movedAside = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().filename().string().starts_with("prefs.sqlite.damaged-")) {
+            ++movedAside;
+            EXPECT_EQ(prefs_test::readFile(entry.path()), bytes) << "the damaged file is kept byte for byte";
+        }
+    EXPECT_EQ(movedAside, 1);
+    platform::Log log;
+    EXPECT_EQ(PreferenceStore::open(dir.path(), log)->getInt("GoldPlayer"), 5);
+    EXPECT_EQ(log.lineCount(), 0u) << prefs_test::allLines(log);
+}
+
+} // namespace
