@@ -159,7 +159,7 @@ std::variant<LevelTemplateData, LevelError> parseLevelTemplate(std::string_view 
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too large for a double
         std::string what = e.what();
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep from "line".
         if (auto at = what.find("line"); at != std::string::npos) what = what.substr(at);

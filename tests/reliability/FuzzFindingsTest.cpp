@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <variant>
 
+#include "levels/LevelTemplateData.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/PrefsTestSupport.h"
@@ -15,11 +17,9 @@ using platform::PreferenceStore;
 
 fs::path input(const char* name) { return fs::path(__FILE__).parent_path() / "inputs" / name; }
 
-// A store whose header names a schema format SQLite does not know opened, but could not be
-// read or written: every launch after it ran in memory only and saved nothing, for good.
-TEST(FuzzFindings, AStoreOfAnUnknownFormatIsMovedAsideAndTheNextLaunchSaves) {
+void expectMovedAsideAndSaving(const fs::path& file) {
     prefs_test::TempDir dir;
-    const std::string bytes = prefs_test::readFile(input("prefs-unsupported-format.sqlite"));
+    const std::string bytes = prefs_test::readFile(file);
     ASSERT_FALSE(bytes.empty());
     prefs_test::writeFile(dir / "prefs.sqlite", bytes);
     {
@@ -40,6 +40,25 @@ TEST(FuzzFindings, AStoreOfAnUnknownFormatIsMovedAsideAndTheNextLaunchSaves) {
     platform::Log log;
     EXPECT_EQ(PreferenceStore::open(dir.path(), log)->getInt("GoldPlayer"), 5);
     EXPECT_EQ(log.lineCount(), 0u) << prefs_test::allLines(log);
+}
+
+// Stores that SQLite opened but would not read, or would read and not write, whatever the
+// file's modes: every launch after them ran in memory only and saved nothing, for good.
+TEST(FuzzFindings, AStoreSqliteCannotWriteIsMovedAsideAndTheNextLaunchSaves) {
+    for (const char* name : {"prefs-unsupported-format.sqlite", "prefs-header-read-only.sqlite"}) {
+        SCOPED_TRACE(name);
+        expectMovedAsideAndSaving(input(name));
+    }
+}
+
+// A number too large for a double threw past the loader's error handling and ended the game.
+TEST(FuzzFindings, ALevelWithANumberTooLargeIsAnErrorNamingTheFile) {
+    const std::string text = prefs_test::readFile(input("level-number-too-large.json"));
+    ASSERT_FALSE(text.empty());
+    const auto parsed = parseLevelTemplate(text, "Level/Level4.json");
+    const auto* error = std::get_if<LevelError>(&parsed);
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->message.starts_with("Level/Level4.json: not valid JSON")) << error->message;
 }
 
 } // namespace

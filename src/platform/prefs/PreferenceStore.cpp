@@ -241,7 +241,13 @@ PreferenceStore::Database::Opened PreferenceStore::Database::open(const fs::path
         if (rc != SQLITE_OK) return fail(rc, "cannot read the prefs table: " + db->message());
     }
 
-    if (sqlite3_db_readonly(db->handle, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+    // A file the file system lets us write that SQLite still opens read-only asks for it in its
+    // header (a format newer than ours): no store we can keep, so it goes aside with the damaged.
+    if (sqlite3_db_readonly(db->handle, "main") == 1) {
+        if (::access(file.c_str(), W_OK) == 0 && ::access(file.parent_path().c_str(), W_OK) == 0)
+            return fail(SQLITE_CORRUPT, "the file's header lets it be read but not written");
+        return fail(SQLITE_READONLY, "the file is read-only");
+    }
     std::string mode;
     rc = queryText(db->handle, "PRAGMA journal_mode=WAL", mode);
     if (rc != SQLITE_OK) return fail(rc, db->message());
