@@ -9,6 +9,7 @@
 #include "core/InfoPlayer.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/Purchases.h"
 #include "screens/SettingManager.h"
 
 namespace reliability {
@@ -40,6 +41,8 @@ bool settingsOpen(platform::Game& game) {
     return settings && settings->isActive;
 }
 
+bool purchaseOpen(platform::Game& game) { return game.slot<platform::Purchases>().dialogShowing(); }
+
 } // namespace
 
 std::string FrameInvariants::sceneOf(platform::Game& game) {
@@ -55,6 +58,7 @@ std::string FrameInvariants::sceneOf(platform::Game& game) {
         if (settingsOpen(game)) name += " + settings";
     }
     if (game.slot<platform::AdNetwork>().overlayShowing()) name += " + ad";
+    if (purchaseOpen(game)) name += " + purchase";
     return name;
 }
 
@@ -63,6 +67,7 @@ std::string FrameInvariants::check(platform::Game& game) {
     reached_.insert(scene.substr(0, scene.find(" + ")));
     if (scene.find(" + settings") != std::string::npos) reached_.insert("settings");
     if (scene.find(" + ad") != std::string::npos) reached_.insert("ad");
+    if (scene.find(" + purchase") != std::string::npos) reached_.insert("purchase");
     for (std::string fault : {checkScreens(game), checkMatch(game), checkClock(game), checkProfile(game)})
         if (!fault.empty()) return fault + " (in " + scene + ")";
     return {};
@@ -93,7 +98,8 @@ std::string FrameInvariants::checkMatch(platform::Game& game) const {
 // so the clock may stand for a few frames while the answer is on its way; longer, it is stuck.
 std::string FrameInvariants::checkClock(platform::Game& game) {
     const float scale = game.time().timeScale;
-    if (scale == 1.0f || game.slot<platform::AdNetwork>().overlayShowing() || settingsOpen(game)) {
+    if (scale == 1.0f || game.slot<platform::AdNetwork>().overlayShowing() || settingsOpen(game) ||
+        purchaseOpen(game)) {
         pausedFrames_ = 0;
         return {};
     }

@@ -1,7 +1,7 @@
 #pragma once
 // What must hold after every frame of the game, whatever the player did: one screen at a
 // time (the result sequence aside), a capture count within the level's hiders, no negative
-// gold, the game's clock running whenever nothing pauses it, and a saved profile that
+// gold, the game's clock running whenever no popup, ad or purchase dialog is open, and a saved profile that
 // holds what the game last assigned. Also names the scene the player is in, so a run can
 // tell which scenes it reached.
 
@@ -15,7 +15,8 @@ namespace reliability {
 class FrameInvariants {
   public:
     /// Where the player is: "startup", "lobby", "tutorial", "match", "result sequence", "win",
-    /// "lose", "shop", with " + settings" or " + ad" when a popup or an ad covers it.
+    /// "lose", "shop", with " + settings", " + ad" or " + purchase" when a popup, an ad or the
+    /// purchase dialog covers it.
     static std::string sceneOf(platform::Game& game);
 
     /// Checks the frame that just ran; the first broken rule, empty when all hold.

@@ -5,6 +5,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/Purchases.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DragArea.h"
 #include "platform/ui/Joystick.h"
@@ -68,6 +69,10 @@ void MonkeyPlayer::update() {
     if (random_.value() >= actionsPerSecond * dt) return;
     if (game().slot<platform::AdNetwork>().overlayShowing()) {
         onAd();
+        return;
+    }
+    if (game().slot<platform::Purchases>().dialogShowing()) {
+        onPurchase();
         return;
     }
     act();
@@ -177,6 +182,21 @@ void MonkeyPlayer::onAd() {
         note("press the ad");
         ads.pressAd();
     } else if (roll == 4) {
+        clickAnywhere();
+    }
+}
+
+// Buying is rare: most players cancel, some tap beside the dialog.
+void MonkeyPlayer::onPurchase() {
+    auto& purchases = game().slot<platform::Purchases>();
+    const int roll = random_.range(0, 10);
+    if (roll < 4) {
+        note("cancel the purchase");
+        purchases.pressCancel();
+    } else if (roll == 4) {
+        note("buy");
+        purchases.pressBuy();
+    } else if (roll == 5) {
         clickAnywhere();
     }
 }

@@ -56,7 +56,7 @@ bool parse(int argc, char** argv, Options& o) {
 }
 
 const char* const kEveryScene[] = {"lobby", "tutorial", "match", "result sequence", "win", "lose",
-                                   "shop", "settings", "ad"};
+                                   "shop", "settings", "ad", "purchase"};
 
 // The store as the next launch finds it holds what the game last wrote.
 std::string checkReopened(const fs::path& dir, const std::map<std::string, int>& written) {

@@ -51,6 +51,23 @@ TEST(FuzzFindings, AStoreSqliteCannotWriteIsMovedAsideAndTheNextLaunchSaves) {
     }
 }
 
+// The schema row of the prefs table said "taBle", not "table": the store missed its own table,
+// started every launch on defaults and went on saving into the table it could not see.
+TEST(FuzzFindings, AStoreWhoseSchemaRowIsOddStillLoadsItsValues) {
+    prefs_test::TempDir dir;
+    prefs_test::writeFile(dir / "prefs.sqlite", prefs_test::readFile(input("prefs-schema-row-type-changed.sqlite")));
+    {
+        platform::Log log;
+        auto store = PreferenceStore::open(dir.path(), log);
+        EXPECT_EQ(log.lineCount(), 0u) << prefs_test::allLines(log);
+        EXPECT_EQ(store->getInt("sensiviteP"), 120);
+        EXPECT_FLOAT_EQ(store->getFloat("sensviit~Player"), 0.8f);
+        store->setInt("GoldPlayer", 9);
+    }
+    platform::Log log;
+    EXPECT_EQ(PreferenceStore::open(dir.path(), log)->getInt("GoldPlayer"), 9);
+}
+
 // A number too large for a double threw past the loader's error handling and ended the game.
 TEST(FuzzFindings, ALevelWithANumberTooLargeIsAnErrorNamingTheFile) {
     const std::string text = prefs_test::readFile(input("level-number-too-large.json"));

@@ -43,8 +43,6 @@ constexpr const char* kPutInt = "INSERT OR REPLACE INTO prefs (key, type, int_va
 constexpr const char* kPutFloat = "INSERT OR REPLACE INTO prefs (key, type, int_value, float_value)"
                                   " VALUES (?1, 'float', NULL, ?2)";
 constexpr const char* kLoad = "SELECT key, type, int_value, float_value FROM prefs";
-constexpr const char* kHasTable =
-    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'";
 
 std::atomic<bool> writesFail{false}; // failWritesForTesting
 
@@ -82,6 +80,14 @@ std::string firstProblem(std::string_view report) {
         report.remove_prefix(std::min(report.size(), line.size() + 1));
     }
     return "no details";
+}
+
+// Whether SQLite's own schema has the prefs table: the schema rows' name and type columns
+// can disagree with the table their SQL makes, and a store read by them could miss its table,
+// start on defaults and still save into it.
+bool hasPrefsTable(sqlite3* db) {
+    return sqlite3_table_column_metadata(db, "main", "prefs", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr) == SQLITE_OK;
 }
 
 // Runs a statement to its first row and returns that row's first column as text.
@@ -231,10 +237,7 @@ PreferenceStore::Database::Opened PreferenceStore::Database::open(const fs::path
     if (rc != SQLITE_OK) return fail(rc, db->message());
     if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + firstProblem(check));
 
-    std::string tables;
-    rc = queryText(db->handle, kHasTable, tables);
-    if (rc != SQLITE_OK) return fail(rc, db->message());
-    if (tables != "0") {
+    if (hasPrefsTable(db->handle)) {
         rc = db->load(opened.values);
         // A prefs table without our columns is somebody else's file: move it aside too.
         if ((rc & 0xff) == SQLITE_ERROR) rc = SQLITE_CORRUPT;
@@ -304,10 +307,8 @@ bool PreferenceStore::Database::readOnly(const fs::path& file, Values& values) {
         Database db;
         const int rc = sqlite3_open_v2((uri + mode).c_str(), &db.handle,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-        std::string tables;
         Values read;
-        if (rc == SQLITE_OK && queryText(db.handle, kHasTable, tables) == SQLITE_OK &&
-            (tables == "0" || db.load(read) == SQLITE_OK)) {
+        if (rc == SQLITE_OK && (!hasPrefsTable(db.handle) || db.load(read) == SQLITE_OK)) {
             values = std::move(read);
             return true;
         }
