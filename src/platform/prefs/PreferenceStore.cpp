@@ -308,7 +308,10 @@ bool PreferenceStore::Database::readOnly(const fs::path& file, Values& values) {
         const int rc = sqlite3_open_v2((uri + mode).c_str(), &db.handle,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         Values read;
-        if (rc == SQLITE_OK && (!hasPrefsTable(db.handle) || db.load(read) == SQLITE_OK)) {
+        std::string rows;
+        // The schema must be readable before a missing table means an empty store.
+        if (rc == SQLITE_OK && queryText(db.handle, "SELECT count(*) FROM sqlite_master", rows) == SQLITE_OK &&
+            (!hasPrefsTable(db.handle) || db.load(read) == SQLITE_OK)) {
             values = std::move(read);
             return true;
         }
