@@ -64,7 +64,8 @@ void CharaterManager2::onStart() {
 void CharaterManager2::update() {
     if (!isCharacterPlayGame || isPlayer) return;
     const GameManager* gm = match();
-    stuckProbe_.sample(game(), game().time().time, transform().position(), wantsToMove(),
+    const Vec3 destination = _navMeshAgent ? _navMeshAgent->destination() : transform().position();
+    stuckProbe_.sample(game(), game().time().time, transform().position(), destination, wantsToMove(),
                        gm && gm->isPlayGame && gm->grubblePlay);
     if (isMan) {
         updateHider();
@@ -329,6 +330,10 @@ void CharaterManager2::updateSeeker() {
         characterInRada = platform::Physics::OverlapSphere(game(), position, radiusGrubble, layerMan);
         if (!characterInRada.empty()) {
             if (isMoveTarget) {
+                // Hiders met on the way to a patrol point: decide again, once. Left set, the
+                // flag would have the seeker decide (and start a turn) on every frame they
+                // stay near, turning on the spot for good.
+                isMoveTarget = false;
                 isFollowCharacterInRada = false;
                 decideOnNearHiders();
             } else if (!isFollowCharacterInRada) {
@@ -340,7 +345,7 @@ void CharaterManager2::updateSeeker() {
             turnAndGo([this] { walkToTargetAiGrubble(); });
         }
     }
-    if (platform::math::distance(position, targetAi) <= kArrivalDistance && isSetDestinationAi) {
+    if (arrived(position) && isSetDestinationAi) {
         isMoveTarget = false;
         isSetDestinationAi = false;
         isFollowCharacterInRada = false;
@@ -535,11 +540,11 @@ Vec3 CharaterManager2::playerPosition() const {
 }
 
 bool CharaterManager2::arrived(Vec3 position) const {
-    const float d = platform::math::distance(position, targetAi);
-    if (d <= kArrivalDistance) return true;
-    // A body on the spot (a hider at the point a seeker aims for, a cage, another hider that
-    // drew the same patrol point) keeps the agent off it: pressed against it, it is there.
-    return d <= kBlockedArrivalDistance && stuckProbe_.standing(game().time().time) >= kBlockedTime;
+    if (platform::math::distance(position, targetAi) <= kArrivalDistance) return true;
+    // Held in place by a body on the way or on the spot (a cage in a corridor, the hider a
+    // seeker aims for, another hider on the same patrol point), the walk is over: the
+    // character does what it does on arrival and chooses again, instead of pushing for good.
+    return stuckProbe_.heldOnWalk(game().time().time) >= kBlockedTime;
 }
 
 bool CharaterManager2::wantsToMove() const {

@@ -38,10 +38,9 @@ public:
     static constexpr const char* kClassName = "CharaterManager2";
 
     static constexpr float kArrivalDistance = 0.3f;   ///< a destination this near is reached [world units]
-    /// A destination this near counts as reached once the agent has stood kBlockedTime
-    /// there, held off by another body [world units].
-    static constexpr float kBlockedArrivalDistance = 1.6f;
-    static constexpr float kBlockedTime = 0.5f;       // [s]
+    /// A walk on which the character has stood this long, held by another body, ends as an
+    /// arrival [s].
+    static constexpr float kBlockedTime = 1.0f;
     static constexpr float kPauseAtPoint = 3.0f;      ///< an AI hider stands this long at a patrol point [s]
     static constexpr float kTurnTime = 1.0f;          ///< a seeker turns this long before it walks [s]
     static constexpr float kFollowPeriod = 0.1f;      ///< a pursuit re-aims this often [s]
@@ -173,7 +172,7 @@ private:
     void stopWalking();
     void wearSkins();
     platform::Vec3 playerPosition() const;
-    /// At targetAi: within the arrival distance, or held off just short of it.
+    /// At targetAi (within the arrival distance), or held in place on the way there.
     bool arrived(platform::Vec3 position) const;
     /// True while this AI character means to walk: in play, its agent going, a destination ahead.
     bool wantsToMove() const;

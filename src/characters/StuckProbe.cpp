@@ -1,11 +1,13 @@
 #include "characters/StuckProbe.h"
 
-#include <algorithm>
-
-void StuckProbe::sample(platform::Game& game, double now, platform::Vec3 position, bool wantsToMove,
-                        bool counts) {
+void StuckProbe::sample(platform::Game& game, double now, platform::Vec3 position, platform::Vec3 destination,
+                        bool wantsToMove, bool counts) {
     const bool gap = now - last_ > kMaxGap;
     last_ = now;
+    if (platform::math::distance(destination, destination_) > kStuckDistance) {
+        destination_ = destination;
+        walkSince_ = now;
+    }
     if (!wantsToMove) {
         standing_ = false;
         return;

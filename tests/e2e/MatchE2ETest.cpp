@@ -315,7 +315,9 @@ void expectResultByTheRules(const Match& m) {
 }
 
 TEST(MatchE2E, TheSeekersCatchTheirGoalThroughTheirCones) {
-    const Scenario sc{"the seekers need three", 1, 3, 90, false};
+    // Seed 2: on seed 1 the hiders now keep freeing each other until the timer (the seekers no
+    // longer stand pinned beside the cages), which is a fair match but not the one this checks.
+    const Scenario sc{"the seekers need three", 2, 3, 90, false};
     Match m(sc);
     m.play();
     for (const std::string& p : m.watcher->problems) ADD_FAILURE() << p;

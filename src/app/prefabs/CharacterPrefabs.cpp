@@ -1,5 +1,6 @@
 #include "app/prefabs/CharacterPrefabs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "characters/GoldManager.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/audio/AudioLibrary.h"
+#include "platform/navigation/NavBuildInput.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/BoxCollider.h"
@@ -146,7 +148,10 @@ Figure figure(Game& game, const char* name, int layer, float height, float radiu
     root.setLayer(layer);
     f.character = &root.addComponent<CharaterManager2>();
     auto& agent = root.addComponent<platform::NavAgent>();
-    agent.setRadius(radius);
+    // The crowd steers round walls as near as the navmesh lets an agent's centre come; an
+    // agent wider than that rubs every wall it passes and, with a cage or a hider beside it,
+    // is pinned for good. The body stays its own width.
+    agent.setRadius(std::min(radius, platform::NavBuildSettings{}.agentRadius));
     agent.setHeight(height);
     agent.setSpeed(speed);
     agent.setAngularSpeed(360);
