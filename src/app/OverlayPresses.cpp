@@ -9,7 +9,9 @@ OverlayPresses::OverlayPresses(platform::Game& game) : game_(game), input_(game.
     input_.addListener(this);
 }
 
-OverlayPresses::~OverlayPresses() { input_.removeListener(this); }
+OverlayPresses::~OverlayPresses() {
+    input_.removeListener(this);
+}
 
 void OverlayPresses::onInputEvent(const platform::InputEvent& event) {
     using T = platform::InputEvent::Type;

@@ -34,7 +34,8 @@ app::ReplayFile recordBot(std::uint64_t seed, const char* side, int matches, int
     auto& bot = game.createObject("AutoplayBot").addComponent<app::AutoplayBot>();
     bot.side = std::string(side) == "seek" ? app::AutoplayBot::Side::Seek : app::AutoplayBot::Side::Alternate;
     bot.matches = matches;
-    while (!game.quitRequested() && game.time().unscaledTime < 400) game.step(1.0f / 30);
+    while (!game.quitRequested() && game.time().unscaledTime < 400)
+        game.step(1.0f / 30);
     EXPECT_TRUE(game.quitRequested()) << "the bot finished its matches";
     EXPECT_EQ(bot.results.size(), static_cast<std::size_t>(matches));
     return recorder.recording();
@@ -68,11 +69,13 @@ TEST(Replay, ARecordedRunPlaysBackToTheSameResultsCapturesProfileAndEvents) {
 
 TEST(Replay, WithoutItsInputTheRunEndsDifferentlyAndTheDifferenceIsNamed) {
     app::ReplayFile file = recordBot(3, "seek", 1, 0);
-    for (auto& frame : file.frames) frame.events.clear();  // nobody pressed anything
+    for (auto& frame : file.frames)
+        frame.events.clear();  // nobody pressed anything
     app::ReplayPlayer player(file, options(3));
     const app::ReplayOutcome got = player.play();
     EXPECT_TRUE(got.results.empty()) << "no match starts without the lobby's button";
-    EXPECT_EQ(app::ReplayPlayer::difference(file.outcome, got).rfind("match 1: recorded level 1, seek", 0), 0u)
+    EXPECT_EQ(app::ReplayPlayer::difference(file.outcome, got).rfind("match 1: recorded level 1, seek", 0),
+              0u)
         << app::ReplayPlayer::difference(file.outcome, got);
 }
 

@@ -40,21 +40,40 @@ struct Ending {
     const char* side;
     Arrange arrange;
     bool win;
-    int captures;     // at the decision; -1: whatever the AI did
-    bool byTimer;     // decided when the match timer ran out
-    Strings events;   // the whole stream, from the lobby to the result screen
+    int captures;    // at the decision; -1: whatever the AI did
+    bool byTimer;    // decided when the match timer ran out
+    Strings events;  // the whole stream, from the lobby to the result screen
 };
 
 TEST_F(ScriptedGame, EachEndingOfAMatchShowsItsScreenPaysItsGoldAndLogsIt) {
     const std::vector<Ending> endings = {
-        {"a hider holds out until the timer", "btnHide", [](ScriptedGame& t) { t.blindSeekers(); }, true, 0, true,
+        {"a hider holds out until the timer",
+         "btnHide",
+         [](ScriptedGame& t) { t.blindSeekers(); },
+         true,
+         0,
+         true,
          {"PLAY_WORKER_LEVEL_001", "START_GAME_TUMBO_LEVEL_001", "INTER_AD_SHOW", "WIN_WORKER_LEVEL_001"}},
-        {"a hider walks into a cone", "btnHide",
-         [](ScriptedGame& t) { ScriptedGame::intoCone(t.player(), *t.anAiSeeker()); }, false, -1, false,
+        {"a hider walks into a cone",
+         "btnHide",
+         [](ScriptedGame& t) { ScriptedGame::intoCone(t.player(), *t.anAiSeeker()); },
+         false,
+         -1,
+         false,
          {"PLAY_WORKER_LEVEL_001", "START_GAME_TUMBO_LEVEL_001", "INTER_AD_SHOW", "FAIL_WORKER_LEVEL_001"}},
-        {"the seeker catches everyone", "btnSeek", seekerCatches(100), true, 5, false,
+        {"the seeker catches everyone",
+         "btnSeek",
+         seekerCatches(100),
+         true,
+         5,
+         false,
          {"PLAY_GRUBBLE_LEVEL_001", "START_GAME_TUMBO_LEVEL_001", "INTER_AD_SHOW", "WIN_GRUBBLE_LEVEL_001"}},
-        {"the seeker has three caged when the timer runs out", "btnSeek", seekerCatches(3), false, 3, true,
+        {"the seeker has three caged when the timer runs out",
+         "btnSeek",
+         seekerCatches(3),
+         false,
+         3,
+         true,
          {"PLAY_GRUBBLE_LEVEL_001", "START_GAME_TUMBO_LEVEL_001", "INTER_AD_SHOW", "FAIL_GRUBBLE_LEVEL_001"}},
     };
     for (const Ending& e : endings) {
@@ -63,7 +82,6 @@ TEST_F(ScriptedGame, EachEndingOfAMatchShowsItsScreenPaysItsGoldAndLogsIt) {
         const float timer = 8;
         ASSERT_NO_FATAL_FAILURE(play(e.side, 2, timer));
         const double huntStart = game->time().time;
-
 
         // A second of walking forward on the keyboard moves the player's character.
         const platform::Vec3 from = player().transform().position();
@@ -203,8 +221,11 @@ TEST_F(ScriptedGame, ASkinBoughtInTheShopIsWornInTheNextMatch) {
     ASSERT_TRUE(stepUntil([&] { return screen() == "Lobby"; }, 5));
 
     ASSERT_NO_FATAL_FAILURE(play("btnHide"));
-    for (CharaterManager2* h : hiders()) EXPECT_EQ(h->skinnedMeshRendererMan->material, skin.materialProduct);
-    ASSERT_TRUE(stepUntil([&] { return LoadHand::instance(*game) && LoadHand::instance(*game)->skinnedMeshRendererHandMan; }, 2));
+    for (CharaterManager2* h : hiders())
+        EXPECT_EQ(h->skinnedMeshRendererMan->material, skin.materialProduct);
+    ASSERT_TRUE(stepUntil(
+        [&] { return LoadHand::instance(*game) && LoadHand::instance(*game)->skinnedMeshRendererHandMan; },
+        2));
     EXPECT_EQ(LoadHand::instance(*game)->skinnedMeshRendererHandMan->material, skin.materialHandProduct);
     EXPECT_EQ(screens, (Strings{"Lobby", "Shop", "Lobby", "Tutorial", "GamePlay"}));
 }

@@ -9,12 +9,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/Presentation.h"
@@ -56,7 +56,8 @@ int difference(Color32 a, Color32 b) {
 /// window opens only at the moment: software rendering every frame on the way would take
 /// minutes, and nothing of the game's logic reads what is drawn.
 struct ScreenshotGame {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("grubble-shots-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("grubble-shots-" + std::to_string(::getpid()));
     std::unique_ptr<Game> game;
     Display* display = nullptr;
 
@@ -104,7 +105,8 @@ struct ScreenshotGame {
         // Tests run side by side on one X server, and their windows take the focus from each
         // other: a focus loss would open the settings popup over the screen being pictured.
         display->focusLost.clear();
-        for (int i = 0; i < 3; ++i) step();
+        for (int i = 0; i < 3; ++i)
+            step();
     }
     PixelImage frame() {
         PixelImage img;
@@ -134,7 +136,8 @@ struct ScreenshotGame {
     }
     void expectButtons(const PixelImage& img, const std::vector<std::string>& names) {
         // Icons and labels cover part of a face; the rest is its colour.
-        for (const std::string& n : names) EXPECT_GT(faceShare(img, n), 0.2) << n << " is not drawn in its colour";
+        for (const std::string& n : names)
+            EXPECT_GT(faceShare(img, n), 0.2) << n << " is not drawn in its colour";
     }
 };
 
@@ -190,9 +193,11 @@ int conePointsTinted(ScreenshotGame& t, const PixelImage& with) {
                 points.push_back({{p.x, p.y}, cone.cone_material->color.to32()});
         }
     }
-    for (MeshRenderer* fan : fans) fan->setEnabled(false);
+    for (MeshRenderer* fan : fans)
+        fan->setEnabled(false);
     const PixelImage without = t.frame();
-    for (MeshRenderer* fan : fans) fan->setEnabled(true);
+    for (MeshRenderer* fan : fans)
+        fan->setEnabled(true);
     int tinted = 0;
     for (const auto& [at, colour] : points) {
         const Color32 a = with.atScreenPoint(at), b = without.atScreenPoint(at);
@@ -217,14 +222,17 @@ std::function<void(ScreenshotGame&)> moment(const char* name) {
 const std::vector<Shot>& shots() {
     static const std::vector<Shot> all = {
         {"lobby", false, 0.6, moment("lobby"),
-         [](ScreenshotGame& t, const PixelImage& img) { t.expectButtons(img, {"btnHide", "btnSeek", "btnShop"}); }},
+         [](ScreenshotGame& t, const PixelImage& img) {
+             t.expectButtons(img, {"btnHide", "btnSeek", "btnShop"});
+         }},
         {"tutorial", false, 0.6,
          [](ScreenshotGame& t) {
              t.reach("lobby");
              const Rect hide = t.game->findObject("btnHide")->getComponent<UiRect>()->screenRect();
              t.game->slot<Input>().injectClick(hide.center());
              ASSERT_TRUE(t.stepUntil([&] { return t.game->findObject("PanelTutorial") != nullptr; }, 3));
-             for (int i = 0; i < 20; ++i) t.step();  // its pop-in is over
+             for (int i = 0; i < 20; ++i)
+                 t.step();  // its pop-in is over
          },
          [](ScreenshotGame& t, const PixelImage& img) { t.expectButtons(img, {"btnOK"}); }},
         {"hiding", false, 0.6, moment("hiding"),
@@ -248,13 +256,17 @@ const std::vector<Shot>& shots() {
                  << "the cage is not in sight";
          }},
         {"win", false, 0.6, moment("win"),
-         [](ScreenshotGame& t, const PixelImage& img) { t.expectButtons(img, {"btnSpin", "btnNextLevel", "btnReplay"}); }},
+         [](ScreenshotGame& t, const PixelImage& img) {
+             t.expectButtons(img, {"btnSpin", "btnNextLevel", "btnReplay"});
+         }},
         {"lose", false, 0.6, moment("lose"),
          [](ScreenshotGame& t, const PixelImage& img) {
              t.expectButtons(img, {"btnSkipLevel", "btnItem", "btnReplay"});
          }},
         {"shop", false, 0.6, moment("shop"),
-         [](ScreenshotGame& t, const PixelImage& img) { t.expectButtons(img, {"btnBack", "btnBuy"}); }},
+         [](ScreenshotGame& t, const PixelImage& img) {
+             t.expectButtons(img, {"btnBack", "btnBuy"});
+         }},
         {"settings", false, 0.6, moment("settings"),
          [](ScreenshotGame& t, const PixelImage& img) {
              t.expectButtons(img, {"btnSound", "btnMusic", "btnVibrate"});
@@ -263,7 +275,8 @@ const std::vector<Shot>& shots() {
         {"ad", true, 0.85,  // the ad's dark backdrop fills most of the screen
          moment("lose"),
          [](ScreenshotGame& t, const PixelImage& img) {
-             ASSERT_TRUE(t.game->slot<AdNetwork>().overlayShowing()) << "the lose screen's interstitial is up";
+             ASSERT_TRUE(t.game->slot<AdNetwork>().overlayShowing())
+                 << "the lose screen's interstitial is up";
              // The backdrop at the edges, the card's top-left corner, and nothing of the lose
              // screen's buttons through it.
              EXPECT_GT(share(img, {{4, 300}, {60, 420}}, {18, 20, 32, 255}, 6), 0.95);

@@ -5,7 +5,9 @@
 
 namespace app {
 
-void MatchLog::onCreate() { object().keepAcrossLoads(); }
+void MatchLog::onCreate() {
+    object().keepAcrossLoads();
+}
 
 void MatchLog::update() {
     GameManager* gm = GameManager::instance(game());
@@ -19,7 +21,8 @@ void MatchLog::update() {
     const bool won = game().findObject("PanelWin") != nullptr;
     if (!won && !game().findObject("PanelLose")) return;
     playing_ = false;
-    results.push_back({InfoPlayer::profile(game()).LevelPlayer + 1, seeker_, won, gm->countSeek, gm->goldLevelNow});
+    results.push_back(
+        {InfoPlayer::profile(game()).LevelPlayer + 1, seeker_, won, gm->countSeek, gm->goldLevelNow});
 }
 
 }  // namespace app

@@ -41,16 +41,19 @@ bool validKey(const std::string& key) {
 void writeValues(std::ostringstream& out, const char* tag, const Values& values) {
     for (const auto& [key, value] : values) {
         if (!validKey(key)) continue;  // the game's keys are plain words; nothing else is written
-        if (const int* i = std::get_if<int>(&value)) out << tag << " i " << key << ' ' << *i << '\n';
-        else out << tag << " f " << key << ' ' << number(std::get<float>(value)) << '\n';
+        if (const int* i = std::get_if<int>(&value))
+            out << tag << " i " << key << ' ' << *i << '\n';
+        else
+            out << tag << " f " << key << ' ' << number(std::get<float>(value)) << '\n';
     }
 }
 
 void writeEvent(std::ostringstream& out, const InputEvent& e) {
-    out << "e " << static_cast<int>(e.type) << ' ' << static_cast<int>(e.key) << ' ' << static_cast<int>(e.mouseButton)
-        << ' ' << e.pointer << ' ' << number(e.position.x) << ' ' << number(e.position.y) << ' ' << number(e.delta.x)
-        << ' ' << number(e.delta.y) << ' ' << e.pad << ' ' << static_cast<int>(e.padButton) << ' '
-        << static_cast<int>(e.padAxis) << ' ' << number(e.value) << '\n';
+    out << "e " << static_cast<int>(e.type) << ' ' << static_cast<int>(e.key) << ' '
+        << static_cast<int>(e.mouseButton) << ' ' << e.pointer << ' ' << number(e.position.x) << ' '
+        << number(e.position.y) << ' ' << number(e.delta.x) << ' ' << number(e.delta.y) << ' ' << e.pad << ' '
+        << static_cast<int>(e.padButton) << ' ' << static_cast<int>(e.padAxis) << ' ' << number(e.value)
+        << '\n';
 }
 
 // ---- reading ----
@@ -87,7 +90,8 @@ bool readEvent(const std::vector<std::string_view>& f, InputEvent& e) {
            readInRange(f[4], e.pointer, 0, 1 << 20) && read(f[5], e.position.x) && read(f[6], e.position.y) &&
            read(f[7], e.delta.x) && read(f[8], e.delta.y) && readInRange(f[9], e.pad, -1, 1 << 20) &&
            readInRange(f[10], e.padButton, 0, static_cast<int>(platform::PadButton::Count) - 1) &&
-           readInRange(f[11], e.padAxis, 0, static_cast<int>(platform::PadAxis::Count) - 1) && read(f[12], e.value);
+           readInRange(f[11], e.padAxis, 0, static_cast<int>(platform::PadAxis::Count) - 1) &&
+           read(f[12], e.value);
 }
 
 bool readValue(const std::vector<std::string_view>& f, Values& values) {
@@ -105,13 +109,16 @@ bool readValue(const std::vector<std::string_view>& f, Values& values) {
 }
 
 bool readMatch(const std::vector<std::string_view>& f, MatchResult& m) {
-    if (f.size() != 6 || (f[2] != "hide" && f[2] != "seek") || (f[3] != "win" && f[3] != "lose")) return false;
+    if (f.size() != 6 || (f[2] != "hide" && f[2] != "seek") || (f[3] != "win" && f[3] != "lose"))
+        return false;
     m.seeker = f[2] == "seek";
     m.win = f[3] == "win";
     return read(f[1], m.level) && read(f[4], m.captures) && read(f[5], m.gold);
 }
 
-bool finite(float v) { return v == v && v - v == 0; }
+bool finite(float v) {
+    return v == v && v - v == 0;
+}
 
 }  // namespace
 
@@ -121,19 +128,21 @@ std::string ReplayFile::text() const {
     out << "seed " << seed << '\n';
     out << "ads " << ads << ' ' << (adsAutoClose ? 1 : 0) << '\n';
     out << "network " << network << '\n';
-    out << "run " << (fixedDt ? number(*fixedDt) : "-") << ' ' << (autoplay.empty() ? "-" : autoplay) << ' ' << matches
-        << '\n';
+    out << "run " << (fixedDt ? number(*fixedDt) : "-") << ' ' << (autoplay.empty() ? "-" : autoplay) << ' '
+        << matches << '\n';
     writeValues(out, "pref", profile);
     for (const InputFrame& frame : frames) {
         out << "frame " << number(frame.dt);
         if (frame.screen) out << ' ' << number(frame.screen->x) << ' ' << number(frame.screen->y);
         out << '\n';
-        for (const InputEvent& e : frame.events) writeEvent(out, e);
+        for (const InputEvent& e : frame.events)
+            writeEvent(out, e);
     }
     for (const MatchResult& m : outcome.results)
-        out << "match " << m.level << ' ' << (m.seeker ? "seek" : "hide") << ' ' << (m.win ? "win" : "lose") << ' '
-            << m.captures << ' ' << m.gold << '\n';
-    for (const std::string& name : outcome.events) out << "event " << name << '\n';
+        out << "match " << m.level << ' ' << (m.seeker ? "seek" : "hide") << ' ' << (m.win ? "win" : "lose")
+            << ' ' << m.captures << ' ' << m.gold << '\n';
+    for (const std::string& name : outcome.events)
+        out << "event " << name << '\n';
     writeValues(out, "final", outcome.profile);
     std::string body = out.str();
     char end[64];
@@ -170,7 +179,8 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, std::string
         } else if (f[0] == "seed" && stage == Header) {
             if (f.size() != 2 || !read(f[1], file.seed)) return fail("bad seed");
         } else if (f[0] == "ads" && stage == Header) {
-            if (f.size() != 3 || (f[1] != "default" && f[1] != "always" && f[1] != "never" && f[1] != "flaky") ||
+            if (f.size() != 3 ||
+                (f[1] != "default" && f[1] != "always" && f[1] != "never" && f[1] != "flaky") ||
                 (f[2] != "0" && f[2] != "1"))
                 return fail("bad ads line");
             file.ads = std::string(f[1]);
@@ -191,11 +201,13 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, std::string
         } else if (f[0] == "frame" && stage <= Frames) {
             stage = Frames;
             InputFrame frame;
-            if ((f.size() != 2 && f.size() != 4) || !read(f[1], frame.dt) || !(frame.dt >= 0) || !finite(frame.dt))
+            if ((f.size() != 2 && f.size() != 4) || !read(f[1], frame.dt) || !(frame.dt >= 0) ||
+                !finite(frame.dt))
                 return fail("bad frame line");
             if (f.size() == 4) {
                 platform::Vec2 s;
-                if (!read(f[2], s.x) || !read(f[3], s.y) || !(s.x > 0) || !(s.y > 0)) return fail("bad screen size");
+                if (!read(f[2], s.x) || !read(f[3], s.y) || !(s.x > 0) || !(s.y > 0))
+                    return fail("bad screen size");
                 frame.screen = s;
             }
             file.frames.push_back(std::move(frame));
@@ -221,7 +233,8 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, std::string
             if (f.size() != 3 || !read(f[1], count) || f[2].size() != 16 ||
                 std::from_chars(f[2].data(), f[2].data() + 16, sum, 16).ptr != f[2].data() + 16)
                 return fail("bad end line");
-            if (sum != fnv1a(std::string_view(text.data(), at))) return fail("the checksum does not match (damaged)");
+            if (sum != fnv1a(std::string_view(text.data(), at)))
+                return fail("the checksum does not match (damaged)");
             if (count != file.frames.size()) return fail("the frame count does not match");
             ended = true;
         } else {

@@ -34,18 +34,18 @@ namespace app {
 
 /// One match as the game decided it.
 struct MatchResult {
-    int level = 0;       ///< the level number played (LevelPlayer + 1)
-    bool seeker = false; ///< played as the seeker
+    int level = 0;        ///< the level number played (LevelPlayer + 1)
+    bool seeker = false;  ///< played as the seeker
     bool win = false;
-    int captures = 0;    ///< hiders in cages at the decision
-    int gold = 0;        ///< gold earned in the match
+    int captures = 0;  ///< hiders in cages at the decision
+    int gold = 0;      ///< gold earned in the match
     bool operator==(const MatchResult&) const = default;
 };
 
 /// How a run ended: what a replay must reproduce.
 struct ReplayOutcome {
     std::vector<MatchResult> results;
-    std::vector<std::string> events;        ///< analytics event names, in order
+    std::vector<std::string> events;  ///< analytics event names, in order
     platform::PreferenceStore::Values profile;
     bool operator==(const ReplayOutcome&) const = default;
 };
@@ -54,11 +54,11 @@ struct ReplayFile {
     static constexpr int kVersion = 1;
 
     std::uint64_t seed = 1;
-    std::string ads = "default";            ///< the --ads choice, or the config file's
-    bool adsAutoClose = false;              ///< ads closed by themselves (headless runs)
-    int network = 2;                        ///< platform::Reachability as recorded
-    std::optional<float> fixedDt;           ///< [s]
-    std::string autoplay;                   ///< the bot's side; empty when a person played
+    std::string ads = "default";   ///< the --ads choice, or the config file's
+    bool adsAutoClose = false;     ///< ads closed by themselves (headless runs)
+    int network = 2;               ///< platform::Reachability as recorded
+    std::optional<float> fixedDt;  ///< [s]
+    std::string autoplay;          ///< the bot's side; empty when a person played
     int matches = 1;
     platform::PreferenceStore::Values profile;  ///< the profile the run started from
     std::vector<platform::InputFrame> frames;

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/SampleScene.h"
-#include "app/replay/ReplayRecorder.h"
 #include "app/replay/Repeatable.h"
+#include "app/replay/ReplayRecorder.h"
 #include "platform/input/Input.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/ui/UiSystem.h"
@@ -14,8 +14,9 @@ namespace app {
 namespace {
 
 std::string describe(const MatchResult& m) {
-    return "level " + std::to_string(m.level) + ", " + (m.seeker ? "seek" : "hide") + ", " + (m.win ? "win" : "lose") +
-           ", " + std::to_string(m.captures) + " captures, " + std::to_string(m.gold) + " gold";
+    return "level " + std::to_string(m.level) + ", " + (m.seeker ? "seek" : "hide") + ", " +
+           (m.win ? "win" : "lose") + ", " + std::to_string(m.captures) + " captures, " +
+           std::to_string(m.gold) + " gold";
 }
 
 std::string describe(const platform::PreferenceStore::Value& v) {
@@ -32,8 +33,10 @@ ReplayPlayer::ReplayPlayer(const ReplayFile& file, platform::GameOptions base) :
     game_ = std::make_unique<platform::Game>(base);
     platform::Game& game = *game_;
     for (const auto& [key, value] : file.profile) {
-        if (const int* i = std::get_if<int>(&value)) game.prefs().setInt(key, *i);
-        else game.prefs().setFloat(key, std::get<float>(value));
+        if (const int* i = std::get_if<int>(&value))
+            game.prefs().setInt(key, *i);
+        else
+            game.prefs().setFloat(key, std::get<float>(value));
     }
     auto& ads = game.slot<platform::AdNetwork>();
     platform::AdNetworkConfig config = ads.config();
@@ -53,7 +56,8 @@ ReplayOutcome ReplayPlayer::play() {
     auto& ui = game.slot<platform::UiSystem>();
     for (const platform::InputFrame& frame : file_.frames) {
         if (frame.screen) ui.setScreenSize(*frame.screen);
-        for (const platform::InputEvent& e : frame.events) input.inject(e);
+        for (const platform::InputEvent& e : frame.events)
+            input.inject(e);
         game.step(frame.dt);
     }
     const MatchLog* log = log_.get();
@@ -65,13 +69,15 @@ std::string ReplayPlayer::difference(const ReplayOutcome& recorded, const Replay
     for (std::size_t i = 0; i < matches; ++i) {
         const std::string want = i < recorded.results.size() ? describe(recorded.results[i]) : "no match";
         const std::string have = i < got.results.size() ? describe(got.results[i]) : "no match";
-        if (want != have) return "match " + std::to_string(i + 1) + ": recorded " + want + ", replayed " + have;
+        if (want != have)
+            return "match " + std::to_string(i + 1) + ": recorded " + want + ", replayed " + have;
     }
     const std::size_t events = std::max(recorded.events.size(), got.events.size());
     for (std::size_t i = 0; i < events; ++i) {
         const std::string want = i < recorded.events.size() ? recorded.events[i] : "nothing";
         const std::string have = i < got.events.size() ? got.events[i] : "nothing";
-        if (want != have) return "analytics event " + std::to_string(i + 1) + ": recorded " + want + ", replayed " + have;
+        if (want != have)
+            return "analytics event " + std::to_string(i + 1) + ": recorded " + want + ", replayed " + have;
     }
     for (const auto* side : {&recorded.profile, &got.profile})
         for (const auto& [key, value] : *side) {

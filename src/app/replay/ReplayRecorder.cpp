@@ -33,8 +33,10 @@ bool ReplayRecorder::writable(std::string& error) const {
     const std::filesystem::path probe = path_.string() + ".part";
     const bool ok = static_cast<bool>(std::ofstream(probe, std::ios::binary | std::ios::app));
     std::error_code ignored;
-    if (ok) std::filesystem::remove(probe, ignored);
-    else error = "cannot write the recording " + path_.string();
+    if (ok)
+        std::filesystem::remove(probe, ignored);
+    else
+        error = "cannot write the recording " + path_.string();
     return ok;
 }
 

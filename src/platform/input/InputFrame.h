@@ -12,8 +12,8 @@
 namespace platform {
 
 struct InputFrame {
-    float dt = 0;                 ///< the frame's unscaled duration [s]
-    std::optional<Vec2> screen;   ///< the screen size [px], on the first frame and when it changed
+    float dt = 0;                ///< the frame's unscaled duration [s]
+    std::optional<Vec2> screen;  ///< the screen size [px], on the first frame and when it changed
     std::vector<InputEvent> events;
 };
 

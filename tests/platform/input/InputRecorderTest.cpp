@@ -48,9 +48,10 @@ TEST(InputRecorder, KeepsEachFramesTimeScreenAndEventsFromTheWindowAndFromInject
     EXPECT_EQ(f[1].dt, 0.125f);
     EXPECT_FALSE(f[1].screen) << "only changes are kept";
     std::vector<T> types;
-    for (const auto& e : f[1].events) types.push_back(e.type);
-    EXPECT_EQ(types, (std::vector<T>{T::KeyDown, T::PointerMove, T::MouseButtonDown, T::PointerDown, T::MouseButtonUp,
-                                     T::PointerUp}));
+    for (const auto& e : f[1].events)
+        types.push_back(e.type);
+    EXPECT_EQ(types, (std::vector<T>{T::KeyDown, T::PointerMove, T::MouseButtonDown, T::PointerDown,
+                                     T::MouseButtonUp, T::PointerUp}));
     EXPECT_EQ(f[1].events[0].key, Key::W);
     EXPECT_EQ(f[1].events[3].position, (Vec2{100, 200}));
 
@@ -79,7 +80,8 @@ TEST(InputRecorder, FedBackTheEventsGiveTheSameHeldState) {
     Game replay(quiet());
     Input& input = replay.slot<Input>();
     for (const InputFrame& f : frames) {
-        for (const InputEvent& e : f.events) input.inject(e);
+        for (const InputEvent& e : f.events)
+            input.inject(e);
         replay.step(f.dt);
     }
     EXPECT_TRUE(input.isDown(Key::D));
