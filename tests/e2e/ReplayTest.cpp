@@ -8,6 +8,10 @@
 #include "app/autoplay/AutoplayBot.h"
 #include "app/replay/ReplayPlayer.h"
 #include "app/replay/ReplayRecorder.h"
+#include "platform/input/Input.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/AdOverlay.h"
+#include "platform/ui/UiRect.h"
 
 namespace {
 
@@ -118,7 +122,7 @@ TEST(Replay, AFileThatIsDamagedCutShortOrForeignIsRefusedWithItsReason) {
         {"cut short", text.substr(0, text.size() / 2), "cut short"},
         {"cut at a line end", text.substr(0, text.find("match ")), "no end line"},
         {"another program's file", "PK\x03\x04 not a replay\n", "not a grubble replay"},
-        {"a newer version", "grubble-replay 2\n" + text.substr(text.find('\n') + 1), "version 2"},
+        {"a newer version", "grubble-replay 3\n" + text.substr(text.find('\n') + 1), "version 3"},
         {"empty", "", "no end line"},
     };
     for (const Bad& b : bad) {
@@ -127,6 +131,49 @@ TEST(Replay, AFileThatIsDamagedCutShortOrForeignIsRefusedWithItsReason) {
         EXPECT_NE(error.find(b.reason), std::string::npos) << b.what << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
     }
+}
+
+TEST(Replay, APressOnTheAdsCloseButtonIsRecordedAndReplayed) {
+    // As in a window: ads wait for their close button, which takes the press before the game.
+    auto setUp = [](platform::Game& game) {
+        auto& ads = game.slot<platform::AdNetwork>();
+        platform::AdNetworkConfig c = *platform::AdNetworkConfig::fromFlag("always", ads.config());
+        c.rewarded.latency = 0.2f;
+        c.rewardedSeconds = 1;
+        c.autoClose = false;
+        ads.setConfig(c);
+    };
+    app::ReplayFile recorded;
+    {
+        platform::Game game(options(5));
+        setUp(game);
+        app::ReplayRecorder recorder(game, app::CommandLine{}, "unused.rec");
+        app::registerScenes(game);
+        game.scenes().load("Startup");
+        auto& input = game.slot<platform::Input>();
+        auto stepFor = [&](double seconds) {
+            for (int i = 0; i < static_cast<int>(seconds * 30); ++i)
+                game.step(1.0f / 30);
+        };
+        stepFor(3);  // the lobby is up and a video has loaded
+        platform::SceneObject* invisible = game.findObject("btnStartInvisible");
+        ASSERT_NE(invisible, nullptr);
+        input.injectClick(invisible->getComponent<platform::UiRect>()->screenRect().center());
+        stepFor(1.5);  // the video has run its course and waits to be closed
+        ASSERT_TRUE(game.slot<platform::AdNetwork>().overlayShowing());
+        const platform::ScreenRect close = platform::AdOverlay::closeButtonRect(input.screenSize());
+        input.injectOverlayPress(close.center());
+        stepFor(1);
+        EXPECT_FALSE(game.slot<platform::AdNetwork>().overlayShowing()) << "the press closed the video";
+        recorded = recorder.recording();
+    }
+    ASSERT_EQ(recorded.outcome.events.back(), "REWARD_AD_SHOW_START_INVISIBLE_LEVEL_001");
+
+    app::ReplayPlayer player(recorded, options(5));  // with the recorded ad settings, autoClose off
+    const app::ReplayOutcome got = player.play();
+    EXPECT_EQ(app::ReplayPlayer::difference(recorded.outcome, got), "");
+    EXPECT_FALSE(player.game().slot<platform::AdNetwork>().overlayShowing())
+        << "closed by the replayed press";
 }
 
 }  // namespace

@@ -120,13 +120,27 @@ bool finite(float v) {
     return v == v && v - v == 0;
 }
 
+bool readAds(const std::vector<std::string_view>& f, platform::AdNetworkConfig& ads) {
+    if (f.size() != 14 || (f[13] != "0" && f[13] != "1")) return false;
+    std::size_t i = 1;
+    auto next = [&](float& v) { return read(f[i++], v) && finite(v) && v >= 0; };
+    for (platform::AdFormatConfig* c : {&ads.banner, &ads.interstitial, &ads.rewarded})
+        if (!next(c->latency) || !next(c->fillRate) || !next(c->displayFailRate)) return false;
+    ads.autoClose = f[13] == "1";
+    return next(ads.interstitialSeconds) && next(ads.rewardedSeconds) && next(ads.bannerRefreshSeconds);
+}
+
 }  // namespace
 
 std::string ReplayFile::text() const {
     std::ostringstream out;
     out << kMagic << ' ' << kVersion << '\n';
     out << "seed " << seed << '\n';
-    out << "ads " << ads << ' ' << (adsAutoClose ? 1 : 0) << '\n';
+    out << "ads";
+    for (const platform::AdFormatConfig* f : {&ads.banner, &ads.interstitial, &ads.rewarded})
+        out << ' ' << number(f->latency) << ' ' << number(f->fillRate) << ' ' << number(f->displayFailRate);
+    out << ' ' << number(ads.interstitialSeconds) << ' ' << number(ads.rewardedSeconds) << ' '
+        << number(ads.bannerRefreshSeconds) << ' ' << (ads.autoClose ? 1 : 0) << '\n';
     out << "network " << network << '\n';
     out << "run " << (fixedDt ? number(*fixedDt) : "-") << ' ' << (autoplay.empty() ? "-" : autoplay) << ' '
         << matches << '\n';
@@ -179,12 +193,7 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, std::string
         } else if (f[0] == "seed" && stage == Header) {
             if (f.size() != 2 || !read(f[1], file.seed)) return fail("bad seed");
         } else if (f[0] == "ads" && stage == Header) {
-            if (f.size() != 3 ||
-                (f[1] != "default" && f[1] != "always" && f[1] != "never" && f[1] != "flaky") ||
-                (f[2] != "0" && f[2] != "1"))
-                return fail("bad ads line");
-            file.ads = std::string(f[1]);
-            file.adsAutoClose = f[2] == "1";
+            if (!readAds(f, file.ads)) return fail("bad ads line");
         } else if (f[0] == "network" && stage == Header) {
             if (f.size() != 2 || !readInRange(f[1], file.network, 0, 2)) return fail("bad network line");
         } else if (f[0] == "run" && stage == Header) {

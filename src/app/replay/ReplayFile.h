@@ -4,9 +4,10 @@
 // The file is text, one record a line, fields separated by single spaces; floats are
 // written in their shortest exact form, so every value reads back bit for bit:
 //
-//     grubble-replay 1                       magic and version
+//     grubble-replay 2                       magic and version
 //     seed <n>                               the game's random seed
-//     ads <default|always|never|flaky> <autoClose 0|1>
+//     ads <latency fill fail: banner, interstitial, rewarded> <interstitial s> <rewarded s>
+//         <banner refresh s> <autoClose 0|1>  the ad network as the run had it
 //     network <0|1|2>                        reachability: none, carrier, local network
 //     run <fixed dt|-> <autoplay side|-> <matches>   what the command line asked (for people)
 //     pref <i|f> <key> <value>               the starting profile, one line per key
@@ -29,6 +30,7 @@
 
 #include "platform/input/InputFrame.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/sdk/AdNetworkConfig.h"
 
 namespace app {
 
@@ -51,14 +53,13 @@ struct ReplayOutcome {
 };
 
 struct ReplayFile {
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
 
     std::uint64_t seed = 1;
-    std::string ads = "default";   ///< the --ads choice, or the config file's
-    bool adsAutoClose = false;     ///< ads closed by themselves (headless runs)
-    int network = 2;               ///< platform::Reachability as recorded
-    std::optional<float> fixedDt;  ///< [s]
-    std::string autoplay;          ///< the bot's side; empty when a person played
+    platform::AdNetworkConfig ads;  ///< the --ads choice on the config file, autoClose included
+    int network = 2;                ///< platform::Reachability as recorded
+    std::optional<float> fixedDt;   ///< [s]
+    std::string autoplay;           ///< the bot's side; empty when a person played
     int matches = 1;
     platform::PreferenceStore::Values profile;  ///< the profile the run started from
     std::vector<platform::InputFrame> frames;

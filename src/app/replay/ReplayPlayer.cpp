@@ -38,12 +38,7 @@ ReplayPlayer::ReplayPlayer(const ReplayFile& file, platform::GameOptions base) :
         else
             game.prefs().setFloat(key, std::get<float>(value));
     }
-    auto& ads = game.slot<platform::AdNetwork>();
-    platform::AdNetworkConfig config = ads.config();
-    if (file.ads != "default")
-        if (auto chosen = platform::AdNetworkConfig::fromFlag(file.ads, config)) config = *chosen;
-    config.autoClose = file.adsAutoClose;
-    ads.setConfig(config);
+    game.slot<platform::AdNetwork>().setConfig(file.ads);
     makeRepeatable(game, static_cast<platform::Reachability>(file.network));
     log_ = &game.createObject("MatchLog").addComponent<MatchLog>();
     registerScenes(game);

@@ -17,8 +17,7 @@ ReplayOutcome outcomeOf(platform::Game& game, const MatchLog& log) {
 ReplayRecorder::ReplayRecorder(platform::Game& game, const CommandLine& cl, std::filesystem::path path)
     : game_(game), path_(std::move(path)), input_(game) {
     header_.seed = game.options().seed;
-    header_.ads = cl.ads.value_or("default");
-    header_.adsAutoClose = game.slot<platform::AdNetwork>().config().autoClose;
+    header_.ads = game.slot<platform::AdNetwork>().config();
     const auto network = game.slot<platform::NetworkReachability>().internetReachability();
     header_.network = static_cast<int>(network);
     header_.fixedDt = cl.fixedDt;
