@@ -45,7 +45,10 @@ void BM_StartupToLobby(benchmark::State& state) {
     }
     report(state, seconds);
 }
-BENCHMARK(BM_StartupToLobby)->Iterations(5)->Unit(benchmark::kMillisecond);
+// Registered first, the cold run is the first game of the process: it synthesises the
+// sounds, which later games share.
+BENCHMARK(BM_StartupToLobby)->Name("BM_StartupToLobby/cold")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToLobby)->Name("BM_StartupToLobby/warm")->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_LevelLoad(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));

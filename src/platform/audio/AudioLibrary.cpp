@@ -180,9 +180,26 @@ std::shared_ptr<const AudioClip> makeCoin() {
 
 }  // namespace
 
+namespace {
+
+/// The clips, synthesised once per process: they are immutable and the same in every game, and
+/// making them is most of a game's start-up (simulations start a game per match).
+struct Clips {
+    std::shared_ptr<const AudioClip> click = makeClick(), tick = makeTick(), bubble = makeBubble(),
+                                     rescue = makeRescue(), win = makeWin(), lose = makeLose(), music = makeMusic(),
+                                     footstep = makeFootstep(), bite = makeBite(), coin = makeCoin();
+};
+
+const Clips& clips() {
+    static const Clips made;
+    return made;
+}
+
+}  // namespace
+
 AudioLibrary::AudioLibrary()
-    : click(makeClick()), tick(makeTick()), bubble(makeBubble()), rescue(makeRescue()), win(makeWin()),
-      lose(makeLose()), music(makeMusic()), footstep(makeFootstep()), bite(makeBite()), coin(makeCoin()) {}
+    : click(clips().click), tick(clips().tick), bubble(clips().bubble), rescue(clips().rescue), win(clips().win),
+      lose(clips().lose), music(clips().music), footstep(clips().footstep), bite(clips().bite), coin(clips().coin) {}
 
 std::vector<std::shared_ptr<const AudioClip>> AudioLibrary::all() const {
     return {click, tick, bubble, rescue, win, lose, music, footstep, bite, coin};

@@ -1,5 +1,5 @@
 #pragma once
-// Every sound of the game, synthesised once per game when first asked for:
+// Every sound of the game, synthesised once per process and handed to each game that asks:
 // game.slot<AudioLibrary>(). All clips are mono at 44.1 kHz; music and footsteps loop cleanly.
 
 #include <memory>
