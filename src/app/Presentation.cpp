@@ -62,7 +62,9 @@ void connectPresentation(platform::Game& game) {
             // Through the input, so a recording keeps them; the overlays take them at the latch.
             if (const auto press = display.pointerPress(e)) input.injectOverlayPress(display.toOverlay(*press));
             else if (const auto key = Input::pressOf(e)) input.injectOverlayKey(*key);
-            return;  // the game sees nothing else while an ad or the purchase dialog is up
+            // The game sees nothing else while an ad or the purchase dialog is up, but a pad
+            // plugged in or out meanwhile still counts.
+            if (!Input::isDeviceChange(e)) return;
         }
         input.handleEvent(e);
     });

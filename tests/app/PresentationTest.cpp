@@ -185,6 +185,25 @@ TEST_F(Presentation, FocusLostUnderAVideoPausesTheMatchOnceTheVideoCloses) {
     EXPECT_FALSE(GameManager::instance(*game)->isSpeedUp);
 }
 
+TEST_F(Presentation, TheWindowShownAgainUnderAVideoStaysPausedUntilItCloses) {
+    startHiding();
+    Input& input = game->slot<Input>();
+    const int pad = input.connectVirtualGamepad();
+    input.injectPadAxis(pad, PadAxis::LeftY, 1);  // walking with the stick when the video opens
+    step();
+    showVideo();
+    step();
+    EXPECT_EQ(input.leftStick(), Vec2(0)) << "the stick is let go under the video";
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    step(2);
+    window(SDL_WINDOWEVENT_RESTORED);
+    step(2);
+    EXPECT_EQ(timeScale(), 0) << "the video still covers the match";
+    ASSERT_TRUE(game->slot<AdNetwork>().pressClose());
+    step(2);
+    EXPECT_EQ(timeScale(), 1);
+}
+
 TEST_F(Presentation, KeysAnswerTheVideoAndThePurchaseDialog) {
     startHiding();
     showVideo();

@@ -199,6 +199,10 @@ void Input::handleEvent(const SDL_Event& ev) {
     }
 }
 
+bool Input::isDeviceChange(const SDL_Event& ev) {
+    return ev.type == SDL_CONTROLLERDEVICEADDED || ev.type == SDL_CONTROLLERDEVICEREMOVED;
+}
+
 std::optional<InputEvent> Input::pressOf(const SDL_Event& ev) {
     InputEvent e;
     if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
@@ -500,6 +504,26 @@ void Input::releaseEverything() {
         e.pointer = id;
         e.position = id == kMousePointer ? mouse_.position : fingers_[id].position;
         emit(e);
+    }
+    // Pads too: the window hears nothing from them while it is in the background, so a stick
+    // let go there would otherwise keep walking the player when the focus comes back.
+    for (const Gamepad& p : std::vector<Gamepad>(pads_)) {
+        for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+            if (p.held & Gamepad::bit(static_cast<PadButton>(b))) {
+                InputEvent e;
+                e.type = InputEvent::Type::PadButtonUp;
+                e.pad = p.id;
+                e.padButton = static_cast<PadButton>(b);
+                emit(e);
+            }
+        for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a)
+            if (p.axes[static_cast<std::size_t>(a)] != 0) {
+                InputEvent e;
+                e.type = InputEvent::Type::PadAxisMotion;
+                e.pad = p.id;
+                e.padAxis = static_cast<PadAxis>(a);
+                emit(e);
+            }
     }
     // Fingers that come back after the focus returns are new touches.
     std::erase_if(fingerIds_, [](const auto& kv) { return kv.first.first != kInjectedTouch; });

@@ -12,6 +12,7 @@
 //
 // Positions are pixels of the screen with the origin at the bottom-left corner, y up.
 // Gamepads are SDL game controllers, opened when SDL reports them once enableGamepads() ran.
+// A focus loss lets go of everything held (keys, buttons, pointers, pad buttons and sticks).
 
 #include <array>
 #include <cstdint>
@@ -79,6 +80,8 @@ public:
     /// pad -1; repeats excluded), without queueing it: for what answers presses while the
     /// game's own input is held back (the ad and purchase overlays).
     static std::optional<InputEvent> pressOf(const SDL_Event& event);
+    /// A gamepad plugged in or out: the input must hear it even while it hears nothing else.
+    static bool isDeviceChange(const SDL_Event& event);
     /// Starts SDL's game controller support so pads are reported and opened; false with a log
     /// line when it cannot. Headless games never call it.
     bool enableGamepads();

@@ -513,7 +513,9 @@ std::optional<Vec2> Display::pointerPress(const SDL_Event& e) const {
         const Vec2 scale = impl_->overlayScale();
         return Vec2{float(e.button.x) * scale.x, screen.y - float(e.button.y) * scale.y};
     }
-    if (e.type == SDL_FINGERDOWN) return Vec2{e.tfinger.x * screen.x, (1.0f - e.tfinger.y) * screen.y};
+    // Fingers SDL makes up from the mouse are not a second press.
+    if (e.type == SDL_FINGERDOWN && e.tfinger.touchId != SDL_MOUSE_TOUCHID)
+        return Vec2{e.tfinger.x * screen.x, (1.0f - e.tfinger.y) * screen.y};
     return std::nullopt;
 }
 

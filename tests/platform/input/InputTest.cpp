@@ -123,6 +123,32 @@ TEST(Input, SdlEventsBecomeBottomLeftPixelsAndKeys) {
     EXPECT_EQ(in.fingerCount(), 0);
 }
 
+TEST(Input, FocusLossLetsGoOfThePadsToo) {
+    // The window hears nothing from a pad in the background: a stick let go there must not
+    // keep walking the player when the focus comes back.
+    Game game(quiet());
+    Input& in = game.slot<Input>();
+    const int pad = in.connectVirtualGamepad();
+    in.injectPadButton(pad, PadButton::A, true);
+    in.injectPadAxis(pad, PadAxis::LeftY, 1);
+    in.injectPadAxis(pad, PadAxis::RightTrigger, 0.8f);
+    game.step(kDt);
+    ASSERT_TRUE(in.isDown(PadButton::A));
+    ASSERT_GT(in.leftStick().y, 0.5f);
+    InputEvent lost;
+    lost.type = InputEvent::Type::FocusLost;
+    in.inject(lost);
+    game.step(kDt);
+    EXPECT_FALSE(in.isDown(PadButton::A));
+    EXPECT_TRUE(in.wasReleased(PadButton::A));
+    EXPECT_EQ(in.leftStick(), Vec2(0));
+    EXPECT_EQ(in.gamepad(pad)->axes[static_cast<int>(PadAxis::RightTrigger)], 0);
+    // Tilted again once back, it counts again.
+    in.injectPadAxis(pad, PadAxis::LeftY, 1);
+    game.step(kDt);
+    EXPECT_GT(in.leftStick().y, 0.5f);
+}
+
 TEST(Input, FingerIdsStaySmallAndAreReusedAfterRelease) {
     Game game(quiet());
     Input& in = game.slot<Input>();
