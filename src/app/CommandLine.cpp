@@ -42,7 +42,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         ->check(CLI::IsMember({"hide", "seek", "alternate"}));
     cli.add_option("--matches", cl.matches, "How many matches the bot plays")->check(CLI::Range(1, 100000));
     cli.add_option("--shot-scene", cl.shotScene,
-                   "With --screenshot: picture this moment (lobby, hiding, cone, caught, win, lose, shop, settings)")
+                   "With --screenshot: picture this moment (lobby, hiding, cone, caught, win, lose, shop, settings, video, purchase)")
         ->check(CLI::IsMember(ShotScene::names()))
         ->needs(screenshot);
 

@@ -32,8 +32,8 @@ struct CommandLine {
     int matches = 1;
     /// `grubble simulate ...`: play matches headless, in parallel, and print figures per level.
     std::optional<SimulateOptions> simulate;
-    /// With --screenshot: the moment to picture (lobby, hiding, cone, caught, win, lose, shop,
-    /// settings); the frame is written once the game has reached it.
+    /// With --screenshot: the moment to picture (one of ShotScene::names()); the frame is
+    /// written once the game has reached it.
     std::optional<std::string> shotScene;
     /// Record the run (seed, settings, starting profile, every frame's input) to this file.
     std::optional<std::filesystem::path> record;

@@ -9,6 +9,9 @@
 #include "app/shot/ShotScene.h"
 #include "core/ControlPanel.h"
 #include "core/GameManager.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/NetworkReachability.h"
+#include "platform/sdk/Purchases.h"
 #include "screens/SettingManager.h"
 
 using namespace platform;
@@ -40,6 +43,8 @@ TEST(ShotScene, EveryMomentIsReachedAndShowsWhatItsNameSays) {
         {"shop", [](Game& g) { return g.scenes().activeScene() == "SceneShop"; }},
         {"settings",
          [](Game& g) { return SettingManager::instance(g)->isActive && g.time().timeScale == 0; }},
+        {"video", [](Game& g) { return g.slot<AdNetwork>().overlayShowing(); }},
+        {"purchase", [](Game& g) { return g.slot<Purchases>().dialogShowing(); }},
     };
     ASSERT_EQ(std::size(cases), app::ShotScene::names().size());
     for (const Case& c : cases) {
@@ -47,6 +52,12 @@ TEST(ShotScene, EveryMomentIsReachedAndShowsWhatItsNameSays) {
         o.logToConsole = false;
         o.seed = 7;
         Game game(o);
+        AdNetworkConfig ads = game.slot<AdNetwork>().config();
+        ads.rewarded.fillRate = 1;  // as --ads always
+        game.slot<AdNetwork>().setConfig(ads);
+        game.slot<NetworkReachability>().setSource([] {
+            return std::vector<NetworkInterface>{{"eth0", true, true, false}};
+        });
         auto& shot = game.createObject("ShotScene").addComponent<app::ShotScene>();
         shot.choose(c.name);
         app::registerScenes(game);

@@ -6,8 +6,11 @@
 #include "characters/CharaterManager2.h"
 #include "core/GameManager.h"
 #include "core/InfoPlayer.h"
+#include "platform/sdk/AdNetwork.h"
 #include "screens/PanelLobby.h"
+#include "screens/PanelPlayGame.h"
 #include "screens/SettingManager.h"
+#include "services/AdMediationManager.h"
 #include "shop/ShopManager.h"
 
 namespace app {
@@ -17,7 +20,8 @@ constexpr double kSettle = 1.0;  // time for a screen's entrance to finish [s]
 }
 
 const std::vector<std::string>& ShotScene::names() {
-    static const std::vector<std::string> list = {"lobby", "hiding", "cone", "caught", "win", "lose", "shop", "settings"};
+    static const std::vector<std::string> list = {"lobby", "hiding", "cone",     "caught", "win",
+                                                  "lose",  "shop",   "settings", "video",  "purchase"};
     return list;
 }
 
@@ -50,6 +54,25 @@ void ShotScene::choose(const std::string& name) {
                 return true;
             });
         add(0.1, [] { return true; });
+    } else if (name == "video" || name == "purchase") {
+        // The speed boost's rewarded video, or the settings' remove-ads purchase (the ad
+        // stand-in must fill: run with --ads always).
+        add(0.5, [this] {
+            startMatch(false);
+            return true;
+        });
+        add(2.0, [this, name] {
+            if (name == "video") {
+                const AdMediationManager* ads = AdMediationManager::instance(game());
+                if (!ads || !game().slot<platform::AdNetwork>().isRewardedAdReady(ads->rewardAdUnitId)) return false;
+                PanelPlayGame::instance(game())->EventSpeedUp();
+            } else {
+                SettingManager::instance(game())->ActiveSetting();
+                SettingManager::instance(game())->BuyRemoveAds();
+            }
+            return true;
+        });
+        add(0.3, [] { return true; });
     } else if (name == "cone" || name == "caught") {
         add(0.5, [this] {
             startMatch(false);

@@ -2,7 +2,7 @@
 // Takes the game to one well-known moment for a screenshot (`--shot-scene NAME`), through the
 // game's own operations, the same way every time: the lobby, the hiding countdown, a seeker's
 // cone in sight, the caught sequence, the win and the lose screen, the shop, the settings
-// popup. Once the moment is on screen `ready` turns true and stays so; the app then saves the
+// popup, a rewarded video and the purchase dialog. Once the moment is on screen `ready` turns true and stays so; the app then saves the
 // frame. It lives across scene loads (the shop is one).
 
 #include <functional>

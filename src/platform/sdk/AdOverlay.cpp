@@ -68,6 +68,11 @@ void AdOverlay::paint(ImDrawList& dl, Vec2 screen, double now) const {
     else if (rewardedAd) label = "Reward in " + std::to_string(static_cast<int>(std::ceil(left)));
     else if (left > 0) label = "Close in " + std::to_string(static_cast<int>(std::ceil(left)));
     centeredText(dl, {c.x, c.y + half.y * 1.25f}, unit * 0.04f, rgba(255, 255, 255), label.c_str());
+    // For players without a mouse: the keys and pad buttons that close it (see sdkKeyDown).
+    const char* keys = !canClose(now)       ? ""
+                       : countdownOver(now) ? "Enter, Esc, A or B: close"
+                                            : "Esc or B: close now, without the reward";
+    centeredText(dl, {c.x, screen.y - unit * 0.06f}, unit * 0.03f, rgba(200, 205, 220), keys);
 
     // The close button: an X in a circle, dimmed while an interstitial cannot close yet.
     const ScreenRect close = closeButtonRect(screen);

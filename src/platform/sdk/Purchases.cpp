@@ -106,6 +106,9 @@ void Purchases::paint(ImDrawList& dl, Vec2 screen) const {
     centeredText(dl, {p.center().x, p.min.y + h * 0.52f}, h * 0.055f, rgba(120, 120, 130), "Grubble test store");
     button(dl, buyButtonRect(screen), rgba(60, 170, 90), rgba(255, 255, 255), "Buy");
     button(dl, cancelButtonRect(screen), rgba(200, 200, 205), rgba(40, 40, 50), "Cancel");
+    // For players without a mouse (see sdkKeyDown).
+    centeredText(dl, {p.center().x, p.max.y - h * 0.055f}, h * 0.045f, rgba(120, 120, 130),
+                 "Enter or A: buy      Esc or B: cancel");
 }
 
 }  // namespace platform
