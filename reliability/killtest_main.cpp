@@ -2,7 +2,7 @@
 // kill, that the saved profile holds the last values the game wrote, and that the game then
 // starts normally on it.
 //
-//   grubble_killtest [--kills 50] [--seed N] [--data-dir DIR] [--max-seconds 6]
+//   grubble_killtest [--kills 50] [--seed N] [--data-dir DIR] [--max-seconds 0.02]
 //
 // The game killed is grubble_monkey (random input through the lobby, matches, result
 // screens, the shop, settings and ads), beside this program; every write it makes is
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,11 +37,16 @@ namespace {
 namespace fs = std::filesystem;
 using reliability::WriteRecord;
 
+using Clock = std::chrono::steady_clock;
+
+const char* const kTargets[] = {"match", "win", "lose", "shop"};
+constexpr int kReachSeconds = 60; // wall time allowed to reach the scene a kill aims at
+
 struct Options {
     int kills = 50;
     unsigned seed = 1;
     fs::path dataDir;
-    double maxSeconds = 6;
+    double maxSeconds = 0.02; // the kill comes this long at most after the scene is reached (dozens of frames)
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -53,7 +59,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (flag == "--max-seconds") o.maxSeconds = std::atof(value);
         else return false;
     }
-    return argc % 2 == 1 && o.kills > 0 && o.maxSeconds > 0.1;
+    return argc % 2 == 1 && o.kills > 0 && o.maxSeconds > 0.0;
 }
 
 // Starts `argv` with the journal switched on and stdout sent to `out`.
@@ -139,13 +145,19 @@ int main(int argc, char** argv) {
     const fs::path out = o.dataDir / "game.out";
 
     std::mt19937 random(o.seed);
-    std::uniform_real_distribution<double> moment(0.05, o.maxSeconds);
+    std::uniform_real_distribution<double> moment(0.0, o.maxSeconds);
     WriteRecord record;
     std::map<std::string, int> hits; // kills by scene
     for (int kill = 1; kill <= o.kills; ++kill) {
         const std::string seed = std::to_string(o.seed * 1000 + static_cast<unsigned>(kill));
         const pid_t pid = spawn({monkey, "--frames", "100000000", "--seed", seed, "--data-dir", o.dataDir.string()},
                                 journal, out);
+        // The kills take turns over the scenes that write the profile; each comes at a random
+        // moment once the game is there (or after a while anywhere, should it not get there).
+        const std::string target = kTargets[static_cast<std::size_t>(kill) % std::size(kTargets)];
+        const auto giveUp = Clock::now() + std::chrono::seconds(kReachSeconds);
+        while (!lastScene(out).starts_with(target) && Clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const double after = moment(random);
         std::this_thread::sleep_for(std::chrono::duration<double>(after));
         ::kill(pid, SIGKILL);
@@ -167,7 +179,7 @@ int main(int argc, char** argv) {
             return fail("after kill " + std::to_string(kill) + " the game did not start normally (status " +
                         std::to_string(started) + ")");
         if (!record.readMore(journal, error)) return fail("the write record: " + error);
-        std::printf("kill %d after %.2f s in %s: the profile holds the last writes (%zu keys)\n", kill, after,
+        std::printf("kill %d, %.3f s into %s: the profile holds the last writes (%zu keys)\n", kill, after,
                     scene.c_str(), record.keys().size());
         std::fflush(stdout);
     }
