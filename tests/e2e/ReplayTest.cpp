@@ -46,29 +46,23 @@ app::ReplayFile recordBot(std::uint64_t seed, const char* side, int matches, int
 }
 
 TEST(Replay, ARecordedRunPlaysBackToTheSameResultsCapturesProfileAndEvents) {
-    struct Case {
-        std::uint64_t seed;
-        const char* side;
-        int matches;
-    };
-    for (const Case c : {Case{3, "seek", 1}, Case{8, "alternate", 2}}) {
-        SCOPED_TRACE(c.side);
-        const app::ReplayFile recorded = recordBot(c.seed, c.side, c.matches, 250);
-        ASSERT_EQ(recorded.outcome.results.size(), static_cast<std::size_t>(c.matches));
-        ASSERT_FALSE(recorded.outcome.events.empty());
-        EXPECT_EQ(std::get<int>(recorded.profile.at("GoldPlayer")), 250) << "the starting profile is kept";
+    // Two matches, one on each side, with the result screens' buttons and a level reload between.
+    const app::ReplayFile recorded = recordBot(8, "alternate", 2, 250);
+    ASSERT_EQ(recorded.outcome.results.size(), 2u);
+    EXPECT_NE(recorded.outcome.results[0].seeker, recorded.outcome.results[1].seeker);
+    ASSERT_FALSE(recorded.outcome.events.empty());
+    EXPECT_EQ(std::get<int>(recorded.profile.at("GoldPlayer")), 250) << "the starting profile is kept";
 
-        // Through the file's text, as --replay reads it.
-        std::string error;
-        const auto file = app::ReplayFile::parse(recorded.text(), error);
-        ASSERT_TRUE(file) << error;
-        app::ReplayPlayer player(*file, options(999));  // the seed comes from the file
-        const app::ReplayOutcome got = player.play();
-        EXPECT_EQ(got.results, recorded.outcome.results);
-        EXPECT_EQ(got.events, recorded.outcome.events);
-        EXPECT_EQ(got.profile, recorded.outcome.profile);
-        EXPECT_EQ(app::ReplayPlayer::difference(recorded.outcome, got), "");
-    }
+    // Through the file's text, as --replay reads it.
+    std::string error;
+    const auto file = app::ReplayFile::parse(recorded.text(), error);
+    ASSERT_TRUE(file) << error;
+    app::ReplayPlayer player(*file, options(999));  // the seed comes from the file
+    const app::ReplayOutcome got = player.play();
+    EXPECT_EQ(got.results, recorded.outcome.results);
+    EXPECT_EQ(got.events, recorded.outcome.events);
+    EXPECT_EQ(got.profile, recorded.outcome.profile);
+    EXPECT_EQ(app::ReplayPlayer::difference(recorded.outcome, got), "");
 }
 
 TEST(Replay, WithoutItsInputTheRunEndsDifferentlyAndTheDifferenceIsNamed) {

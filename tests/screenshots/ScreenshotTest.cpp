@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <dlfcn.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,11 +36,22 @@
 #include "platform/ui/UiRect.h"
 
 #ifdef __SANITIZE_ADDRESS__
-// The GL driver and the desktop bus keep a few allocations for the life of the process.
+// The GL driver and the desktop bus keep a few allocations for the life of the process. The
+// driver is unloaded before the leak check runs, which would leave its frames nameless, so
+// the sanitizer build pins it (see pinGlDriver) and names both here.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libGLX_mesa.so\n";
 }
 #endif
+
+namespace {
+void pinGlDriver() {
+#ifdef __SANITIZE_ADDRESS__
+    static void* driver = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+    (void)driver;
+#endif
+}
+}  // namespace
 
 using namespace platform;
 
@@ -295,6 +307,7 @@ struct Screenshot : ::testing::TestWithParam<std::size_t> {};
 TEST_P(Screenshot, IsDrawnWithItsOwnWidgetsAndScene) {
     if (const char* d = std::getenv("DISPLAY"); !d || !*d)
         GTEST_SKIP() << "needs a display: run the tests under xvfb-run (DISPLAY is not set)";
+    pinGlDriver();
     const Shot& s = shots()[GetParam()];
     const std::filesystem::path out = "screenshots";
     std::filesystem::create_directories(out);
