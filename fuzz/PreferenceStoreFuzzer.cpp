@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto reopened = platform::PreferenceStore::open(dir, again);
     if (reopened->inMemoryOnly() || again.lineCount() != 0 || reopened->getFloat("sensivitePlayer") != 0.5f) {
         std::fprintf(stderr, "first open: %s\nsecond open: %s\nin memory only: %d, sensitivity %g\n",
-                     firstOpen.c_str(), again.lineCount() ? again.recentLines().front().c_str() : "(nothing logged)",
+                     firstOpen.c_str(),
+                     again.lineCount() ? again.recentLines().front().c_str() : "(nothing logged)",
                      reopened->inMemoryOnly(), static_cast<double>(reopened->getFloat("sensivitePlayer")));
         std::abort();
     }

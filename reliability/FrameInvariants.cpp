@@ -28,7 +28,9 @@ unsigned shownKinds(platform::Game& game) {
     return kinds;
 }
 
-bool tutorialShown(platform::Game& game) { return game.findObject("PanelTutorial") != nullptr; }
+bool tutorialShown(platform::Game& game) {
+    return game.findObject("PanelTutorial") != nullptr;
+}
 
 // Between the decision and the switch to the win or lose screen the match screen stays up.
 bool inResultSequence(platform::Game& game, unsigned kinds) {
@@ -41,7 +43,9 @@ bool settingsOpen(platform::Game& game) {
     return settings && settings->isActive;
 }
 
-bool purchaseOpen(platform::Game& game) { return game.slot<platform::Purchases>().dialogShowing(); }
+bool purchaseOpen(platform::Game& game) {
+    return game.slot<platform::Purchases>().dialogShowing();
+}
 
 } // namespace
 
@@ -50,8 +54,10 @@ std::string FrameInvariants::sceneOf(platform::Game& game) {
     std::string name = scene == "SceneShop" ? "shop" : "startup";
     if (scene == "SampleScene") {
         const unsigned kinds = shownKinds(game);
-        if (tutorialShown(game)) name = "tutorial";
-        else if (inResultSequence(game, kinds)) name = "result sequence";
+        if (tutorialShown(game))
+            name = "tutorial";
+        else if (inResultSequence(game, kinds))
+            name = "result sequence";
         else
             for (std::size_t i = 0; i < kScreenNames.size(); ++i)
                 if (kinds & (1u << i)) name = kScreenNames[i];

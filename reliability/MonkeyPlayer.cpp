@@ -18,11 +18,11 @@ using platform::Vec2;
 
 namespace {
 
-constexpr Key kKeys[] = {Key::W, Key::A, Key::S, Key::D, Key::Up, Key::Down, Key::Left,
-                         Key::Right, Key::Space, Key::Escape, Key::Enter, Key::Tab};
-constexpr platform::PadButton kPadButtons[] = {platform::PadButton::A, platform::PadButton::B,
-                                               platform::PadButton::X, platform::PadButton::Y,
-                                               platform::PadButton::Start, platform::PadButton::Back,
+constexpr Key kKeys[] = {Key::W,    Key::A,     Key::S,     Key::D,      Key::Up,    Key::Down,
+                         Key::Left, Key::Right, Key::Space, Key::Escape, Key::Enter, Key::Tab};
+constexpr platform::PadButton kPadButtons[] = {platform::PadButton::A,      platform::PadButton::B,
+                                               platform::PadButton::X,      platform::PadButton::Y,
+                                               platform::PadButton::Start,  platform::PadButton::Back,
                                                platform::PadButton::DpadUp, platform::PadButton::DpadDown};
 
 // Every active object below (and with) `o` that `keep` accepts.
@@ -42,8 +42,8 @@ std::vector<platform::SceneObject*> objectsWhere(platform::Game& game,
     return out;
 }
 
-constexpr const char* kOnward[] = {"btnClose", "btnBack",   "btnNextLevel", "btnReplay", "btnSkipLevel",
-                                   "btnHide",  "btnSeek",   "btnSeekPink",  "btnShop",   "btnOK"};
+constexpr const char* kOnward[] = {"btnClose", "btnBack", "btnNextLevel", "btnReplay", "btnSkipLevel",
+                                   "btnHide",  "btnSeek", "btnSeekPink",  "btnShop",   "btnOK"};
 
 // The button's own object, or the face drawn on it, carries the button's name.
 bool isOnward(const platform::SceneObject& o) {
@@ -101,12 +101,14 @@ bool MonkeyPlayer::pressLiveButton() {
     const bool onward = random_.range(0, 3) == 0;
     auto buttons = objectsWhere(game(), [onward](platform::SceneObject& o) {
         const auto* b = o.getComponent<platform::Button>();
-        if (!b || !b->interactable || !b->isActiveAndEnabled() || !o.getComponent<platform::UiRect>()) return false;
+        if (!b || !b->interactable || !b->isActiveAndEnabled() || !o.getComponent<platform::UiRect>())
+            return false;
         return !onward || isOnward(o);
     });
     if (buttons.empty() && onward) return pressLiveButton();
     if (buttons.empty()) return false;
-    platform::SceneObject* o = buttons[static_cast<std::size_t>(random_.range(0, static_cast<int>(buttons.size())))];
+    platform::SceneObject* o =
+        buttons[static_cast<std::size_t>(random_.range(0, static_cast<int>(buttons.size())))];
     note("press " + (o->parent() ? o->parent()->name() + "/" : std::string()) + o->name());
     game().slot<platform::Input>().injectClick(o->getComponent<platform::UiRect>()->screenRect().center());
     return true;
@@ -161,8 +163,10 @@ void MonkeyPlayer::tapKey() {
 void MonkeyPlayer::movePad() {
     auto& input = game().slot<platform::Input>();
     if (random_.range(0, 2) == 0) {
-        const auto axis = static_cast<platform::PadAxis>(random_.range(0, static_cast<int>(platform::PadAxis::Count)));
-        const bool trigger = axis == platform::PadAxis::LeftTrigger || axis == platform::PadAxis::RightTrigger;
+        const auto axis =
+            static_cast<platform::PadAxis>(random_.range(0, static_cast<int>(platform::PadAxis::Count)));
+        const bool trigger =
+            axis == platform::PadAxis::LeftTrigger || axis == platform::PadAxis::RightTrigger;
         input.injectPadAxis(pad_, axis, random_.range(trigger ? 0.0f : -1.0f, 1.0f));
     } else {
         const auto button = kPadButtons[random_.range(0, static_cast<int>(std::size(kPadButtons)))];

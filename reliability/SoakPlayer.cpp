@@ -19,8 +19,8 @@ constexpr double kThinkTime = 0.3;    // pause on a new screen before pressing [
 constexpr double kResultLinger = 1.0; // time spent on a result screen [s]
 // No screen of the game waits this long by itself: a match has a timer, the result sequence
 // and the ads end on their own. Past it the game is stuck.
-constexpr double kStuck = 900; // [s] of unscaled time
-constexpr double kRepress = 5.0;     // a result screen still up this long after a press [s]
+constexpr double kStuck = 900;   // [s] of unscaled time
+constexpr double kRepress = 5.0; // a result screen still up this long after a press [s]
 constexpr Key kKeys[] = {Key::W, Key::A, Key::S, Key::D};
 } // namespace
 

@@ -22,10 +22,10 @@ class SoakPlayer : public platform::Behaviour<SoakPlayer> {
     static constexpr const char* kClassName = "SoakPlayer";
 
     struct Match {
-        int number = 0;       ///< 1-based, counted from firstMatch
-        int level = 0;        ///< the level number played (LevelPlayer + 1 at the start)
+        int number = 0; ///< 1-based, counted from firstMatch
+        int level = 0;  ///< the level number played (LevelPlayer + 1 at the start)
         bool seeker = false;
-        bool blue = false;    ///< the seeker colour, when seeker
+        bool blue = false; ///< the seeker colour, when seeker
         bool win = false;
         bool skipped = false; ///< left a lost match through skip level
         int gold = 0;         ///< the match's gold when it was decided
@@ -72,7 +72,7 @@ class SoakPlayer : public platform::Behaviour<SoakPlayer> {
     double matchStart_ = 0; // game time of the match start [s]
     const char* leaveButton_ = "btnReplay";
     int losses_ = 0;
-    int levelBefore_ = 0;   // LevelPlayer when the result came
+    int levelBefore_ = 0; // LevelPlayer when the result came
     bool started_ = false;
     bool done_ = false;
 };

@@ -59,7 +59,8 @@ bool WriteRecord::parse(const std::string& line, std::string& error) {
             error = "bad line: " + line;
             return false;
         }
-        Begun b{unescaped(key), type == "int" ? Value{std::atoi(value.c_str())} : Value{std::strtof(value.c_str(), nullptr)}};
+        Begun b{unescaped(key),
+                type == "int" ? Value{std::atoi(value.c_str())} : Value{std::strtof(value.c_str(), nullptr)}};
         known_.insert(b.key);
         open_[seq] = std::move(b);
         return true;
@@ -78,7 +79,9 @@ bool WriteRecord::parse(const std::string& line, std::string& error) {
     return false;
 }
 
-std::set<std::string> WriteRecord::keys() const { return known_; }
+std::set<std::string> WriteRecord::keys() const {
+    return known_;
+}
 
 std::set<std::string> WriteRecord::allowed(const std::string& key) const {
     std::set<std::string> out;
@@ -90,8 +93,10 @@ std::set<std::string> WriteRecord::allowed(const std::string& key) const {
 }
 
 void WriteRecord::settle(const std::string& key, const std::optional<Value>& found) {
-    if (found) saved_[key] = *found;
-    else saved_.erase(key);
+    if (found)
+        saved_[key] = *found;
+    else
+        saved_.erase(key);
 }
 
 std::string WriteRecord::show(const std::optional<Value>& value) {

@@ -46,18 +46,24 @@ struct Options {
     int kills = 50;
     unsigned seed = 1;
     fs::path dataDir;
-    double maxSeconds = 0.02; // the kill comes this long at most after the scene is reached (dozens of frames)
+    double maxSeconds =
+        0.02; // the kill comes this long at most after the scene is reached (dozens of frames)
 };
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         const char* value = argv[i + 1];
-        if (flag == "--kills") o.kills = std::atoi(value);
-        else if (flag == "--seed") o.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
-        else if (flag == "--data-dir") o.dataDir = value;
-        else if (flag == "--max-seconds") o.maxSeconds = std::atof(value);
-        else return false;
+        if (flag == "--kills")
+            o.kills = std::atoi(value);
+        else if (flag == "--seed")
+            o.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
+        else if (flag == "--data-dir")
+            o.dataDir = value;
+        else if (flag == "--max-seconds")
+            o.maxSeconds = std::atof(value);
+        else
+            return false;
     }
     return argc % 2 == 1 && o.kills > 0 && o.maxSeconds > 0.0;
 }
@@ -70,7 +76,8 @@ pid_t spawn(const std::vector<std::string>& args, const fs::path& journal, const
     std::freopen(out.c_str(), "w", stdout);
     std::freopen("/dev/null", "w", stderr);
     std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
     ::_exit(127);
@@ -109,8 +116,9 @@ std::string checkStore(const fs::path& dir, WriteRecord& record) {
         std::set<std::string> allowed = record.allowed(key);
         const bool isFloat = std::any_of(allowed.begin(), allowed.end(),
                                          [](const std::string& v) { return v.starts_with("float"); });
-        if (allowed.erase("(none)")) allowed.insert(isFloat ? WriteRecord::show(WriteRecord::Value{0.0f})
-                                                            : WriteRecord::show(WriteRecord::Value{0}));
+        if (allowed.erase("(none)"))
+            allowed.insert(isFloat ? WriteRecord::show(WriteRecord::Value{0.0f})
+                                   : WriteRecord::show(WriteRecord::Value{0}));
         const std::string found = storedValue(*store, key, isFloat);
         if (!allowed.contains(found)) {
             std::string want;
@@ -118,7 +126,8 @@ std::string checkStore(const fs::path& dir, WriteRecord& record) {
                 want += (want.empty() ? "" : " or ") + v;
             return "key " + key + " holds " + found + ", the game last wrote " + want;
         }
-        record.settle(key, isFloat ? WriteRecord::Value{store->getFloat(key)} : WriteRecord::Value{store->getInt(key)});
+        record.settle(key, isFloat ? WriteRecord::Value{store->getFloat(key)}
+                                   : WriteRecord::Value{store->getInt(key)});
     }
     return {};
 }
@@ -133,13 +142,15 @@ int fail(const std::string& why) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fputs("usage: grubble_killtest [--kills N] [--seed N] [--data-dir DIR] [--max-seconds S]\n", stderr);
+        std::fputs("usage: grubble_killtest [--kills N] [--seed N] [--data-dir DIR] [--max-seconds S]\n",
+                   stderr);
         return 2;
     }
     const fs::path self = fs::canonical("/proc/self/exe");
     const std::string monkey = (self.parent_path() / "grubble_monkey").string();
     const std::string grubble = (self.parent_path().parent_path() / "grubble").string();
-    if (o.dataDir.empty()) o.dataDir = fs::temp_directory_path() / ("grubble-killtest-" + std::to_string(::getpid()));
+    if (o.dataDir.empty())
+        o.dataDir = fs::temp_directory_path() / ("grubble-killtest-" + std::to_string(::getpid()));
     fs::create_directories(o.dataDir);
     const fs::path journal = o.dataDir / "journal";
     const fs::path out = o.dataDir / "game.out";
@@ -150,8 +161,9 @@ int main(int argc, char** argv) {
     std::map<std::string, int> hits; // kills by scene
     for (int kill = 1; kill <= o.kills; ++kill) {
         const std::string seed = std::to_string(o.seed * 1000 + static_cast<unsigned>(kill));
-        const pid_t pid = spawn({monkey, "--frames", "100000000", "--seed", seed, "--data-dir", o.dataDir.string()},
-                                journal, out);
+        const pid_t pid =
+            spawn({monkey, "--frames", "100000000", "--seed", seed, "--data-dir", o.dataDir.string()},
+                  journal, out);
         // The kills take turns over the scenes that write the profile; each comes at a random
         // moment once the game is there (or after a while anywhere, should it not get there).
         const std::string target = kTargets[static_cast<std::size_t>(kill) % std::size(kTargets)];
@@ -163,7 +175,8 @@ int main(int argc, char** argv) {
         ::kill(pid, SIGKILL);
         const int status = waitFor(pid);
         const std::string scene = lastScene(out);
-        if (!WIFSIGNALED(status)) return fail("the game ended before the kill (status " + std::to_string(status) + ")");
+        if (!WIFSIGNALED(status))
+            return fail("the game ended before the kill (status " + std::to_string(status) + ")");
         ++hits[scene.substr(0, scene.find(" + "))];
 
         std::string error;

@@ -43,20 +43,28 @@ struct Options {
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
-        if (flag == "--require-all") o.requireAll = true;
-        else if (flag == "--quiet") o.quiet = true;
-        else if (i + 1 >= argc) return false;
-        else if (flag == "--frames") o.frames = std::strtoull(argv[++i], nullptr, 10);
-        else if (flag == "--seed") o.seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (flag == "--data-dir") o.dataDir = argv[++i];
-        else if (flag == "--ads") o.ads = argv[++i];
-        else return false;
+        if (flag == "--require-all")
+            o.requireAll = true;
+        else if (flag == "--quiet")
+            o.quiet = true;
+        else if (i + 1 >= argc)
+            return false;
+        else if (flag == "--frames")
+            o.frames = std::strtoull(argv[++i], nullptr, 10);
+        else if (flag == "--seed")
+            o.seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (flag == "--data-dir")
+            o.dataDir = argv[++i];
+        else if (flag == "--ads")
+            o.ads = argv[++i];
+        else
+            return false;
     }
     return o.frames > 0 && (o.ads == "always" || o.ads == "never" || o.ads == "flaky");
 }
 
 const char* const kEveryScene[] = {"lobby", "tutorial", "match", "result sequence", "win", "lose",
-                                   "shop", "settings", "ad", "purchase"};
+                                   "shop",  "settings", "ad",    "purchase"};
 
 // The store as the next launch finds it holds what the game last wrote.
 std::string checkReopened(const fs::path& dir, const std::map<std::string, int>& written) {
@@ -64,8 +72,8 @@ std::string checkReopened(const fs::path& dir, const std::map<std::string, int>&
     auto store = platform::PreferenceStore::open(dir, log);
     for (const auto& [key, value] : written)
         if (store->getInt(key) != value)
-            return "reopened store holds " + key + " = " + std::to_string(store->getInt(key)) + ", the game had " +
-                   std::to_string(value);
+            return "reopened store holds " + key + " = " + std::to_string(store->getInt(key)) +
+                   ", the game had " + std::to_string(value);
     if (log.lineCount() != 0) return "reopening the store logged: " + log.recentLines().front();
     return {};
 }
@@ -80,7 +88,8 @@ int main(int argc, char** argv) {
                    stderr);
         return 2;
     }
-    if (o.dataDir.empty()) o.dataDir = fs::temp_directory_path() / ("grubble-monkey-" + std::to_string(::getpid()));
+    if (o.dataDir.empty())
+        o.dataDir = fs::temp_directory_path() / ("grubble-monkey-" + std::to_string(::getpid()));
 
     app::CommandLine cl;
     cl.seed = o.seed;
@@ -119,9 +128,13 @@ int main(int argc, char** argv) {
             scene = now;
         }
         const InfoPlayer::Profile& p = InfoPlayer::profile(game);
-        written = {{"GoldPlayer", p.GoldPlayer}, {"LevelPlayer", p.LevelPlayer}, {"LevelGame", p.LevelGame},
-                   {"settingSound", p.settingSound}, {"settingMusic", p.settingMusic},
-                   {"settingRung", p.settingRung}, {"idItemShopPlayer", p.idItemShopPlayer},
+        written = {{"GoldPlayer", p.GoldPlayer},
+                   {"LevelPlayer", p.LevelPlayer},
+                   {"LevelGame", p.LevelGame},
+                   {"settingSound", p.settingSound},
+                   {"settingMusic", p.settingMusic},
+                   {"settingRung", p.settingRung},
+                   {"idItemShopPlayer", p.idItemShopPlayer},
                    {"idItemShopGrubble", p.idItemShopGrubble}};
         if (fault.empty() && o.requireAll)
             for (const char* wanted : kEveryScene)

@@ -45,12 +45,18 @@ bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         const char* value = argv[i + 1];
-        if (flag == "--matches") o.matches = std::atoi(value);
-        else if (flag == "--first") o.first = std::atoi(value);
-        else if (flag == "--seed") o.seed = std::strtoull(value, nullptr, 10);
-        else if (flag == "--data-dir") o.dataDir = value;
-        else if (flag == "--max-growth-mb") o.maxGrowthMb = std::atof(value);
-        else return false;
+        if (flag == "--matches")
+            o.matches = std::atoi(value);
+        else if (flag == "--first")
+            o.first = std::atoi(value);
+        else if (flag == "--seed")
+            o.seed = std::strtoull(value, nullptr, 10);
+        else if (flag == "--data-dir")
+            o.dataDir = value;
+        else if (flag == "--max-growth-mb")
+            o.maxGrowthMb = std::atof(value);
+        else
+            return false;
     }
     return argc % 2 == 1 && o.matches > 0 && o.first >= 0;
 }
@@ -66,8 +72,9 @@ std::string checkReopened(const fs::path& dir, const SoakPlayer::Ledger& ledger)
     auto store = platform::PreferenceStore::open(dir, log);
     const int gold = store->getInt("GoldPlayer");
     const int levels = store->getInt("LevelPlayer");
-    if (gold != ledger.gold) return "reopened store holds " + std::to_string(gold) + " gold, the matches paid " +
-                                    std::to_string(ledger.gold);
+    if (gold != ledger.gold)
+        return "reopened store holds " + std::to_string(gold) + " gold, the matches paid " +
+               std::to_string(ledger.gold);
     if (levels != ledger.advances)
         return "reopened store holds LevelPlayer " + std::to_string(levels) + " after " +
                std::to_string(ledger.advances) + " advances";
@@ -80,11 +87,13 @@ std::string checkReopened(const fs::path& dir, const SoakPlayer::Ledger& ledger)
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fputs("usage: grubble_soak --matches N [--first K] [--data-dir DIR] [--seed N] [--max-growth-mb M]\n",
-                   stderr);
+        std::fputs(
+            "usage: grubble_soak --matches N [--first K] [--data-dir DIR] [--seed N] [--max-growth-mb M]\n",
+            stderr);
         return 2;
     }
-    if (o.dataDir.empty()) o.dataDir = fs::temp_directory_path() / ("grubble-soak-" + std::to_string(::getpid()));
+    if (o.dataDir.empty())
+        o.dataDir = fs::temp_directory_path() / ("grubble-soak-" + std::to_string(::getpid()));
 
     app::CommandLine cl;
     cl.seed = o.seed;
@@ -118,13 +127,15 @@ int main(int argc, char** argv) {
         };
         // Generous: a match lasts minutes of game time at most, the screens between seconds.
         const double limit = 900.0 * o.matches + 120.0;
-        while (!player.finished() && game.time().unscaledTime < limit) game.step(1.0f / 60.0f);
+        while (!player.finished() && game.time().unscaledTime < limit)
+            game.step(1.0f / 60.0f);
         fault = player.fault;
         ledger = player.ledger;
         decided = static_cast<int>(player.played.size());
     }
     if (!fault.empty()) return fail(fault);
-    if (decided != o.matches) return fail(std::to_string(decided) + " of " + std::to_string(o.matches) + " matches decided");
+    if (decided != o.matches)
+        return fail(std::to_string(decided) + " of " + std::to_string(o.matches) + " matches decided");
     if (std::string why = checkReopened(o.dataDir, ledger); !why.empty()) return fail(why);
     for (std::size_t i = 1; i < samples.size(); ++i)
         if (samples[i] > samples[0] + o.maxGrowthMb)

@@ -12,8 +12,8 @@
 #include <string>
 
 #include <linux/capability.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "app/SampleScene.h"
@@ -63,10 +63,12 @@ Played play(const fs::path& dir) {
     auto& bot = game.createObject("AutoplayBot").addComponent<app::AutoplayBot>();
     bot.side = app::AutoplayBot::Side::Alternate;
     bot.matches = kMatches;
-    while (!game.quitRequested() && game.time().unscaledTime < 300.0 * kMatches) game.step(1.0f / 60);
+    while (!game.quitRequested() && game.time().unscaledTime < 300.0 * kMatches)
+        game.step(1.0f / 60);
     out.matches = static_cast<int>(bot.results.size());
     out.gold = InfoPlayer::profile(game).GoldPlayer;
-    for (const auto& r : bot.results) out.paid += r.gold;
+    for (const auto& r : bot.results)
+        out.paid += r.gold;
     for (const std::string& line : game.log().recentLines()) {
         const auto quote = line.find("could not save \"");
         if (quote == std::string::npos) {
@@ -96,7 +98,8 @@ TEST(SavesThatFail, OnAFullDiskTheGamePlaysOnAndEachKeyIsReportedOnce) {
     EXPECT_EQ(p.gold, 70 + p.paid) << "the game goes on with the values it could not save";
     ASSERT_FALSE(p.failuresByKey.empty()) << "the result screens write the gold at least";
     EXPECT_TRUE(p.failuresByKey.contains("GoldPlayer"));
-    for (const auto& [key, lines] : p.failuresByKey) EXPECT_EQ(lines, 1) << key;
+    for (const auto& [key, lines] : p.failuresByKey)
+        EXPECT_EQ(lines, 1) << key;
     EXPECT_EQ(storedGold(dir.path()), 70) << "the file keeps the value from before";
 }
 
@@ -105,7 +108,8 @@ bool dropFileOverrides() {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct caps[2] = {};
     if (::syscall(SYS_capget, &header, caps) != 0) return false;
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) caps[cap / 32].effective &= ~(1u << (cap % 32));
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        caps[cap / 32].effective &= ~(1u << (cap % 32));
     return ::syscall(SYS_capset, &header, caps) == 0;
 }
 
@@ -117,7 +121,8 @@ std::string playOnAReadOnlyDir(const fs::path& dir) {
     if (!p.failuresByKey.empty()) return "a store in memory logged a failed save";
     if (p.otherErrors != 1) return "want one line about the store, got " + std::to_string(p.otherErrors);
     if (p.gold != 70 + p.paid) return "the game did not start from the saved gold: " + p.firstError;
-    if (const int gold = storedGold(dir); gold != 70) return "the file holds " + std::to_string(gold) + " gold";
+    if (const int gold = storedGold(dir); gold != 70)
+        return "the file holds " + std::to_string(gold) + " gold";
     return {};
 }
 
