@@ -40,7 +40,7 @@ using reliability::WriteRecord;
 using Clock = std::chrono::steady_clock;
 
 const char* const kTargets[] = {"match", "win", "lose", "shop"};
-constexpr int kReachSeconds = 60; // wall time allowed to reach the scene a kill aims at
+constexpr int kReachSeconds = 20; // wall time allowed to reach the scene a kill aims at
 
 struct Options {
     int kills = 50;
