@@ -6,6 +6,7 @@
 #include "app/replay/Repeatable.h"
 #include "app/replay/ReplayRecorder.h"
 #include "platform/input/Input.h"
+#include "platform/render/Display.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/ui/UiSystem.h"
 
@@ -49,8 +50,13 @@ ReplayOutcome ReplayPlayer::play() {
     platform::Game& game = *game_;
     auto& input = game.slot<platform::Input>();
     auto& ui = game.slot<platform::UiSystem>();
+    auto& display = game.slot<platform::Display>();
     for (const platform::InputFrame& frame : file_.frames) {
-        if (frame.screen) ui.setScreenSize(*frame.screen);
+        if (frame.screen) {
+            // The window's size as recorded: the layout and the cameras' projection follow it.
+            ui.setScreenSize(*frame.screen);
+            display.setVirtualSize(*frame.screen);
+        }
         for (const platform::InputEvent& e : frame.events)
             input.inject(e);
         game.step(frame.dt);
