@@ -120,15 +120,18 @@ std::vector<SceneObject*> Game::roots() const {
 }
 
 SceneObject* Game::findObject(std::string_view name) const {
-    std::function<SceneObject*(SceneObject&)> walk = [&](SceneObject& o) -> SceneObject* {
-        if (!o.activeInHierarchy_) return nullptr;
-        if (o.name_ == name) return &o;
-        for (auto& c : o.children_)
-            if (SceneObject* f = walk(*c)) return f;
-        return nullptr;
+    // A plain recursion: screens look objects up by name every frame.
+    struct Search {
+        static SceneObject* in(SceneObject& o, std::string_view name) {
+            if (!o.activeInHierarchy_) return nullptr;
+            if (o.name_ == name) return &o;
+            for (auto& c : o.children_)
+                if (SceneObject* f = in(*c, name)) return f;
+            return nullptr;
+        }
     };
     for (const auto& r : roots_)
-        if (SceneObject* f = walk(*r)) return f;
+        if (SceneObject* f = Search::in(*r, name)) return f;
     return nullptr;
 }
 
