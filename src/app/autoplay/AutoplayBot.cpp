@@ -7,12 +7,10 @@
 
 namespace app {
 
-using platform::Key;
-
 namespace {
 constexpr double kThinkTime = 0.6;      // a person's pause before pressing on a new screen [s]
 constexpr double kResultLinger = 3.0;   // time spent on a result screen [s]
-constexpr Key kKeys[] = {Key::W, Key::A, Key::S, Key::D};
+constexpr double kThinkPeriod = 0.2;   // how often the bot looks at the match and steers [s]
 }  // namespace
 
 void AutoplayBot::onCreate() {
@@ -37,26 +35,19 @@ bool AutoplayBot::press(const char* objectName) {
 }
 
 void AutoplayBot::release() {
-    for (Key& k : held_) {
-        if (k != Key::Unknown) game().slot<platform::Input>().injectKey(k, false);
-        k = Key::Unknown;
-    }
+    if (hider_) hider_->stop();
+    if (seeker_) seeker_->stop();
 }
 
-void AutoplayBot::steer(double now) {
-    if (now < nextTurn_) return;
-    release();
-    nextTurn_ = now + random_.range(0.8f, 2.5f);
-    // Now and then stand still, as a hiding player does behind cover.
-    if (random_.range(0, 5) == 0) return;
-    auto& input = game().slot<platform::Input>();
-    held_[0] = kKeys[random_.range(0, 4)];
-    input.injectKey(held_[0], true);
-    if (random_.range(0, 3) == 0) {
-        held_[1] = kKeys[random_.range(0, 4)];
-        if (held_[1] == held_[0]) held_[1] = Key::Unknown;
-        else input.injectKey(held_[1], true);
-    }
+void AutoplayBot::play(double now) {
+    if (now < nextThink_) return;
+    nextThink_ = now + kThinkPeriod;
+    if (!hider_) hider_ = std::make_shared<HiderPlan>(game(), random_);
+    if (!seeker_) seeker_ = std::make_shared<SeekerPlan>(game(), random_);
+    GameManager* gm = GameManager::instance(game());
+    const bool hunting = gm && gm->grubblePlay;
+    if (playingSeeker_) seeker_->think(hunting);
+    else hider_->think(now, hunting);
 }
 
 void AutoplayBot::update() {
@@ -70,7 +61,7 @@ void AutoplayBot::update() {
     }
     if (gm->isPlayGame) {
         if (matchStart_ < 0) matchStart_ = game().time().time;
-        steer(now);
+        play(game().time().time);
         return;
     }
     const bool won = game().findObject("PanelWin") != nullptr;

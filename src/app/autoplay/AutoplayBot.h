@@ -4,8 +4,11 @@
 // It lives across scene loads and stops the game once it has played its matches.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "app/autoplay/HiderPlan.h"
+#include "app/autoplay/SeekerPlan.h"
 #include "platform/core/Game.h"
 #include "platform/core/Random.h"
 #include "platform/input/InputEvent.h"
@@ -37,13 +40,14 @@ public:
 
 private:
     bool press(const char* objectName);
-    void steer(double now);
+    void play(double now);
     void release();
     bool seekerNext() const;
 
     platform::Random random_;
-    platform::Key held_[2] = {platform::Key::Unknown, platform::Key::Unknown};
-    double nextTurn_ = 0;        // unscaled game time of the next change of direction [s]
+    std::shared_ptr<HiderPlan> hider_;  // made on the first match frame; never copied in practice
+    std::shared_ptr<SeekerPlan> seeker_;
+    double nextThink_ = 0;       // game time of the next look at the match [s]
     double matchStart_ = -1;     // game time the running match started [s]
     double resultShownAt_ = -1;  // unscaled time the result screen came up [s]
     double lobbySince_ = -1;     // unscaled time the lobby came up [s]
