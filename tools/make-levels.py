@@ -133,7 +133,7 @@ def level(n, name, w, d, hiders, time, offset, light, obstacles, puddles, gold, 
 
 EASY = {"radius": 6, "follow": 4, "range": 5.5, "angle": 30, "forward": 5, "keep": 7}
 MID = {"radius": 7, "follow": 5, "range": 6.0, "angle": 35, "forward": 6, "keep": 8}
-HARD = {"radius": 8, "follow": 6, "range": 6.5, "angle": 40, "forward": 6.5, "keep": 9}
+HARD = {"radius": 8, "follow": 6, "range": 5.0, "angle": 32, "forward": 6.0, "keep": 9}
 
 SUN = [1.0, 0.96, 0.88, 1]
 MORNING = [1.0, 0.9, 0.8, 1]
@@ -141,53 +141,53 @@ DUSK = [1.0, 0.8, 0.7, 1]
 COOL = [0.85, 0.92, 1.0, 1]
 
 LEVELS = [
-    level(1, "Backyard", 20, 20, 5, 60, 1, SUN,
+    level(1, "Backyard", 20, 20, 5, 11, 2, SUN,
           [crate(-4, 1), crate(4, -1), crate(0, 5), crate(-5, -4, 1.2), table(5, 5)],
           [(-1, -2, 1.2)], [(-7, 7, 15), (7, -6, 15)], EASY, step=4.0),
-    level(2, "Garden Shed", 22, 22, 5, 60, 1, MORNING,
+    level(2, "Garden Shed", 22, 22, 5, 13, 2, MORNING,
           [wall_x(-7, -2, 2), wall_z(2, 6.5, -7), wall_z(2, 6.5, -2), crate(5, 2), crate(6, -4), crate(-4, -5)],
           [(3, -1, 1.3)], [(-4, 6, 20), (8, 8, 15)], EASY, step=4.0),
-    level(3, "Crate Stacks", 24, 24, 6, 70, 1, SUN,
+    level(3, "Crate Stacks", 24, 24, 6, 15, 3, SUN,
           [crate(x, z) for x in (-6, 0, 6) for z in (-5, 1, 7)] + [crate(-3, -1, 1.0, 30), crate(3, 4, 1.0, 45)],
           [(-3, 4, 1.2), (3, -2, 1.2)], [(-9, 9, 20), (9, 9, 20), (0, -2, 10)], EASY, step=4.5),
-    level(4, "Pillar Hall", 26, 26, 6, 70, 1, COOL,
+    level(4, "Pillar Hall", 26, 26, 6, 14, 3, COOL,
           [pillar(x, z, 1.2) for x in (-8, -3, 3, 8) for z in (-6, 0, 6)] + [table(0, 9, 4, 1.4)],
           [(0, -3, 1.4), (-5, 3, 1.2)], [(-10, 10, 20), (10, -3, 20), (0, 3, 10)], MID, step=4.5),
-    level(5, "Two Rooms", 28, 24, 6, 75, 2, MORNING,
+    level(5, "Two Rooms", 28, 24, 6, 13, 3, MORNING,
           [wall_x(-14, -8, 1), wall_x(-4, 4, 1), wall_x(8, 14, 1), crate(-9, 6), crate(9, -5), crate(0, -5),
            table(-2, 7, 3, 1.2), pillar(6, 6)],
           [(-6, -3, 1.3), (6, 4, 1.3)], [(-11, 9, 25), (11, -8, 25)], MID, step=4.5),
-    level(6, "Corridors", 30, 30, 7, 80, 2, SUN,
+    level(6, "Corridors", 30, 30, 7, 15, 3, SUN,
           [wall_z(-15, -4, -7), wall_z(0, 9, -7), wall_z(-9, 4, 0), wall_z(8, 15, 0), wall_z(-15, -6, 7), wall_z(-2, 10, 7),
            wall_x(-15, -10, 3), wall_x(10, 15, -3), crate(-11, -9), crate(11, 9), crate(3, -11)],
           [(-3.5, -6, 1.3), (3.5, 6, 1.3), (10, 2, 1.2)], [(-12, 12, 25), (12, -12, 25), (-3, 12, 20)], MID, step=5.0),
-    level(7, "Warehouse", 32, 28, 7, 90, 2, COOL,
+    level(7, "Warehouse", 32, 28, 7, 19, 3, COOL,
           [box("crate", x, z, 1.4, 7, h=2.2) for x in (-11, -6, -1, 4, 9) for z in (-5, 5)] +
           [crate(13, 0), crate(-13, 9), crate(-13, -9)],
           [(1.5, 0, 1.4), (-8.5, 9, 1.2), (11, -9, 1.2)], [(-8.5, 0, 20), (6.5, 9, 20), (13, 10, 30)], MID, step=5.0),
-    level(8, "Courtyard", 32, 32, 7, 90, 2, DUSK,
+    level(8, "Courtyard", 32, 32, 7, 18, 4, DUSK,
           [wall_x(-5, 5, 5), wall_x(-5, -1.5, -5), wall_x(1.5, 5, -5), wall_z(-5, 5, -5), wall_z(-5, 5, 5),
            pillar(-10, -10), pillar(10, -10), pillar(-10, 10), pillar(10, 10), crate(-12, 2), crate(12, -2),
            table(0, 11, 4, 1.4), table(0, -11, 4, 1.4)],
           [(-8, 0, 1.4), (8, 0, 1.4), (0, 8, 1.2)], [(0, 0, 30), (-13, -13, 20), (13, 13, 20)], HARD, step=5.0),
-    level(9, "Office", 34, 30, 8, 100, 2, COOL,
+    level(9, "Office", 34, 30, 8, 17, 4, COOL,
           [wall_z(-15, -10, -8), wall_z(-6, 4, -8), wall_z(8, 15, -8), wall_z(-15, -6, 8), wall_z(-2, 7, 8), wall_z(11, 15, 8),
            wall_x(-17, -11, 0), wall_x(11, 17, 1)] +
           [table(x, z) for x in (-13, -3, 3, 13) for z in (-8, 9)] + [crate(0, 0, 1.2), pillar(-11, 5), pillar(11, -5)],
           [(-9, -2, 1.2), (9, 3, 1.2), (0, -12, 1.3)], [(-15, 12, 25), (15, -12, 25), (0, 4, 15), (-3, -4, 15)], HARD, step=5.0),
-    level(10, "Market", 36, 36, 8, 110, 2, SUN,
+    level(10, "Market", 36, 36, 8, 18, 5, SUN,
           [box("furniture", x, z, 3.2, 2.0, h=1.6) for x in (-10, -3.5, 3.5, 10) for z in (-9, -1, 7)] +
           [pillar(-14, 14), pillar(14, 14), pillar(-14, -14), pillar(14, -14), crate(0, 13), crate(0, -13)],
           [(-6.75, 3, 1.4), (6.75, -5, 1.4), (0, 3, 1.2), (-12, -5, 1.2)],
           [(-15, 0, 25), (15, 0, 25), (0, -5, 15), (6.75, 11, 20)], HARD, step=5.0),
-    level(11, "Factory", 40, 36, 9, 120, 3, DUSK,
+    level(11, "Factory", 40, 36, 9, 20, 6, DUSK,
           [box("crate", -12, -6, 5, 3, h=2.4), box("crate", -12, 6, 5, 3, h=2.4), box("crate", 0, 0, 4, 6, h=2.8),
            box("crate", 12, -6, 5, 3, h=2.4), box("crate", 12, 6, 5, 3, h=2.4),
            wall_x(-20, -14, 12), wall_x(14, 20, -12), wall_z(10, 18, -4), wall_z(-18, -10, 4)] +
           [pillar(x, z) for x in (-6, 6) for z in (-10, 10)] + [crate(-17, -14), crate(17, 14), crate(-3, 14), crate(3, -14)],
           [(-6, 0, 1.4), (6, 0, 1.4), (0, -9, 1.2), (-12, 0, 1.2)],
           [(-17, 14, 30), (17, -14, 30), (0, 9, 20), (-12, -11, 20)], HARD, step=5.5),
-    level(12, "Castle Yard", 44, 44, 9, 120, 3, MORNING,
+    level(12, "Castle Yard", 44, 44, 9, 20, 6, MORNING,
           [wall_x(-8, -2, 8), wall_x(2, 8, 8), wall_x(-8, 8, -8), wall_z(-8, 8, -8), wall_z(-8, 8, 8),
            pillar(-8, 8, 2.0), pillar(8, 8, 2.0), pillar(-8, -8, 2.0), pillar(8, -8, 2.0),
            wall_x(-22, -14, 14), wall_x(14, 22, 14), wall_x(-22, -14, -14), wall_x(14, 22, -14),

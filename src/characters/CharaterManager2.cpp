@@ -550,6 +550,8 @@ bool CharaterManager2::arrived(Vec3 position) const {
 bool CharaterManager2::wantsToMove() const {
     const platform::NavAgent* agent = _navMeshAgent.get();
     if (!isCharacterPlayGame || isPlayer) return false;
+    // No walk under way: a pause at a patrol point, a turn, a stand after a held walk.
+    if (!isSetDestinationAi && !isFollowPlayer) return false;
     if (!agent || !agent->enabled() || !agent->isOnNavMesh() || agent->isStopped() || !agent->hasDestination())
         return false;
     return platform::math::distance(transform().position(), agent->destination()) > kArrivalDistance;

@@ -80,8 +80,9 @@ TEST(LevelSetUp, WritesTheMatchValuesBeforeTheCharactersStart) {
     GameScene s;
     s.load();
     GameManager& gm = s.gm();
-    EXPECT_FLOAT_EQ(gm.timeGame, 60);
-    EXPECT_EQ(gm.offsetWin, 1);
+    // Level 1 as shipped: an 11 s timer, two hiders spared.
+    EXPECT_FLOAT_EQ(gm.timeGame, 11);
+    EXPECT_EQ(gm.offsetWin, 2);
     EXPECT_FLOAT_EQ(gm.radiusRadaFollowPlayerOfGrubble, 7);
     for (auto& h : gm.listCharacter)
         EXPECT_FLOAT_EQ(h->radiusRadaFollowPlayerOfGrubble, 7) << "copied on the characters' first frame";
@@ -107,7 +108,7 @@ TEST(LevelSetUp, ThePlayersCharacterFollowsTheSide) {
         EXPECT_TRUE(player.isPlayer);
         if (c.seeker) EXPECT_EQ(player.object().name(), c.player);
         else EXPECT_EQ(&player.object(), &setup->parentCharacterAI->child(0));
-        EXPECT_EQ(s.gm().offsetWin, c.seeker ? 0 : 1) << "the seeker side has no offset";
+        EXPECT_EQ(s.gm().offsetWin, c.seeker ? 0 : 2) << "the seeker side has no offset";
         int players = 0;
         for (auto* list : {&s.gm().listCharacter, &s.gm().listGrubble})
             for (auto& ch : *list) players += ch->isPlayer ? 1 : 0;
