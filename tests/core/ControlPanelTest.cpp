@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ControlPanel.h"
+#include "support/QuietOptions.h"
 
 using namespace platform;
 
@@ -13,11 +14,7 @@ struct CountsEnables : Behaviour<CountsEnables> {
 };
 
 struct Screens : ::testing::Test {
-    GameOptions quiet() {
-        GameOptions o;
-        o.logToConsole = false;
-        return o;
-    }
+    static platform::GameOptions quiet() { return testsupport::quiet(); }
     Game game{quiet()};
     ControlPanel* panel = nullptr;
     SceneObject* screens[4] = {};
@@ -39,7 +36,8 @@ struct Screens : ::testing::Test {
     }
     std::vector<bool> shown() const {
         std::vector<bool> v;
-        for (auto* s : screens) v.push_back(s->activeSelf());
+        for (auto* s : screens)
+            v.push_back(s->activeSelf());
         v.push_back(extraWin->activeSelf());
         return v;
     }
@@ -48,7 +46,8 @@ struct Screens : ::testing::Test {
 TEST_F(Screens, ShowsOneKindAndHidesTheOthers) {
     EXPECT_EQ(ControlPanel::instance(game), panel) << "published on its first frame";
     panel->ActivePanel(TypePanel::Win);
-    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true, false, true})) << "entries of one kind go together";
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true, false, true}))
+        << "entries of one kind go together";
     panel->ActivePanel(TypePanel::GamePlay);
     EXPECT_EQ(shown(), (std::vector<bool>{false, true, false, false, false}));
 }
@@ -64,4 +63,4 @@ TEST_F(Screens, ShowingTheShownScreenRunsNothingAgainAndAnUnknownKindHidesAll) {
     EXPECT_EQ(gp->disables, disables + 1);
 }
 
-}  // namespace
+} // namespace

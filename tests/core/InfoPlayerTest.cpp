@@ -2,17 +2,14 @@
 
 #include "core/InfoPlayer.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "shop/DataShop.h"
+#include "support/QuietOptions.h"
 
 using namespace platform;
 
 namespace {
 
-GameOptions quiet(std::uint64_t seed = 1) {
-    GameOptions o;
-    o.seed = seed;
-    o.logToConsole = false;
-    return o;
-}
+using testsupport::quiet;
 
 TEST(InfoPlayer, AFreshInstallLoadsDefaults) {
     Game game(quiet());
@@ -31,11 +28,12 @@ TEST(InfoPlayer, LoadsEveryKeyAndWritesThrough) {
     Game game(quiet());
     PreferenceStore& store = game.prefs();
     const std::pair<const char*, int> ints[] = {
-        {"LevelGame", 4},        {"LevelPlayer", 9},       {"GoldPlayer", 250}, {"settingRung", 1},
-        {"settingSound", 2},     {"settingMusic", 1},      {"idItemShopPlayer", 3}, {"idItemShopGrubble", 5},
-        {"isFirstWorker", 1},    {"isFirstGrubble", 1},
+        {"LevelGame", 4},     {"LevelPlayer", 9},    {"GoldPlayer", 250},     {"settingRung", 1},
+        {"settingSound", 2},  {"settingMusic", 1},   {"idItemShopPlayer", 3}, {"idItemShopGrubble", 5},
+        {"isFirstWorker", 1}, {"isFirstGrubble", 1},
     };
-    for (auto [key, value] : ints) store.setInt(key, value);
+    for (auto [key, value] : ints)
+        store.setInt(key, value);
     store.setFloat("sensivitePlayer", 2.5f);
     game.createObject("info").addComponent<InfoPlayer>();
     InfoPlayer::Profile& p = InfoPlayer::profile(game);
@@ -57,14 +55,12 @@ TEST(InfoPlayer, LoadsEveryKeyAndWritesThrough) {
 TEST(InfoPlayer, LevelAdvance) {
     struct Case {
         int levelPlayer, levelGame, allLevel;
-        int expectPlayer, expectGameLow, expectGameHigh;  // LevelGame within [low, high]
+        int expectPlayer, expectGameLow, expectGameHigh; // LevelGame within [low, high]
     };
     const Case cases[] = {
-        {8, 8, 10, 9, 9, 9},   // still inside the first run of templates
-        {0, 0, 10, 1, 1, 1},
-        {9, 9, 10, 10, 1, 9},  // past the last template: a random one, never template 1
-        {25, 3, 10, 26, 1, 9},
-        {0, 0, 1, 1, 0, 0},    // a game of one template replays it
+        {8, 8, 10, 9, 9, 9},                         // still inside the first run of templates
+        {0, 0, 10, 1, 1, 1},   {9, 9, 10, 10, 1, 9}, // past the last template: a random one, never template 1
+        {25, 3, 10, 26, 1, 9}, {0, 0, 1, 1, 0, 0},   // a game of one template replays it
     };
     for (const Case& c : cases) {
         for (std::uint64_t seed = 1; seed <= 40; ++seed) {
@@ -90,9 +86,7 @@ TEST(InfoPlayer, KeyForms) {
     EXPECT_EQ(InfoPlayer::keyLogEventStartLevel(12), "LogEventStartLevel121");
 }
 
-}  // namespace
-
-#include "shop/DataShop.h"
+} // namespace
 
 namespace {
 
@@ -112,8 +106,10 @@ TEST(SkinCatalogue, AStoredSkinOutsideTheCatalogueReadsAsTheDefault) {
     const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 0}, {3, 0, 0}, {-1, 0, 0}, {1000, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(&shop.hiderSkin(c.id), &shop.productShop[static_cast<std::size_t>(c.hiderIndex)]) << c.id;
-        EXPECT_EQ(&shop.seekerSkin(c.id), &shop.produProductShopGrubblectShop[static_cast<std::size_t>(c.seekerIndex)]) << c.id;
+        EXPECT_EQ(&shop.seekerSkin(c.id),
+                  &shop.produProductShopGrubblectShop[static_cast<std::size_t>(c.seekerIndex)])
+            << c.id;
     }
 }
 
-}  // namespace
+} // namespace

@@ -16,13 +16,10 @@
 #include "screens/PanelPlayGame.h"
 #include "services/SoundManager.h"
 #include "shop/DataShop.h"
+#include "support/QuietOptions.h"
 
 struct MatchFixture : ::testing::Test {
-    static platform::GameOptions quiet() {
-        platform::GameOptions o;
-        o.logToConsole = false;
-        return o;
-    }
+    static platform::GameOptions quiet() { return testsupport::quiet(); }
     static constexpr float kDt = 1.0f / 60.0f;
 
     std::unique_ptr<platform::Game> game = std::make_unique<platform::Game>(quiet());
@@ -45,7 +42,8 @@ struct MatchFixture : ::testing::Test {
         display->sprRedDot = platform::Sprite::circle({1, 0, 0, 1});
         display->sprNormalDot = platform::Sprite::circle({1, 1, 1, 1});
         platform::SceneObject& row = g.createObject("dots", screens[1]);
-        for (int i = 0; i < hiderCount; ++i) g.createObject("dot", &row).addComponent<platform::Image>().sprite = display->sprNormalDot;
+        for (int i = 0; i < hiderCount; ++i)
+            g.createObject("dot", &row).addComponent<platform::Image>().sprite = display->sprNormalDot;
         display->parentDot = &row;
         platform::SceneObject& parent = g.createObject("parentCharacterAI");
         gm->parentCharacterAI = &parent;
@@ -119,13 +117,15 @@ struct MatchFixture : ::testing::Test {
     }
 
     void run(float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kDt + 0.5f); i < n; ++i) game->step(kDt);
+        for (int i = 0, n = static_cast<int>(seconds / kDt + 0.5f); i < n; ++i)
+            game->step(kDt);
     }
     /// Starts a match as the lobby does, and lets the characters start.
     void startMatch() {
         gm->PlayGame();
         run(0.2f);
-        for (auto* h : hiders) h->isCharacterPlayGame = true;
+        for (auto* h : hiders)
+            h->isCharacterPlayGame = true;
         if (!gm->playerIsGrubble) gm->characterIsPlayer = hiders.front();
     }
     TypePanel shownScreen() const {

@@ -4,12 +4,12 @@
 
 #include "levels/LevelCheck.h"
 #include "platform/core/Game.h"
+#include "support/QuietOptions.h"
 
 namespace {
 
 platform::GameOptions quiet() {
-    platform::GameOptions o;
-    o.logToConsole = false;
+    platform::GameOptions o = testsupport::quiet();
     o.assetsDir = GRUBBLE_TEST_ASSETS;
     return o;
 }
@@ -44,13 +44,27 @@ TEST(LevelCheck, FindsWhatWouldSpoilAMatch) {
         const char* problem;
     };
     const Case cases[] = {
-        {"a hider in a crate", [](auto& j) { j["hiders"][1]["position"] = {3.2, 0, 3}; }, "hider 1 at (3.2, 0.0, 3.0)"},
-        {"a seeker off the floor", [](auto& j) { j["seekers"]["pink"]["position"] = {30, 0, 0}; }, "the pink seeker at (30.0, 0.0, 0.0) is off the navmesh"},
-        {"a patrol point on an island", [](auto& j) {
+        {"a hider in a crate",
+         [](auto& j) {
+             j["hiders"][1]["position"] = {3.2, 0, 3};
+         },
+         "hider 1 at (3.2, 0.0, 3.0)"},
+        {"a seeker off the floor",
+         [](auto& j) {
+             j["seekers"]["pink"]["position"] = {30, 0, 0};
+         },
+         "the pink seeker at (30.0, 0.0, 0.0) is off the navmesh"},
+        {"a patrol point on an island",
+         [](auto& j) {
              j["floors"].push_back({{"center", {40, -0.1, 0}}, {"size", {8, 0.2, 8}}});
              j["patrolPoints"].push_back({40, 0, 0});
-         }, "patrol point 2 at (40.0, 0.0, 0.0) cannot be reached from hider 0"},
-        {"one place to patrol", [](auto& j) { j["patrolPoints"][1] = {5.1, 0, -5}; }, "fewer than two distinct patrol points"},
+         },
+         "patrol point 2 at (40.0, 0.0, 0.0) cannot be reached from hider 0"},
+        {"one place to patrol",
+         [](auto& j) {
+             j["patrolPoints"][1] = {5.1, 0, -5};
+         },
+         "fewer than two distinct patrol points"},
     };
     for (const Case& c : cases) {
         nlohmann::json j = yard();
@@ -58,7 +72,8 @@ TEST(LevelCheck, FindsWhatWouldSpoilAMatch) {
         const LevelCheckReport r = check(j);
         ASSERT_FALSE(r.ok()) << c.what;
         bool found = false;
-        for (const auto& p : r.problems) found |= p.find(c.problem) != std::string::npos;
+        for (const auto& p : r.problems)
+            found |= p.find(c.problem) != std::string::npos;
         EXPECT_TRUE(found) << c.what << ": " << r.problems.front();
     }
 }
@@ -70,7 +85,8 @@ TEST(LevelCheck, EveryShippedLevelPasses) {
     for (int n = 1; n <= count; ++n) {
         const std::string file = "Level/Level" + std::to_string(n) + ".json";
         auto parsed = parseLevelTemplate(game.resources().readText(file).value_or(""), file);
-        ASSERT_TRUE(std::holds_alternative<LevelTemplateData>(parsed)) << std::get<LevelError>(parsed).message;
+        ASSERT_TRUE(std::holds_alternative<LevelTemplateData>(parsed))
+            << std::get<LevelError>(parsed).message;
         const auto& level = std::get<LevelTemplateData>(parsed);
         const LevelCheckReport r = checkLevel(game, level);
         EXPECT_TRUE(r.ok()) << file << ": " << (r.ok() ? "" : r.problems.front());
@@ -79,4 +95,4 @@ TEST(LevelCheck, EveryShippedLevelPasses) {
     }
 }
 
-}  // namespace
+} // namespace

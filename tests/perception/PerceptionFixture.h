@@ -12,13 +12,10 @@
 #include "levels/LevelManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "support/QuietOptions.h"
 
 struct PerceptionFixture : ::testing::Test {
-    static platform::GameOptions quiet() {
-        platform::GameOptions o;
-        o.logToConsole = false;
-        return o;
-    }
+    static platform::GameOptions quiet() { return testsupport::quiet(); }
     static constexpr float kDt = 1.0f / 60.0f;
 
     std::unique_ptr<platform::Game> game = std::make_unique<platform::Game>(quiet());
@@ -44,7 +41,8 @@ struct PerceptionFixture : ::testing::Test {
         return c;
     }
     /// A seeker standing at `at` facing `yaw`, its cones switched on.
-    CharaterManager2& placeSeeker(platform::Vec3 at, float yaw = 0, bool blue = true, const rig::SeekerCones& cones = {}) {
+    CharaterManager2& placeSeeker(platform::Vec3 at, float yaw = 0, bool blue = true,
+                                  const rig::SeekerCones& cones = {}) {
         const auto t = rig::seeker(*game, blue, cones);
         platform::SceneObject& o = game->instantiate(*t);
         o.transform().setPosition(at);
@@ -53,7 +51,9 @@ struct PerceptionFixture : ::testing::Test {
         c.TurnOnRadaGrubble();
         return c;
     }
-    static VisionCone& coneOf(const CharaterManager2& seeker) { return *seeker.fieldOfViewGrubble->getComponent<VisionCone>(); }
+    static VisionCone& coneOf(const CharaterManager2& seeker) {
+        return *seeker.fieldOfViewGrubble->getComponent<VisionCone>();
+    }
     static RadaGrubbleForward& forwardOf(const CharaterManager2& seeker) {
         return *seeker.fieldOfViewGrubble->getComponent<RadaGrubbleForward>();
     }
@@ -62,12 +62,15 @@ struct PerceptionFixture : ::testing::Test {
     }
 
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) game->step(kDt);
+        for (int i = 0; i < frames; ++i)
+            game->step(kDt);
     }
     void run(float seconds) { step(static_cast<int>(seconds / kDt + 0.5f)); }
 
-    static bool holds(const std::vector<platform::Ref<platform::Transform>>& list, const CharaterManager2& c) {
-        return std::any_of(list.begin(), list.end(), [&](const auto& t) { return t.get() == &c.transform(); });
+    static bool holds(const std::vector<platform::Ref<platform::Transform>>& list,
+                      const CharaterManager2& c) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const auto& t) { return t.get() == &c.transform(); });
     }
     /// A point `distance` from `origin` on the ground, `degrees` off +z (positive towards +x).
     static platform::Vec3 bearing(platform::Vec3 origin, float degrees, float distance) {

@@ -19,17 +19,13 @@
 #include "platform/sdk/NetworkReachability.h"
 #include "platform/sdk/SdkJournal.h"
 #include "services/AdMediationManager.h"
+#include "support/QuietOptions.h"
 
 namespace servicestest {
 
-constexpr float kDt = 0.125f;  // exact in binary: frame times add up without rounding
+constexpr float kDt = 0.125f; // exact in binary: frame times add up without rounding
 
-inline platform::GameOptions quiet(std::uint64_t seed = 1) {
-    platform::GameOptions o;
-    o.seed = seed;
-    o.logToConsole = false;
-    return o;
-}
+using testsupport::quiet;
 
 inline platform::AdNetworkConfig fastAds() {
     platform::AdNetworkConfig c;
@@ -39,14 +35,17 @@ inline platform::AdNetworkConfig fastAds() {
     return c;
 }
 
-inline std::vector<platform::NetworkInterface> ethernet(bool up) { return {{"lo", true, true, true}, {"eth0", up, up, false}}; }
+inline std::vector<platform::NetworkInterface> ethernet(bool up) {
+    return {{"lo", true, true, true}, {"eth0", up, up, false}};
+}
 
 /// A fresh dir under the system's temp dir, removed with its contents at the end.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("grubble-services-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("grubble-services-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
@@ -55,21 +54,23 @@ public:
     }
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 /// A copy of the shipped assets/config with one file replaced.
-inline void writeAssets(const std::filesystem::path& dir, const std::string& relative, const std::string& text) {
+inline void writeAssets(const std::filesystem::path& dir, const std::string& relative,
+                        const std::string& text) {
     std::filesystem::create_directories(dir / "config");
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(GRUBBLE_TEST_ASSETS) / "config"))
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(GRUBBLE_TEST_ASSETS) / "config"))
         std::filesystem::copy_file(e.path(), dir / "config" / e.path().filename(),
                                    std::filesystem::copy_options::overwrite_existing);
     std::ofstream(dir / relative) << text;
 }
 
 class ServicesGame {
-public:
+  public:
     explicit ServicesGame(platform::GameOptions options = quiet()) : game(std::move(options)) {
         game.slot<platform::SdkJournal>().recording = true;
         ads().setConfig(fastAds());
@@ -93,7 +94,8 @@ public:
     }
     void stepFor(float seconds) {
         const int frames = static_cast<int>(seconds / kDt + 0.5f);
-        for (int i = 0; i < frames; ++i) game.step(kDt);
+        for (int i = 0; i < frames; ++i)
+            game.step(kDt);
     }
     /// Steps until `done` holds, for work that a worker thread finishes.
     template <class F> bool stepUntil(F done) {
@@ -105,11 +107,13 @@ public:
     }
     int calls(const std::string& call) const {
         const auto& e = game.findSlot<platform::SdkJournal>()->entries;
-        return static_cast<int>(std::count_if(e.begin(), e.end(), [&](const auto& x) { return x.call == call; }));
+        return static_cast<int>(
+            std::count_if(e.begin(), e.end(), [&](const auto& x) { return x.call == call; }));
     }
     bool logged(const std::string& text) {
         const auto lines = game.log().recentLines();
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(text) != l.npos; });
     }
     bool sent(const std::string& name) {
         const auto names = analytics().eventNames();
@@ -117,4 +121,4 @@ public:
     }
 };
 
-}  // namespace servicestest
+} // namespace servicestest

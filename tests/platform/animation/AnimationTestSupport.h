@@ -8,14 +8,11 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Game.h"
 #include "platform/core/SceneObject.h"
+#include "support/QuietOptions.h"
 
 namespace animtest {
 
-inline platform::GameOptions quiet() {
-    platform::GameOptions o;
-    o.logToConsole = false;
-    return o;
-}
+using testsupport::quiet;
 
 struct Call {
     std::string name;
@@ -25,7 +22,7 @@ struct Call {
 
 /// Receives the game's animation events on the animated object.
 class EventLog : public platform::Behaviour<EventLog> {
-public:
+  public:
     std::vector<Call> calls;
     /// Deactivates the object when it receives this many calls (0: never).
     int deactivateAfter = 0;
@@ -55,10 +52,11 @@ public:
         return table;
     }
 
-private:
+  private:
     void note(const char* name, int arg) {
         calls.push_back({name, arg, game().time().frameCount});
-        if (deactivateAfter > 0 && static_cast<int>(calls.size()) == deactivateAfter) object().setActive(false);
+        if (deactivateAfter > 0 && static_cast<int>(calls.size()) == deactivateAfter)
+            object().setActive(false);
     }
 };
 
@@ -72,10 +70,11 @@ struct Figure {
 inline Figure makeFigure(platform::Game& game, std::shared_ptr<const platform::AnimationGraph> graph,
                          const std::vector<std::string>& parts) {
     platform::SceneObject& o = game.createObject("figure");
-    for (const auto& p : parts) game.createObject(p, &o);
+    for (const auto& p : parts)
+        game.createObject(p, &o);
     EventLog& log = o.addComponent<EventLog>();
     platform::AnimationController& c = o.addComponent<platform::AnimationController>(std::move(graph));
     return {&o, &c, &log};
 }
 
-}  // namespace animtest
+} // namespace animtest

@@ -7,16 +7,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Game.h"
+#include "support/QuietOptions.h"
 
 using namespace platform;
 
 namespace {
 
-GameOptions quiet() {
-    GameOptions o;
-    o.logToConsole = false;
-    return o;
-}
+using testsupport::quiet;
 
 std::shared_ptr<const AudioClip> halfSecond() {
     return std::make_shared<const AudioClip>("beep", 1000, std::vector<float>(500, 0.5f));
@@ -36,7 +33,8 @@ TEST(Audio, SourcePlaysForTheClipLengthOfGameTime) {
     auto& src = game.createObject("speaker").addComponent<AudioSource>();
     src.clip = halfSecond();
     src.play();
-    for (int i = 0; i < 4; ++i) game.step(0.1f);
+    for (int i = 0; i < 4; ++i)
+        game.step(0.1f);
     EXPECT_TRUE(src.isPlaying()) << "0.4 s into a 0.5 s clip";
     EXPECT_NEAR(src.time(), 0.4f, 1e-4f);
     game.step(0.1f);
@@ -44,7 +42,8 @@ TEST(Audio, SourcePlaysForTheClipLengthOfGameTime) {
 
     src.loop = true;
     src.play();
-    for (int i = 0; i < 23; ++i) game.step(0.1f);
+    for (int i = 0; i < 23; ++i)
+        game.step(0.1f);
     EXPECT_TRUE(src.isPlaying()) << "a loop plays until stopped";
     EXPECT_NEAR(src.time(), 0.3f, 1e-3f) << "2.3 s into a 0.5 s loop";
     src.stop();
@@ -87,8 +86,8 @@ TEST(Audio, LibraryClipsAreAudibleOfSaneLengthAndRepeatable) {
         const char* name;
         float minSeconds, maxSeconds;
     };
-    const Case cases[] = {{"click", 0.02f, 0.2f}, {"tick", 0.02f, 0.2f}, {"bubble", 0.1f, 1.0f},
-                          {"rescue", 0.2f, 1.5f}, {"win", 0.8f, 3.0f},   {"lose", 0.8f, 3.0f},
+    const Case cases[] = {{"click", 0.02f, 0.2f}, {"tick", 0.02f, 0.2f},    {"bubble", 0.1f, 1.0f},
+                          {"rescue", 0.2f, 1.5f}, {"win", 0.8f, 3.0f},      {"lose", 0.8f, 3.0f},
                           {"music", 4.0f, 30.0f}, {"footstep", 0.2f, 1.0f}, {"bite", 0.1f, 0.6f},
                           {"coin", 0.1f, 0.6f}};
     const auto clips = lib.all();
@@ -103,7 +102,8 @@ TEST(Audio, LibraryClipsAreAudibleOfSaneLengthAndRepeatable) {
         EXPECT_GT(c.rms(), 0.02f) << k.name << " is silent";
         EXPECT_LE(c.peak(), 1.0f) << k.name << " clips";
         bool finite = true;
-        for (float s : c.samples()) finite = finite && std::isfinite(s);
+        for (float s : c.samples())
+            finite = finite && std::isfinite(s);
         EXPECT_TRUE(finite) << k.name;
     }
     // The loops join without a click: the last sample leads into the first.
@@ -117,4 +117,4 @@ TEST(Audio, LibraryClipsAreAudibleOfSaneLengthAndRepeatable) {
     EXPECT_EQ(again.bite->samples(), lib.bite->samples());
 }
 
-}  // namespace
+} // namespace

@@ -6,21 +6,19 @@
 #include <vector>
 
 #include "platform/core/Game.h"
+#include "support/QuietOptions.h"
 
 namespace coretest {
 
 inline platform::GameOptions quietOptions(std::uint64_t seed = 1) {
-    platform::GameOptions o;
-    o.seed = seed;
-    o.logToConsole = false;
-    return o;
+    return testsupport::quiet(seed);
 }
 
 constexpr float kDt = 1.0f / 60.0f;
 
 /// Records "name:event" for every lifecycle call.
 class Recorder : public platform::Behaviour<Recorder> {
-public:
+  public:
     explicit Recorder(std::vector<std::string>* journal = nullptr, std::string label = {})
         : journal_(journal), label_(std::move(label)) {}
     void onCreate() override { note("create"); }
@@ -34,10 +32,10 @@ public:
     std::vector<std::string>* journal_;
     std::string label_;
 
-private:
+  private:
     void note(const char* what) {
         if (journal_) journal_->push_back(label_ + ":" + what);
     }
 };
 
-}  // namespace coretest
+} // namespace coretest

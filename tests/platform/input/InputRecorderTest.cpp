@@ -7,27 +7,24 @@
 #include "platform/core/Game.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
+#include "support/QuietOptions.h"
 
 using namespace platform;
 
 namespace {
 
-GameOptions quiet() {
-    GameOptions o;
-    o.logToConsole = false;
-    return o;
-}
+using testsupport::quiet;
 
 TEST(InputRecorder, KeepsEachFramesTimeScreenAndEventsFromTheWindowAndFromInjection) {
     Game game(quiet());
     Input& input = game.slot<Input>();
     InputRecorder recorder(game);
 
-    game.step(0.25f);  // nothing happened
+    game.step(0.25f); // nothing happened
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.scancode = SDL_SCANCODE_W;
-    input.handleEvent(key);  // as the window delivers it
+    input.handleEvent(key); // as the window delivers it
     input.injectClick({100, 200});
     game.step(0.125f);
     input.setScreenSize({800, 600});
@@ -90,4 +87,4 @@ TEST(InputRecorder, FedBackTheEventsGiveTheSameHeldState) {
     EXPECT_EQ(input.pointers()[1].position, (Vec2{50, 60}));
 }
 
-}  // namespace
+} // namespace

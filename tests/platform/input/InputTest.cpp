@@ -6,16 +6,13 @@
 
 #include "platform/core/Game.h"
 #include "platform/input/Input.h"
+#include "support/QuietOptions.h"
 
 using namespace platform;
 
 namespace {
 
-GameOptions quiet() {
-    GameOptions o;
-    o.logToConsole = false;
-    return o;
-}
+using testsupport::quiet;
 
 constexpr float kDt = 1.0f / 60.0f;
 
@@ -77,7 +74,7 @@ TEST(Input, SdlEventsBecomeBottomLeftPixelsAndKeys) {
     e.key.keysym.scancode = SDL_SCANCODE_D;
     in.handleEvent(e);
     e.key.keysym.scancode = SDL_SCANCODE_A;
-    e.key.repeat = 1;  // auto-repeat is not a new press
+    e.key.repeat = 1; // auto-repeat is not a new press
     in.handleEvent(e);
 
     SDL_Event m{};
@@ -86,7 +83,7 @@ TEST(Input, SdlEventsBecomeBottomLeftPixelsAndKeys) {
     m.button.x = 100;
     m.button.y = 50;
     in.handleEvent(m);
-    SDL_Event fake = m;  // the mouse events SDL makes up from touches are dropped
+    SDL_Event fake = m; // the mouse events SDL makes up from touches are dropped
     fake.button.which = SDL_TOUCH_MOUSEID;
     fake.button.button = SDL_BUTTON_RIGHT;
     in.handleEvent(fake);
@@ -178,10 +175,10 @@ TEST(Input, GamepadSticksHaveARadialDeadZone) {
         Vec2 expected;
     };
     const Case cases[] = {
-        {{0.1f, 0.1f}, {0, 0}},          // inside the dead zone
-        {{0.6f, 0.0f}, {0.5f, 0}},       // rescaled: (0.6 - 0.2) / 0.8
-        {{0.0f, -1.0f}, {0, -1}},        // full tilt stays full
-        {{1.0f, 1.0f}, {0.70710678f, 0.70710678f}},  // a square corner is held to length 1
+        {{0.1f, 0.1f}, {0, 0}},                     // inside the dead zone
+        {{0.6f, 0.0f}, {0.5f, 0}},                  // rescaled: (0.6 - 0.2) / 0.8
+        {{0.0f, -1.0f}, {0, -1}},                   // full tilt stays full
+        {{1.0f, 1.0f}, {0.70710678f, 0.70710678f}}, // a square corner is held to length 1
     };
     for (const auto& c : cases) {
         in.injectPadAxis(pad, PadAxis::RightX, c.raw.x);
@@ -205,4 +202,4 @@ TEST(Input, GamepadSticksHaveARadialDeadZone) {
     EXPECT_EQ(in.rumble(1, 1, 10), 0);
 }
 
-}  // namespace
+} // namespace

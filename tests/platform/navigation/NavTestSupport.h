@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "support/QuietOptions.h"
 
 namespace navtest {
 
@@ -15,10 +16,8 @@ using namespace platform;
 
 constexpr float kDt = 1.0f / 60.0f;
 
-inline GameOptions quietOptions() {
-    GameOptions o;
-    o.logToConsole = false;
-    return o;
+inline platform::GameOptions quietOptions(std::uint64_t seed = 1) {
+    return testsupport::quiet(seed);
 }
 
 /// A floor slab whose top is at y = 0, spanning [x0, x1] x [z0, z1].

@@ -12,19 +12,18 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/QuietOptions.h"
 
 namespace physics_test {
 
 using namespace platform;
 
-inline GameOptions quietOptions() {
-    GameOptions o;
-    o.logToConsole = false;
-    return o;
+inline platform::GameOptions quietOptions(std::uint64_t seed = 1) {
+    return testsupport::quiet(seed);
 }
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     Game game{quietOptions()};
 
     PhysicsWorld& world() { return game.slot<PhysicsWorld>(); }
@@ -36,7 +35,8 @@ protected:
         o.addComponent<BoxCollider>().size = size;
         return o;
     }
-    SceneObject& sphere(Vec3 position, float radius, int layer = layers::Default, std::string name = "sphere") {
+    SceneObject& sphere(Vec3 position, float radius, int layer = layers::Default,
+                        std::string name = "sphere") {
         SceneObject& o = game.createObject(std::move(name));
         o.setLayer(layer);
         o.transform().setPosition(position);
@@ -51,8 +51,9 @@ protected:
         return o;
     }
     void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) game.step(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            game.step(1.0f / 60.0f);
     }
 };
 
-}  // namespace physics_test
+} // namespace physics_test

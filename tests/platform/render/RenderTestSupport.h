@@ -8,14 +8,14 @@
 #include <unistd.h>
 
 #include "platform/core/Game.h"
+#include "support/QuietOptions.h"
 
 namespace rendertest {
 
 constexpr float kDt = 1.0f / 60.0f;
 
 inline platform::GameOptions quietOptions(bool headless = true) {
-    platform::GameOptions o;
-    o.logToConsole = false;
+    platform::GameOptions o = testsupport::quiet();
     o.headless = headless;
     return o;
 }
@@ -27,10 +27,11 @@ inline bool haveDisplay() {
 
 /// A fresh, empty folder under the system temp dir.
 inline std::filesystem::path freshDir(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("grubble-render-" + name + "-" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("grubble-render-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
 }
 
-}  // namespace rendertest
+} // namespace rendertest

@@ -8,17 +8,16 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "support/QuietOptions.h"
 
 namespace platform::test {
 
-inline GameOptions quietOptions() {
-    GameOptions o;
-    o.logToConsole = false;
-    return o;
+inline platform::GameOptions quietOptions(std::uint64_t seed = 1) {
+    return testsupport::quiet(seed);
 }
 
 class UiFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     UiFixture() : game(quietOptions()), ui(game.slot<UiSystem>()), input(game.slot<Input>()) {
@@ -27,7 +26,8 @@ protected:
     }
 
     /// An element pinned to `anchor` of `parent` (the canvas by default).
-    SceneObject& element(const char* name, Vec2 anchor, Vec2 position, Vec2 size, SceneObject* parent = nullptr) {
+    SceneObject& element(const char* name, Vec2 anchor, Vec2 position, Vec2 size,
+                         SceneObject* parent = nullptr) {
         SceneObject& o = game.createObject(name, parent ? parent : root);
         o.addComponent<UiRect>().place(anchor, position, size);
         return o;
@@ -36,7 +36,8 @@ protected:
     static Vec2 centre(const SceneObject& o) { return o.getComponent<UiRect>()->screenRect().center(); }
 
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) game.step(kDt);
+        for (int i = 0; i < frames; ++i)
+            game.step(kDt);
     }
 
     Game game;
@@ -46,4 +47,4 @@ protected:
     Canvas* canvas = nullptr;
 };
 
-}  // namespace platform::test
+} // namespace platform::test
