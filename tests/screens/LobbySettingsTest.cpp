@@ -125,16 +125,16 @@ TEST_F(SettingsTest, TogglesTurnOneOnAndAnythingElseOffAndSaveAtOnce) {
 
 TEST_F(SettingsTest, PopupPausesTheGameAndStoresTheSensitivityOnlyWhenItCloses) {
     build();
-    gm->speedRotatePlayer = 0.25f;
+    gm->speedRotatePlayer = 8.25f;
     settings().ActiveSetting();
     EXPECT_TRUE(settings().isActive);
     EXPECT_TRUE(settings().popupSetting->activeSelf());
     EXPECT_EQ(game->time().timeScale, 0);
-    EXPECT_FLOAT_EQ(settings().sliderSensitive->value(), 0.25f) << "a fresh profile proposes the default";
-    EXPECT_EQ(settings().txtSensitive->text, "0.3");
+    EXPECT_FLOAT_EQ(settings().sliderSensitive->value(), 8.25f) << "a fresh profile proposes the default";
+    EXPECT_EQ(settings().txtSensitive->text, "8.3");
 
-    settings().sliderSensitive->setValue(0.8f);
-    EXPECT_EQ(settings().txtSensitive->text, "0.8");
+    settings().sliderSensitive->setValue(12.5f);
+    EXPECT_EQ(settings().txtSensitive->text, "12.5");
     EXPECT_EQ(profile().sensivitePlayer, 0);
     EXPECT_EQ(game->prefs().getFloat("sensivitePlayer"), 0) << "nothing stored while open";
 
@@ -144,11 +144,11 @@ TEST_F(SettingsTest, PopupPausesTheGameAndStoresTheSensitivityOnlyWhenItCloses) 
     EXPECT_FALSE(settings().isActive);
     EXPECT_FALSE(settings().popupSetting->activeSelf());
     EXPECT_EQ(game->time().timeScale, 1);
-    EXPECT_FLOAT_EQ(profile().sensivitePlayer, 0.8f);
-    EXPECT_FLOAT_EQ(game->prefs().getFloat("sensivitePlayer"), 0.8f);
+    EXPECT_FLOAT_EQ(profile().sensivitePlayer, 12.5f);
+    EXPECT_FLOAT_EQ(game->prefs().getFloat("sensivitePlayer"), 12.5f);
 
     settings().ActiveSetting();
-    EXPECT_FLOAT_EQ(settings().sliderSensitive->value(), 0.8f) << "the stored value comes back";
+    EXPECT_FLOAT_EQ(settings().sliderSensitive->value(), 12.5f) << "the stored value comes back";
 }
 
 TEST_F(SettingsTest, SensitivityReadsWithAtMostOneDecimal) {

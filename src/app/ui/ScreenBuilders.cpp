@@ -463,8 +463,10 @@ SettingManager& buildSettings(SceneObject& root, GameScreens& out) {
     label(box, "sensitivity", kCentre, {0, -46}, {560, 34}, "LOOK SENSITIVITY", inkText(26));
     SceneObject& slider = element(box, "sliderSensitive", kCentre, {-40, -96}, {420, 56});
     Slider& s = slider.addComponent<Slider>();
-    s.minValue = 0.1f;
-    s.maxValue = 1.0f;
+    // Degrees of turn per pixel of drag per second of frame: at 60 frames a second the default
+    // of 8 turns a drag across the whole screen by about half a turn.
+    s.minValue = 2.0f;
+    s.maxValue = 20.0f;
     s.trackColor = {0.13f, 0.15f, 0.27f, 0.18f};
     s.fillColor = pal::kBlue;
     s.handleColor = pal::kBlue;
