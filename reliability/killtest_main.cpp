@@ -30,6 +30,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "reliability/HeadlessRun.h"
 #include "reliability/WriteRecord.h"
 
 namespace {
@@ -149,8 +150,7 @@ int main(int argc, char** argv) {
     const fs::path self = fs::canonical("/proc/self/exe");
     const std::string monkey = (self.parent_path() / "grubble_monkey").string();
     const std::string grubble = (self.parent_path().parent_path() / "grubble").string();
-    if (o.dataDir.empty())
-        o.dataDir = fs::temp_directory_path() / ("grubble-killtest-" + std::to_string(::getpid()));
+    o.dataDir = reliability::HeadlessRun::dataDir(o.dataDir, "killtest");
     fs::create_directories(o.dataDir);
     const fs::path journal = o.dataDir / "journal";
     const fs::path out = o.dataDir / "game.out";

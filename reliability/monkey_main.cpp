@@ -15,16 +15,13 @@
 #include <map>
 #include <string>
 
-#include <unistd.h>
-
 #include "app/CommandLine.h"
 #include "app/Launch.h"
 #include "app/SampleScene.h"
 #include "core/InfoPlayer.h"
-#include "platform/core/Log.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/sdk/AdNetwork.h"
 #include "reliability/FrameInvariants.h"
+#include "reliability/HeadlessRun.h"
 #include "reliability/MonkeyPlayer.h"
 
 namespace {
@@ -66,18 +63,6 @@ bool parse(int argc, char** argv, Options& o) {
 const char* const kEveryScene[] = {"lobby", "tutorial", "match", "result sequence", "win", "lose",
                                    "shop",  "settings", "ad",    "purchase"};
 
-// The store as the next launch finds it holds what the game last wrote.
-std::string checkReopened(const fs::path& dir, const std::map<std::string, int>& written) {
-    platform::Log log;
-    auto store = platform::PreferenceStore::open(dir, log);
-    for (const auto& [key, value] : written)
-        if (store->getInt(key) != value)
-            return "reopened store holds " + key + " = " + std::to_string(store->getInt(key)) +
-                   ", the game had " + std::to_string(value);
-    if (log.lineCount() != 0) return "reopening the store logged: " + log.recentLines().front();
-    return {};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -88,21 +73,13 @@ int main(int argc, char** argv) {
                    stderr);
         return 2;
     }
-    if (o.dataDir.empty())
-        o.dataDir = fs::temp_directory_path() / ("grubble-monkey-" + std::to_string(::getpid()));
-
-    app::CommandLine cl;
-    cl.seed = o.seed;
-    cl.seedGiven = true;
-    cl.dataDir = o.dataDir;
-    cl.ads = o.ads;
+    o.dataDir = reliability::HeadlessRun::dataDir(o.dataDir, "monkey");
+    const app::CommandLine cl = reliability::HeadlessRun::commandLine(o.seed, o.dataDir, o.ads);
     std::map<std::string, std::uint64_t> framesIn;
     std::map<std::string, int> written;
     std::string fault;
     {
-        platform::GameOptions options = app::gameOptions(cl, true);
-        options.logToConsole = false;
-        platform::Game game(options);
+        platform::Game game(reliability::HeadlessRun::quietOptions(cl));
         app::applyCommandLine(game, cl);
         auto& ads = game.slot<platform::AdNetwork>();
         platform::AdNetworkConfig config = ads.config();
@@ -142,7 +119,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& [scene, frames] : framesIn)
         std::printf("%8llu frames: %s\n", static_cast<unsigned long long>(frames), scene.c_str());
-    if (fault.empty()) fault = checkReopened(o.dataDir, written);
+    if (fault.empty()) fault = reliability::HeadlessRun::checkReopened(o.dataDir, written, "the game");
     if (!fault.empty()) {
         std::printf("monkey: FAIL %s\n", fault.c_str());
         return 1;

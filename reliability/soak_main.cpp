@@ -15,20 +15,18 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/CommandLine.h"
 #include "app/Launch.h"
 #include "app/SampleScene.h"
 #include "core/InfoPlayer.h"
-#include "platform/core/Log.h"
-#include "platform/prefs/PreferenceStore.h"
+#include "reliability/HeadlessRun.h"
 #include "reliability/ResidentMemory.h"
 #include "reliability/SoakPlayer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using reliability::HeadlessRun;
 using reliability::SoakPlayer;
 
 constexpr int kSampleEvery = 50; // matches between memory samples
@@ -66,22 +64,6 @@ int fail(const std::string& why) {
     return 1;
 }
 
-// The store as the next launch finds it.
-std::string checkReopened(const fs::path& dir, const SoakPlayer::Ledger& ledger) {
-    platform::Log log;
-    auto store = platform::PreferenceStore::open(dir, log);
-    const int gold = store->getInt("GoldPlayer");
-    const int levels = store->getInt("LevelPlayer");
-    if (gold != ledger.gold)
-        return "reopened store holds " + std::to_string(gold) + " gold, the matches paid " +
-               std::to_string(ledger.gold);
-    if (levels != ledger.advances)
-        return "reopened store holds LevelPlayer " + std::to_string(levels) + " after " +
-               std::to_string(ledger.advances) + " advances";
-    if (log.lineCount() != 0) return "reopening the store logged: " + log.recentLines().front();
-    return {};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,22 +74,15 @@ int main(int argc, char** argv) {
             stderr);
         return 2;
     }
-    if (o.dataDir.empty())
-        o.dataDir = fs::temp_directory_path() / ("grubble-soak-" + std::to_string(::getpid()));
-
-    app::CommandLine cl;
-    cl.seed = o.seed;
-    cl.seedGiven = true;
-    cl.dataDir = o.dataDir;
-    cl.ads = "always"; // every rewarded video fills, so every skip is granted
+    o.dataDir = HeadlessRun::dataDir(o.dataDir, "soak");
+    // Every rewarded video fills, so every skip is granted.
+    const app::CommandLine cl = HeadlessRun::commandLine(o.seed, o.dataDir, "always");
     SoakPlayer::Ledger ledger;
     std::vector<double> samples; // resident MB every kSampleEvery matches
     std::string fault;
     int decided = 0;
     {
-        platform::GameOptions options = app::gameOptions(cl, true);
-        options.logToConsole = false;
-        platform::Game game(options);
+        platform::Game game(HeadlessRun::quietOptions(cl));
         app::applyCommandLine(game, cl);
         app::registerScenes(game);
         game.scenes().load("Startup");
@@ -136,7 +111,10 @@ int main(int argc, char** argv) {
     if (!fault.empty()) return fail(fault);
     if (decided != o.matches)
         return fail(std::to_string(decided) + " of " + std::to_string(o.matches) + " matches decided");
-    if (std::string why = checkReopened(o.dataDir, ledger); !why.empty()) return fail(why);
+    if (std::string why = HeadlessRun::checkReopened(
+            o.dataDir, {{"GoldPlayer", ledger.gold}, {"LevelPlayer", ledger.advances}}, "the matches");
+        !why.empty())
+        return fail(why);
     for (std::size_t i = 1; i < samples.size(); ++i)
         if (samples[i] > samples[0] + o.maxGrowthMb)
             return fail("resident memory grew from " + std::to_string(samples[0]) + " MB to " +
