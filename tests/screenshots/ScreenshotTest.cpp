@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <dlfcn.h>
 #include <unistd.h>
 #include <vector>
 
@@ -34,24 +33,9 @@
 #include "platform/sdk/AdOverlay.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "support/PinnedGlDriver.h"
 
-#ifdef __SANITIZE_ADDRESS__
-// The GL driver and the desktop bus keep a few allocations for the life of the process. The
-// driver is unloaded before the leak check runs, which would leave its frames nameless, so
-// the sanitizer build pins it (see pinGlDriver) and names both here.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libGLX_mesa.so\n";
-}
-#endif
-
-namespace {
-void pinGlDriver() {
-#ifdef __SANITIZE_ADDRESS__
-    static void* driver = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
-    (void)driver;
-#endif
-}
-}  // namespace
+using testsupport::pinGlDriver;
 
 using namespace platform;
 

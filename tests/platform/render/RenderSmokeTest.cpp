@@ -9,8 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <dlfcn.h>
-
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
@@ -21,26 +19,13 @@
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
 #include "RenderTestSupport.h"
+#include "support/PinnedGlDriver.h"
 
 using namespace platform;
 
-#ifdef __SANITIZE_ADDRESS__
-// The GL driver and the desktop bus keep a few allocations for the life of the process. The
-// driver is unloaded before the leak check runs, which would leave its frames nameless, so
-// the sanitizer build pins it (see SetUp) and names both here.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libGLX_mesa.so\n";
-}
-#endif
-
 namespace {
 
-void pinGlDriver() {
-#ifdef __SANITIZE_ADDRESS__
-    static void* driver = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
-    (void)driver;
-#endif
-}
+using testsupport::pinGlDriver;
 
 int brightness(Color32 c) { return c.r + c.g + c.b; }
 
