@@ -416,9 +416,39 @@ void PhysicsBackend::computeWorld(ColliderEntry& e) {
     }
     e.aabbMin = bt(lo);
     e.aabbMax = bt(hi);
+    computeCore(e);
     // A mesh's triangles are about its pivot; the other shapes about their centre.
     const Vec3 origin = s.kind == ColliderShape::Kind::Mesh ? e.position : centre;
     e.object->setWorldTransform(btTransform(bt(e.rotation), bt(origin)));
+}
+
+void PhysicsBackend::computeCore(ColliderEntry& e) {
+    // From the library's own shape, so that its clamped sizes and margins carry over.
+    e.core = ColliderEntry::Core::Library;
+    switch (e.shape.kind) {
+        case ColliderShape::Kind::Box: {
+            const auto& box = static_cast<const btBoxShape&>(*e.btShape);
+            e.core = ColliderEntry::Core::Box;
+            e.coreBox = {e.centre, e.rotation, vec(box.getHalfExtentsWithoutMargin())};
+            e.rounding = box.getMargin();
+            break;
+        }
+        case ColliderShape::Kind::Sphere:
+            e.core = ColliderEntry::Core::Segment;
+            e.coreA = e.coreB = e.centre;
+            e.rounding = static_cast<const btSphereShape&>(*e.btShape).getRadius();
+            break;
+        case ColliderShape::Kind::Capsule: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(*e.btShape);
+            const Vec3 half = e.rotation * Vec3{0, capsule.getHalfHeight(), 0};
+            e.core = ColliderEntry::Core::Segment;
+            e.coreA = e.centre - half;
+            e.coreB = e.centre + half;
+            e.rounding = capsule.getRadius();
+            break;
+        }
+        case ColliderShape::Kind::Mesh: break;
+    }
 }
 
 void PhysicsBackend::place(ColliderEntry& e) {
@@ -666,9 +696,7 @@ void PhysicsBackend::stepTriggers() {
             if (c == &t || c->collider->destroyed()) continue;
             if (c->trigger && c->sequence < t.sequence) continue;  // found from the other side
             if (&c->collider->object() == &t.collider->object() || !layersMeet(t.layer, c->layer)) continue;
-            TouchCallback touch;
-            world_->contactPairTest(t.object.get(), c->object.get(), touch);
-            if (!touch.touching) continue;
+            if (!touching(t, *c)) continue;
             Contact k;
             const bool tFirst = t.sequence < c->sequence;
             k.a = tFirst ? t.ref : c->ref;
@@ -702,6 +730,25 @@ void PhysicsBackend::stepTriggers() {
         dispatch(c, true);
         drainLeaves();
     }
+}
+
+bool PhysicsBackend::touching(const Collider& a, const Collider& b) {
+    return a.entry_ && b.entry_ && touching(*a.entry_, *b.entry_);
+}
+
+bool PhysicsBackend::touching(ColliderEntry& a, ColliderEntry& b) {
+    using Core = ColliderEntry::Core;
+    const float reach = a.rounding + b.rounding;
+    if (a.core == Core::Segment && b.core == Core::Segment)
+        return segmentSegmentDistance2(a.coreA, a.coreB, b.coreA, b.coreB) <= reach * reach;
+    if (a.core == Core::Segment && b.core == Core::Box)
+        return segmentBoxDistance2(a.coreA, a.coreB, b.coreBox) <= reach * reach;
+    if (a.core == Core::Box && b.core == Core::Segment)
+        return segmentBoxDistance2(b.coreA, b.coreB, a.coreBox) <= reach * reach;
+    // Meshes, and two boxes: the library's test.
+    TouchCallback touch;
+    world_->contactPairTest(a.object.get(), b.object.get(), touch);
+    return touch.touching;
 }
 
 void PhysicsBackend::drainLeaves() {

@@ -57,6 +57,15 @@ struct ColliderEntry {
     std::vector<Vec3> triangles;     // mesh, three corners per triangle
     btVector3 aabbMin, aabbMax;
 
+    // The shape as the collision library's contact tests see it: a core grown by a rounding
+    // radius (a box's corners are rounded by the library's margin). Trigger contacts test these
+    // themselves; meshes are left to the library.
+    enum class Core { Library, Segment, Box };
+    Core core = Core::Library;
+    Vec3 coreA{0}, coreB{0};  // segment: a point for spheres, the cap centres for capsules
+    Obb coreBox;              // box, less the rounding
+    float rounding = 0;
+
     // the collision library's side
     std::vector<float> meshVertices;
     std::vector<int> meshIndices;
@@ -119,6 +128,8 @@ public:
     btCollisionWorld& world() { return *world_; }
     /// The collider's own object (in the world or not), posed as last read; nullptr if not registered.
     static btCollisionObject* objectOf(const Collider& c);
+    /// Whether two registered colliders touch (distance <= 0), as trigger contacts test them.
+    bool touching(const Collider& a, const Collider& b);
 
 private:
     struct Sweep {
@@ -133,6 +144,8 @@ private:
     bool read(ColliderEntry& e, bool force = false);  // true when anything changed
     void rebuildShape(ColliderEntry& e);
     void computeWorld(ColliderEntry& e);
+    static void computeCore(ColliderEntry& e);
+    bool touching(ColliderEntry& a, ColliderEntry& b);
     void place(ColliderEntry& e);
     void unplace(ColliderEntry& e);
     void rebuildStatic();

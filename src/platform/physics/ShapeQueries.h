@@ -1,7 +1,8 @@
 #pragma once
-// Exact tests of rays and spheres against the primitive shapes, in world space. Private to the
-// physics module: the sphere overlap and the ray cast use them for boxes, spheres and capsules,
-// where the general-purpose convex tests of the collision library are approximate.
+// Exact tests of rays, spheres and segments against the primitive shapes, in world space.
+// Private to the physics module: the sphere overlap, the ray cast and the trigger contacts use
+// them for boxes, spheres and capsules, where the general-purpose convex tests of the collision
+// library are approximate and slow.
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,79 @@ inline Vec3 closestPointOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
     if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     const float denom = 1.0f / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+/// The squared distance between segments p0p1 and q0q1 (either may be a point), after Ericson,
+/// Real-Time Collision Detection, 5.1.9.
+inline float segmentSegmentDistance2(Vec3 p0, Vec3 p1, Vec3 q0, Vec3 q1) {
+    const Vec3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    float s = 0, t = 0;
+    if (a <= 1e-12f && e <= 1e-12f) {
+        // both points
+    } else if (a <= 1e-12f) {
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    } else {
+        const float c = glm::dot(d1, r);
+        if (e <= 1e-12f) {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            const float b = glm::dot(d1, d2), denom = a * e - b * b;
+            s = denom > 0 ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;  // parallel: any s
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    const Vec3 gap = (p0 + d1 * s) - (q0 + d2 * t);
+    return glm::dot(gap, gap);
+}
+
+/// The squared distance between segment ab (or a point) and a solid oriented box. Along the
+/// segment the squared distance is a convex quadratic between the points where a coordinate
+/// crosses one of the box's slabs, so the least of the pieces' minima is the answer.
+inline float segmentBoxDistance2(Vec3 a, Vec3 b, const Obb& box) {
+    const Quat inv = glm::inverse(box.rotation);
+    const Vec3 p = inv * (a - box.centre), d = inv * (b - a), h = box.half;
+    auto at = [&](float t) {
+        const Vec3 q = p + d * t;
+        const Vec3 out = q - glm::clamp(q, -h, h);
+        return glm::dot(out, out);
+    };
+    float ts[8] = {0, 1};  // the piece ends, kept in order
+    int n = 2;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0) continue;
+        for (float side : {-h[i], h[i]}) {
+            const float t = (side - p[i]) / d[i];
+            if (!(t > 0 && t < 1)) continue;
+            int k = n++;
+            for (; ts[k - 1] > t; --k) ts[k] = ts[k - 1];
+            ts[k] = t;
+        }
+    }
+    float best = std::min(at(0), at(1));
+    for (int k = 0; k + 1 < n; ++k) {
+        const float lo = ts[k], hi = ts[k + 1];
+        if (!(hi > lo)) continue;
+        const float mid = 0.5f * (lo + hi);
+        // On this piece each coordinate outside its slab stays on the same side of it.
+        float qa = 0, qb = 0;
+        for (int i = 0; i < 3; ++i) {
+            const float q = p[i] + d[i] * mid;
+            const float side = q > h[i] ? h[i] : (q < -h[i] ? -h[i] : q);
+            if (side == q) continue;
+            qa += d[i] * d[i];
+            qb += d[i] * (p[i] - side);
+        }
+        best = std::min(best, at(qa > 0 ? std::clamp(-qb / qa, lo, hi) : mid));
+    }
+    return best;
 }
 
 // ---- spheres (touching counts: distance <= radius) ----
