@@ -2,8 +2,11 @@
 
 #include "platform/core/Game.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
+
+void DragArea::onCreate() { game().slot<UiSystem>().addFrameReader(*this); }
 
 void DragArea::onDisable() {
     heldBy_ = -1;

@@ -30,6 +30,7 @@ public:
     }
     bool isDragging() const { return heldBy_ >= 0; }
 
+    void onCreate() override;
     void onDisable() override;
     bool handlesPointer() const override { return true; }
     bool onPointerDown(const PointerEvent& e, const UiFrame& frame) override;

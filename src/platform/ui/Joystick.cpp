@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "platform/core/Game.h"
 #include "platform/ui/UiPainter.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
@@ -15,6 +17,8 @@ Vec2 clampLength(Vec2 v, float max) {
     return l > max && l > 0 ? v * (max / l) : v;
 }
 }  // namespace
+
+void Joystick::onCreate() { game().slot<UiSystem>().addFrameReader(*this); }
 
 void Joystick::onDisable() {
     heldBy_ = -1;

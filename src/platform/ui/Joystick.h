@@ -34,6 +34,7 @@ public:
     /// The value the pointer alone gives now.
     Vec2 pointerValue() const { return pointer_; }
 
+    void onCreate() override;
     void onDisable() override;
     void paint(UiPainter& painter, const UiFrame& frame) override;
     bool handlesPointer() const override { return true; }

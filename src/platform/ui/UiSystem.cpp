@@ -341,20 +341,39 @@ void UiSystem::onInputLatched() {
         if (w) w->onPointerCancel();
         it = owners_.erase(it);
     }
-    std::vector<Node> nodes;
-    collect(nodes);
-    for (const Node& n : nodes)
-        for (int i = 0; i < n.object->componentCount(); ++i)
-            if (auto* w = componentCast<Widget>(&n.object->component(i)); alive(w)) {
-                Ref<Widget> ref(w);
-                w->onInputFrame(input_, n.frame);
-                if (!ref) break;
-            }
-    hovered_.reset(mouseSeen_ ? handlerIn(nodes, input_.mousePosition()) : nullptr);
-    stickNavigation(nodes);
+    // The whole layout is walked only when something needs it: it is the UI's biggest cost in
+    // a frame without events.
+    feedFrameReaders();
+    hoverKnown_ = false;
+    stickNavigation();
 }
 
-void UiSystem::stickNavigation(const std::vector<Node>& nodes) {
+Widget* UiSystem::hovered() const {
+    if (!hoverKnown_) {
+        hovered_.reset(mouseSeen_ ? handlerAt(input_.mousePosition()) : nullptr);
+        hoverKnown_ = true;
+    }
+    return hovered_.get();
+}
+
+void UiSystem::addFrameReader(Widget& widget) {
+    for (const auto& w : frameReaders_)
+        if (w.get() == &widget) return;
+    frameReaders_.emplace_back(widget);
+}
+
+void UiSystem::feedFrameReaders() {
+    std::erase_if(frameReaders_, [](const Ref<Widget>& w) { return !w; });
+    // A reader may create another (or destroy one) from its callback: walk a copy.
+    const std::vector<Ref<Widget>> readers = frameReaders_;
+    for (const auto& ref : readers) {
+        Widget* w = ref.get();
+        UiFrame f;
+        if (alive(w) && w->frame(f)) w->onInputFrame(input_, f);
+    }
+}
+
+void UiSystem::stickNavigation() {
     // A tilt past the threshold moves the focus once; the stick must come back before the next.
     constexpr float kTilt = 0.6f, kBack = 0.3f;
     const Vec2 s = input_.leftStick();
@@ -363,7 +382,10 @@ void UiSystem::stickNavigation(const std::vector<Node>& nodes) {
         stickHeld_ = tilt > kBack;
         return;
     }
-    if (tilt < kTilt || keyboardJoystickActive(nodes)) return;
+    if (tilt < kTilt) return;
+    std::vector<Node> nodes;
+    collect(nodes);
+    if (keyboardJoystickActive(nodes)) return;
     stickHeld_ = true;
     keysInUse_ = true;
     navigate(std::fabs(s.x) > std::fabs(s.y) ? Vec2{s.x > 0 ? 1.0f : -1.0f, 0} : Vec2{0, s.y > 0 ? 1.0f : -1.0f});

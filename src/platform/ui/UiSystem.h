@@ -56,8 +56,9 @@ public:
     Widget* handlerAt(Vec2 screenPoint) const;
     /// The widget the pointer is pressing, or nullptr.
     Widget* ownerOf(PointerId pointer) const;
-    /// The widget under the mouse (for hover looks), or nullptr.
-    Widget* hovered() const { return hovered_.get(); }
+    /// The widget under the mouse (for hover looks), or nullptr. Found when first asked after
+    /// each input latch: only painting asks, so headless games never walk the layout for it.
+    Widget* hovered() const;
     Widget* focused() const { return focus_.get(); }
     void setFocus(Widget* widget);
     /// True when the player's last press came from the keyboard or a gamepad, not a pointer:
@@ -70,6 +71,10 @@ public:
     // ---- for Canvas ----
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
+
+    // ---- for widgets that read the input every frame (sticks, drag areas) ----
+    /// From the widget's onCreate; it is called each latch while active, in the order added.
+    void addFrameReader(Widget& widget);
 
     /// One laid-out element, in draw order.
     struct Node {
@@ -95,16 +100,19 @@ private:
     void walkFocus();
     void submitFocus();
     bool keyboardJoystickActive(const std::vector<Node>& nodes) const;
-    void stickNavigation(const std::vector<Node>& nodes);
+    void feedFrameReaders();
+    void stickNavigation();
     std::vector<Widget*> focusCandidates(const std::vector<Node>& nodes) const;
 
     Game& game_;
     Input& input_;
     Vec2 screen_{1280, 720};
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<Widget>> frameReaders_;
     std::map<PointerId, Ref<Widget>> owners_;
     Ref<Button> cancel_;
-    Ref<Widget> hovered_;
+    mutable Ref<Widget> hovered_;
+    mutable bool hoverKnown_ = false;
     Ref<Widget> focus_;
     bool focusVisible_ = false;
     bool mouseSeen_ = false;

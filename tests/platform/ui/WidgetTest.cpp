@@ -189,6 +189,51 @@ TEST_F(Widgets, JoystickFromKeysWithDiagonalsNormalised) {
     }
 }
 
+TEST_F(Widgets, SticksReadKeysOnlyWhileShownAndHoverFollowsTheMouse) {
+    // A stick first shown later, one hidden again, and a copy made from a template all read the
+    // keys exactly while they are on screen.
+    SceneObject& late = element("late", {0, 0}, {200, 200}, {240, 240});
+    auto& lateStick = late.addComponent<Joystick>();
+    late.setActive(false);
+    SceneObject& shown = element("shown", {1, 0}, {-200, 200}, {240, 240});
+    auto& shownStick = shown.addComponent<Joystick>();
+    SceneObject& copy = game.instantiate(shown, shown.parent());
+    auto& copyStick = *copy.getComponent<Joystick>();
+    const auto pressW = [&] {
+        input.injectKey(Key::W, true);
+        step();
+    };
+    const auto releaseW = [&] {
+        input.injectKey(Key::W, false);
+        step();
+    };
+    pressW();
+    EXPECT_EQ(lateStick.vertical(), 0) << "never shown yet";
+    EXPECT_EQ(shownStick.vertical(), 1);
+    EXPECT_EQ(copyStick.vertical(), 1) << "a copy reads the keys too";
+    releaseW();
+    late.setActive(true);
+    shown.setActive(false);
+    pressW();
+    EXPECT_EQ(lateStick.vertical(), 1) << "shown now";
+    EXPECT_EQ(shownStick.vertical(), 0) << "hidden sticks let go and read nothing";
+    releaseW();
+
+    SceneObject& b = element("button", {0.5f, 0.5f}, {0, 0}, {200, 100});
+    auto& button = b.addComponent<Button>();
+    EXPECT_FALSE(button.isHovered()) << "no mouse seen yet";
+    input.injectMouseMove({640, 360});
+    step();
+    EXPECT_TRUE(button.isHovered());
+    input.injectMouseMove({100, 360});
+    step();
+    EXPECT_FALSE(button.isHovered());
+    input.injectMouseMove({640, 360});
+    step();
+    b.setActive(false);
+    EXPECT_FALSE(button.isHovered()) << "a hidden button is never hovered";
+}
+
 TEST_F(Widgets, JoystickFollowsADragAndStopsAtTheRim) {
     ui.setScreenSize({1920, 1080});  // scale 1.5: the stick's 90 units of travel are 135 pixels
     SceneObject& o = element("stick", {0, 0}, {200, 200}, {240, 240});
