@@ -55,13 +55,15 @@ void AutoplayBot::update() {
     if (!gm || game().scenes().activeScene() != "SampleScene") return;
     const double now = game().time().unscaledTime;
 
-    if (game().findObject("PanelTutorial")) {
-        press("btnOK");
-        return;
-    }
+    // The tutorial only shows between the lobby and the match: in play, the bot looks for no
+    // screen by name, a search through the whole scene.
     if (gm->isPlayGame) {
         if (matchStart_ < 0) matchStart_ = game().time().time;
         play(game().time().time);
+        return;
+    }
+    if (game().findObject("PanelTutorial")) {
+        press("btnOK");
         return;
     }
     const bool won = game().findObject("PanelWin") != nullptr;

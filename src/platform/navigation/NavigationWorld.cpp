@@ -316,7 +316,7 @@ NavBuildResult NavigationWorld::build(const NavBuildInput& input, const NavBuild
     avoid.velBias = 0.5f;
     avoid.adaptiveDivs = 7;
     avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 3;
+    avoid.adaptiveDepth = 2;
     mesh->crowd->setObstacleAvoidanceParams(0, &avoid);
     mesh->findIslands();
 
