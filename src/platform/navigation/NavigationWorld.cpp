@@ -428,9 +428,23 @@ void NavigationWorld::update(float dt) {
             if (glm::dot(d, d) > kWarpTolerance * kWarpTolerance) warpAgent(a, p);
         }
     }
+    skipIdleAvoidance();
     mesh_->crowd->update(dt, nullptr);
     for (auto& r : agents_)
         if (r->crowdIndex_ >= 0) writeBack(*r, dt);
+}
+
+void NavigationWorld::skipIdleAvoidance() {
+    // An agent standing still with nowhere to go samples only the zero velocity: its avoidance
+    // would give zero and cost as much as a walking agent's. The walkers still steer round it.
+    for (auto& r : agents_) {
+        if (r->crowdIndex_ < 0) continue;
+        dtCrowdAgent* ag = mesh_->crowd->getEditableAgent(r->crowdIndex_);
+        const bool idle = ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->desiredSpeed == 0 &&
+                          dtVlenSqr(ag->vel) == 0 && dtVlenSqr(ag->dvel) == 0;
+        if (idle) ag->params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+        else ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
 }
 
 void NavigationWorld::registerAgent(NavAgent& agent) {

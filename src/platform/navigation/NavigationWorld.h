@@ -110,6 +110,7 @@ class NavigationWorld {
     void writeBack(NavAgent& agent, float dt);
     void place(NavAgent& agent, Vec3 position);
     void halt(NavAgent& agent);
+    void skipIdleAvoidance();
 
     Game& game_;
     Game::HookId hook_ = 0;
