@@ -201,7 +201,10 @@ PhysicsBackend::PhysicsBackend()
       // We never ask the broadphase for pairs, so it keeps none.
       pairCache_(std::make_unique<btNullPairCache>()),
       broadphase_(std::make_unique<btDbvtBroadphase>(pairCache_.get())),
-      world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), config_.get())) {}
+      world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), config_.get())) {
+    // Nor does it look for new pairs each time a collider moves: the pairs would go unused.
+    broadphase_->m_deferedcollide = true;
+}
 
 PhysicsBackend::~PhysicsBackend() {
     for (auto& m : staticMeshes_) world_->removeCollisionObject(m->object.get());
@@ -497,7 +500,7 @@ void PhysicsBackend::unplace(ColliderEntry& e) {
     }
 }
 
-void PhysicsBackend::sync(bool all) {
+void PhysicsBackend::sync(bool all, bool triggers) {
     if (all) {
         for (auto& e : entries_) read(*e);
         for (auto& e : entries_) e->settled = true;
@@ -509,8 +512,10 @@ void PhysicsBackend::sync(bool all) {
                 if (!e->merged || !e->settled) watch_.push_back(e.get());
             watchDirty_ = false;
         }
-        // read() may re-place an entry, which only ever sets watchDirty_ for the next query.
-        for (ColliderEntry* e : watch_) read(*e);
+        // read() may re-place an entry, which only ever sets watchDirty_ for the next query. A
+        // query that ignores triggers need not read a collider that is still one.
+        for (ColliderEntry* e : watch_)
+            if (triggers || !e->trigger || !e->collider->isTrigger) read(*e);
     }
     if (staticDirty_) rebuildStatic();
 }
@@ -554,7 +559,7 @@ void PhysicsBackend::rebuildStatic() {
 RaycastHit PhysicsBackend::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) {
     const float len = glm::length(direction);
     if (!(len > 0) || !(maxDistance > 0) || !std::isfinite(len)) return {};
-    sync(false);
+    sync(false, false);
     return castRay(origin, direction, maxDistance, mask);
 }
 
@@ -600,7 +605,7 @@ void PhysicsBackend::raycastFan(Vec3 origin, std::span<const Vec3> directions, f
                                 std::span<RaycastHit> out) {
     for (RaycastHit& h : out) h = {};
     if (!(maxDistance > 0)) return;
-    sync(false);
+    sync(false, false);
     const float reach = std::min(maxDistance, kLongestRay);
     // Everything the fan can reach, found once: the level's boxes near the origin and the
     // shapes of their own. Each ray then tests only these, exactly, shape by shape.
@@ -656,7 +661,7 @@ void PhysicsBackend::overlapSphere(Vec3 centre, float radius, LayerMask mask, bo
                                    std::vector<ColliderEntry*>& out) {
     out.clear();
     if (!(radius >= 0)) return;
-    sync(false);
+    sync(false, triggers);
     OverlapCallback cb;
     cb.centre = centre;
     cb.radius = radius;
@@ -794,7 +799,7 @@ PhysicsBackend::Sweep PhysicsBackend::sweep(const ColliderEntry& self, const btC
 void PhysicsBackend::move(CharacterMover& mover, Vec3 displacement) {
     ColliderEntry* ep = mover.entry_;
     if (!ep || !std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z)) return;
-    sync(false);
+    sync(false, false);  // triggers block nothing
     ColliderEntry& e = *ep;
     const auto& shape = static_cast<const btConvexShape&>(*e.btShape);
     const float skin = std::max(mover.skinWidth, 1e-4f);

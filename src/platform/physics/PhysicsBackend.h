@@ -111,8 +111,9 @@ public:
     void flushLeaves(Collider& c);
 
     // ---- keeping up with the scene ----
-    /// Reads every collider (physics phase) or only the ones that move (before a query).
-    void sync(bool all);
+    /// Reads every collider (physics phase) or only the ones that move (before a query; one
+    /// that ignores triggers passes `triggers` false).
+    void sync(bool all, bool triggers = true);
     /// Finds the trigger contacts of this phase and reports leaves, then enters.
     void stepTriggers();
 

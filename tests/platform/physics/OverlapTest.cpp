@@ -41,6 +41,28 @@ TEST_F(PhysicsTest, OverlapLeavesTriggersOutUnlessAsked) {
               (std::vector<std::string>{"puddle", "ball"}));
 }
 
+TEST_F(PhysicsTest, TriggersMovedOrChangedBetweenQueriesAreSeenAtOnce) {
+    SceneObject& zone = sphere({10, 0, 0}, 0.5f, layers::Default, "zone");
+    auto& collider = *zone.getComponent<SphereCollider>();
+    collider.isTrigger = true;
+    frame();
+    // Queries that ignore triggers come between the move and the one that lists them.
+    zone.transform().setPosition({0, 0, 3});
+    EXPECT_FALSE(Physics::Raycast(game, {0, 0, 0}, {0, 0, 1}, 10));
+    EXPECT_TRUE(Physics::OverlapSphere(game, {0, 0, 3}, 0.1f).empty());
+    EXPECT_EQ(names(Physics::OverlapSphere(game, {0, 0, 3}, 0.1f, kAllLayers, QueryTriggers::Collide)),
+              (std::vector<std::string>{"zone"}));
+    // No longer a trigger, moved again, and grown: the next ray sees all of it.
+    zone.transform().setPosition({0, 0, 5});
+    EXPECT_TRUE(Physics::OverlapSphere(game, {0, 0, 5}, 0.1f).empty());
+    collider.isTrigger = false;
+    collider.radius = 1.0f;
+    RaycastHit hit = Physics::Raycast(game, {0, 0, 0}, {0, 0, 1}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    EXPECT_EQ(names(Physics::OverlapSphere(game, {0, 0, 5}, 0.1f)), (std::vector<std::string>{"zone"}));
+}
+
 // Our exact sphere tests against the collision library's own contact test, shape by shape. The
 // probes keep clear of the library's rounded box corners (its collision margin), where the two
 // differ by design.
