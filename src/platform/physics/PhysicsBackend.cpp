@@ -629,8 +629,29 @@ void PhysicsBackend::raycastFan(Vec3 origin, std::span<const Vec3> directions, f
         for (std::size_t i = 0; i < n; ++i) out[i] = castRay(origin, directions[i], maxDistance, mask);
         return;
     }
-    // Equal distances go to the oldest collider, whatever order the trees listed them in.
-    std::sort(near.begin(), near.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->sequence < b->sequence; });
+    // Each target once for the whole fan: a bounding sphere, so that most rays pass most
+    // targets by with a dot product, and a box's frame with the origin in it. Nearest first, so
+    // that the first hits cut the reach of the rest.
+    std::vector<FanTarget>& targets = fanTargets_;
+    targets.clear();
+    for (const ColliderEntry* e : near) {
+        FanTarget f;
+        f.entry = e;
+        const Vec3 lo3 = vec(e->aabbMin), hi3 = vec(e->aabbMax);
+        f.toCentre = (lo3 + hi3) * 0.5f - origin;
+        const float distance = glm::length(f.toCentre);
+        // The slack covers the rounding of the tests below, which must never skip a hit.
+        f.bound = glm::length(hi3 - lo3) * 0.5f * 1.0001f + 1e-3f + 1e-5f * distance;
+        f.nearest = distance - f.bound;
+        f.box = e->shape.kind == ColliderShape::Kind::Box;
+        if (f.box) {
+            f.turned = e->box.rotation != Quat{1, 0, 0, 0};
+            f.inverse = glm::inverse(e->box.rotation);
+            f.localOrigin = f.inverse * (origin - e->box.centre);
+        }
+        targets.push_back(f);
+    }
+    std::sort(targets.begin(), targets.end(), [](const FanTarget& a, const FanTarget& b) { return a.nearest < b.nearest; });
     for (std::size_t i = 0; i < n; ++i) {
         const float len = glm::length(directions[i]);
         if (!(len > 0) || !std::isfinite(len)) continue;
@@ -638,12 +659,33 @@ void PhysicsBackend::raycastFan(Vec3 origin, std::span<const Vec3> directions, f
         float best = reach;
         const ColliderEntry* hitEntry = nullptr;
         Vec3 normal{0};
-        for (const ColliderEntry* e : near) {
-            RayShapeHit h;
-            if (!rayHits(*e, origin, dir, best, h) || (hitEntry && !(h.t < best))) continue;
-            best = h.t;
+        for (const FanTarget& f : targets) {
+            if (f.nearest > best) break;
+            const float along = glm::dot(f.toCentre, dir);
+            if (along + f.bound < 0 || along - f.bound > best) continue;
+            const float centre2 = glm::dot(f.toCentre, f.toCentre);
+            if (centre2 - along * along > f.bound * f.bound + 1e-6f * centre2) continue;
+            const ColliderEntry* e = f.entry;
+            float t = 0;
+            Vec3 faceNormal{0};
+            if (f.box) {
+                // As rayHitsBox does it, with the origin's part done once: the same numbers.
+                const Vec3 ld = f.turned ? f.inverse * dir : dir;
+                int axis = -1;
+                if (!rayHitsLocalBox(f.localOrigin, ld, best, e->box.half, t, axis)) continue;
+                if (hitEntry && !(t < best || (t == best && e->sequence < hitEntry->sequence))) continue;
+                faceNormal = boxFaceNormal(e->box, ld, axis);
+            } else {
+                RayShapeHit h;
+                if (!rayHits(*e, origin, dir, best, h)) continue;
+                t = h.t;
+                faceNormal = h.normal;
+                if (hitEntry && !(t < best || (t == best && e->sequence < hitEntry->sequence))) continue;
+            }
+            // Equal distances go to the oldest collider, whatever order the targets came in.
+            best = t;
             hitEntry = e;
-            normal = h.normal;
+            normal = faceNormal;
         }
         if (!hitEntry) continue;
         RaycastHit& hit = out[i];

@@ -170,7 +170,18 @@ private:
 
     std::vector<Contact> contacts_;       // touching now, sorted
     std::vector<Contact> pendingLeaves_;  // ended outside the physics phase, in order
+    /// A collider within a ray fan's reach, as every ray of the fan sees it.
+    struct FanTarget {
+        const ColliderEntry* entry = nullptr;
+        Vec3 toCentre{0};     // from the origin to the centre of a sphere around it
+        float bound = 0;      // that sphere's radius, a little over
+        float nearest = 0;    // no ray can hit it closer than this
+        bool box = false, turned = false;
+        Quat inverse{1, 0, 0, 0};  // box: world to box frame
+        Vec3 localOrigin{0};       // box: the origin in the box's frame
+    };
     std::vector<ColliderEntry*> fanCandidates_;  // kept to reuse their storage
+    std::vector<FanTarget> fanTargets_;
 };
 
 }  // namespace platform::detail

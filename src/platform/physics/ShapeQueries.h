@@ -170,19 +170,18 @@ inline bool rayHitsSphere(Vec3 o, Vec3 d, float maxT, Vec3 centre, float r, RayS
     return true;
 }
 
-inline bool rayHitsBox(Vec3 o, Vec3 d, float maxT, const Obb& box, RayShapeHit& out) {
-    const Quat inv = glm::inverse(box.rotation);
-    const Vec3 lo = inv * (o - box.centre);
-    const Vec3 ld = inv * d;
+/// The slab test of rayHitsBox with the ray already in the box's frame: the distance, and the
+/// axis of the face it crosses there.
+inline bool rayHitsLocalBox(Vec3 lo, Vec3 ld, float maxT, Vec3 half, float& tOut, int& axisOut) {
     float tNear = -INFINITY, tFar = INFINITY;
     int nearAxis = -1, farAxis = -1;
     for (int i = 0; i < 3; ++i) {
         if (std::fabs(ld[i]) < 1e-12f) {
-            if (lo[i] < -box.half[i] || lo[i] > box.half[i]) return false;
+            if (lo[i] < -half[i] || lo[i] > half[i]) return false;
             continue;
         }
-        float t1 = (-box.half[i] - lo[i]) / ld[i];
-        float t2 = (box.half[i] - lo[i]) / ld[i];
+        float t1 = (-half[i] - lo[i]) / ld[i];
+        float t2 = (half[i] - lo[i]) / ld[i];
         if (t1 > t2) std::swap(t1, t2);
         if (t1 > tNear) { tNear = t1; nearAxis = i; }
         if (t2 < tFar) { tFar = t2; farAxis = i; }
@@ -192,10 +191,27 @@ inline bool rayHitsBox(Vec3 o, Vec3 d, float maxT, const Obb& box, RayShapeHit& 
     int axis = nearAxis;
     if (t < 0) { t = tFar; axis = farAxis; }
     if (t < 0 || t > maxT || axis < 0) return false;
+    tOut = t;
+    axisOut = axis;
+    return true;
+}
+
+/// The world normal of a box face hit along local direction ld: against the ray on either face.
+inline Vec3 boxFaceNormal(const Obb& box, Vec3 ld, int axis) {
     Vec3 n{0};
-    n[axis] = ld[axis] > 0 ? -1.0f : 1.0f;  // against the ray on either face
+    n[axis] = ld[axis] > 0 ? -1.0f : 1.0f;
+    return box.rotation * n;
+}
+
+inline bool rayHitsBox(Vec3 o, Vec3 d, float maxT, const Obb& box, RayShapeHit& out) {
+    const Quat inv = glm::inverse(box.rotation);
+    const Vec3 lo = inv * (o - box.centre);
+    const Vec3 ld = inv * d;
+    float t = 0;
+    int axis = -1;
+    if (!rayHitsLocalBox(lo, ld, maxT, box.half, t, axis)) return false;
     out.t = t;
-    out.normal = box.rotation * n;
+    out.normal = boxFaceNormal(box, ld, axis);
     return true;
 }
 

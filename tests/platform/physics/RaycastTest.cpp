@@ -194,6 +194,21 @@ TEST_F(PhysicsTest, RayFanFindsWhatSingleRaysFind) {
     EXPECT_GT(hits, 500) << "most rays should meet something";
 }
 
+TEST_F(PhysicsTest, RayFanGivesEqualDistancesToTheOldestCollider) {
+    // Both front faces at z 4.5; the newer, bigger box is the nearer one to the origin overall.
+    box({0, 1, 5}, {1, 1, 1}, layers::Default, "older");
+    box({0, 1, 5.5f}, {4, 4, 2}, layers::Default, "newer");
+    frame();
+    const std::vector<Vec3> dirs{{0, 0, 1}, {0.05f, 0, 1}, {1.5f, 0, 4.5f}};
+    std::vector<RaycastHit> fan(dirs.size());
+    Physics::RaycastFan(game, {0, 1, 0}, dirs, 10, kAllLayers, fan);
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+        ASSERT_TRUE(fan[i]) << i;
+        EXPECT_EQ(fan[i].collider->object().name(), i < 2 ? "older" : "newer") << i;
+        EXPECT_NEAR(fan[i].point.z, 4.5f, 1e-4f) << i;
+    }
+}
+
 TEST_F(PhysicsTest, RayFanWithMeshesEmptyRaysAndNoReach) {
     SceneObject& mesh = game.createObject("mesh");
     mesh.transform().setPosition({0, 0, 4});
