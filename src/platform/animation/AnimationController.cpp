@@ -307,7 +307,8 @@ void AnimationController::applyPose() {
         if (Transform* t = parts_[i].transform.get()) {
             const PartPose& p = pose_.at(static_cast<int>(i));
             t->setLocalPosition(parts_[i].restPosition + p.offset);
-            t->setLocalRotation(parts_[i].restRotation * math::euler(p.rotation));
+            t->setLocalRotation(p.rotation == Vec3{0} ? parts_[i].restRotation
+                                                      : parts_[i].restRotation * math::euler(p.rotation));
         }
 }
 

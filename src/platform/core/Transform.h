@@ -27,15 +27,21 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return math::eulerAngles(localRotation_); }
+    // Setting the value it already has changes no world pose: readers keep what they read
+    // (animations and agents write every frame, mostly the same values).
     void setLocalPosition(Vec3 p) {
+        if (p == localPosition_) return;
         localPosition_ = p;
         markDirty();
     }
     void setLocalRotation(Quat q) {
-        localRotation_ = glm::normalize(q);
+        q = glm::normalize(q);
+        if (q == localRotation_) return;
+        localRotation_ = q;
         markDirty();
     }
     void setLocalScale(Vec3 s) {
+        if (s == localScale_) return;
         localScale_ = s;
         markDirty();
     }

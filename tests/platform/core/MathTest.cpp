@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CoreTestSupport.h"
 #include "platform/core/Math.h"
 
@@ -99,6 +101,37 @@ TEST(Maths, PointAndDirectionTransformsThroughAParentChain) {
     expectNear(c.transform().forward(), {0, 0, 1}, "world rotation set through a turned parent");
     c.transform().lookAt({0, 0, -5});
     expectNear(c.transform().forward(), {0, 0, -1}, "look at");
+}
+
+TEST(Maths, PoseVersionMovesOnlyWhenAWorldPoseChanges) {
+    Game game(coretest::quietOptions());
+    SceneObject& a = game.createObject("a");
+    SceneObject& b = game.createObject("b", &a);
+    Transform& ta = a.transform();
+    Transform& tb = b.transform();
+    ta.setLocalPosition({1, 2, 3});
+    ta.setLocalRotation(math::euler({0, 30, 0}));
+    (void)tb.position();  // read: the next change must show
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"same position", [&] { ta.setLocalPosition({1, 2, 3}); }, false},
+        {"same rotation", [&] { ta.setLocalRotation(math::euler({0, 30, 0})); }, false},
+        {"same scale", [&] { ta.setLocalScale({1, 1, 1}); }, false},
+        {"new position", [&] { ta.setLocalPosition({1, 2, 4}); }, true},
+        {"new rotation", [&] { ta.setLocalRotation(math::euler({0, 31, 0})); }, true},
+        {"new scale", [&] { ta.setLocalScale({2, 1, 1}); }, true},
+    };
+    for (const Case& c : cases) {
+        const auto before = tb.poseVersion();
+        c.change();
+        EXPECT_EQ(tb.poseVersion() != before, c.moves) << c.what << ": seen by the child";
+        (void)tb.position();
+    }
+    expectNear(tb.position(), {1, 2, 4}, "the child follows the last change");
 }
 
 }  // namespace
