@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <ctime>
 #include <fstream>
@@ -24,6 +25,7 @@ namespace {
 
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr std::array<float, 6> kFontSizes = {16, 24, 36, 54, 80, 120};  // pixels at a DPI scale of 1
+constexpr float kOversampledBelow = 54;  // pixels; smaller glyphs are rasterised at twice the width
 constexpr int kStatFrames = 120;
 
 template <class Fn> struct Entry {
@@ -63,6 +65,7 @@ struct Display::Impl {
     WindowSettings settings;
     float dpi = 1.0f;
     int samples = 1;  // of the scene target; 1 draws straight into the window
+    GLuint fontTexture = 0;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
     bool vsyncOn = false;
@@ -90,6 +93,7 @@ struct Display::Impl {
     void prepareSceneTarget(int w, int h);
     void releaseSceneTarget();
     void loadFonts();
+    void uploadFontAtlas();
     void pumpEvents();
     void windowKey(const SDL_Event& e);
     void windowChange(const SDL_Event& e);
@@ -130,6 +134,8 @@ void Display::Impl::shutdown() {
     if (gl) {
         SDL_GL_MakeCurrent(window, gl);
         releaseSceneTarget();
+        if (fontTexture) glDeleteTextures(1, &fontTexture);
+        fontTexture = 0;
     }
     if (imgui) {
         ImGui::SetCurrentContext(imgui);
@@ -220,9 +226,15 @@ bool Display::open(const char* title) {
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
     ImGui::GetStyle().ScaleAllSizes(d.dpi);
-    d.loadFonts();
     ImGui_ImplSDL2_InitForOpenGL(d.window, d.gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
+    // The backend uploads its atlas as RGBA, four bytes a texel: it is given the small built-in
+    // font to make its objects with, and the game's own atlas goes up as one channel after it.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts->Clear();
+    d.loadFonts();
+    d.uploadFontAtlas();
 
     d.inputHook = d.game.addHook(Phase::Input, [&d] { d.pumpEvents(); });
     d.renderHook = d.game.addHook(Phase::Render, [&d] { d.renderFrame(); });
@@ -245,7 +257,9 @@ void Display::Impl::loadFonts() {
         for (float px : kFontSizes) {
             ImFontConfig cfg;
             cfg.FontDataOwnedByAtlas = false;
-            cfg.OversampleH = 2;
+            // Sub-pixel placement shows on small text only; large glyphs are not worth the
+            // atlas space twice over.
+            cfg.OversampleH = px * dpi < kOversampledBelow ? 2 : 1;
             ImFont* f = io.Fonts->AddFontFromMemoryTTF(fontData[style].data(), static_cast<int>(fontData[style].size()),
                                                        px * dpi, &cfg);
             if (f) fonts[style].push_back({px * dpi, f});
@@ -258,6 +272,28 @@ void Display::Impl::loadFonts() {
     for (int style = 0; style < 2; ++style)
         if (fonts[style].empty()) fonts[style] = fonts[1 - style];
     io.FontDefault = fonts[0].front().second;
+}
+
+void Display::Impl::uploadFontAtlas() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+    glGenTextures(1, &fontTexture);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    // Read as the backend's white texels with the coverage in alpha.
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(fontTexture)));
+    io.Fonts->ClearTexData();  // the glyph boxes stay; the pixels live in the texture now
 }
 
 void Display::Impl::pumpEvents() {
