@@ -92,17 +92,12 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
 };
 
-struct OverlapCallback : btBroadphaseAabbCallback {
+struct OverlapCallback {
     Vec3 centre;
     float radius;
     LayerMask mask;
     bool triggers;
     std::vector<ColliderEntry*>* out;
-    bool process(const btBroadphaseProxy* proxy) override {
-        ColliderEntry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (e) consider(*e);
-        return true;
-    }
     void consider(ColliderEntry& e) {
         if ((layerBit(e.layer) & mask) == 0 || (e.trigger && !triggers)) return;
         if (sphereTouches(e, centre, radius)) out->push_back(&e);
@@ -112,15 +107,6 @@ struct OverlapCallback : btBroadphaseAabbCallback {
 struct StaticLeaves : btDbvt::ICollide {
     std::vector<ColliderEntry*>* out;
     void Process(const btDbvtNode* leaf) override { out->push_back(static_cast<ColliderEntry*>(leaf->data)); }
-};
-
-struct BroadphaseLeaves : btBroadphaseAabbCallback {
-    std::vector<ColliderEntry*>* out;
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (ColliderEntry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
-            out->push_back(e);
-        return true;
-    }
 };
 
 struct TouchCallback : btCollisionWorld::ContactResultCallback {
@@ -460,10 +446,12 @@ void PhysicsBackend::place(ColliderEntry& e) {
         if (e.inWorld) {
             world_->removeCollisionObject(e.object.get());
             e.inWorld = false;
+            looseDirty_ = true;
         }
         btDbvtVolume volume = btDbvtVolume::FromMM(e.aabbMin, e.aabbMax);
         if (e.staticNode) staticTree_.update(e.staticNode, volume);
         else e.staticNode = staticTree_.insert(volume, &e);
+        ++staticVersion_;
         if (!e.merged) watchDirty_ = true;
         e.merged = true;
         staticDirty_ = true;
@@ -473,6 +461,7 @@ void PhysicsBackend::place(ColliderEntry& e) {
         staticTree_.remove(e.staticNode);
         e.staticNode = nullptr;
         staticDirty_ = true;
+        ++staticVersion_;
     }
     if (e.merged) watchDirty_ = true;
     e.merged = false;
@@ -480,6 +469,7 @@ void PhysicsBackend::place(ColliderEntry& e) {
     if (!e.inWorld) {
         world_->addCollisionObject(e.object.get(), group, mask);
         e.inWorld = true;
+        looseDirty_ = true;
     } else {
         btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
         proxy->m_collisionFilterGroup = group;
@@ -492,12 +482,47 @@ void PhysicsBackend::unplace(ColliderEntry& e) {
     if (e.inWorld) {
         world_->removeCollisionObject(e.object.get());
         e.inWorld = false;
+        looseDirty_ = true;
     }
     if (e.staticNode) {
         staticTree_.remove(e.staticNode);
         e.staticNode = nullptr;
         staticDirty_ = true;
+        ++staticVersion_;
     }
+}
+
+void PhysicsBackend::looseNear(const btVector3& lo, const btVector3& hi, std::vector<ColliderEntry*>& out) {
+    if (looseDirty_) {
+        loose_.clear();
+        for (auto& e : entries_)
+            if (e->inWorld) loose_.push_back(e.get());
+        looseDirty_ = false;
+    }
+    // Inclusive, with a little slack: the exact tests that follow decide.
+    constexpr float kSlack = 1e-3f;
+    for (ColliderEntry* e : loose_) {
+        if (e->aabbMin.x() > hi.x() + kSlack || e->aabbMax.x() < lo.x() - kSlack) continue;
+        if (e->aabbMin.y() > hi.y() + kSlack || e->aabbMax.y() < lo.y() - kSlack) continue;
+        if (e->aabbMin.z() > hi.z() + kSlack || e->aabbMax.z() < lo.z() - kSlack) continue;
+        out.push_back(e);
+    }
+}
+
+const std::vector<ColliderEntry*>& PhysicsBackend::staticNear(ColliderEntry& t) {
+    // Most triggers stand still, and the level's merged colliders nearly always do.
+    const Vec3 lo = vec(t.aabbMin), hi = vec(t.aabbMax);
+    if (t.staticNearVersion == staticVersion_ && t.staticNearMin == lo && t.staticNearMax == hi) return t.staticNear;
+    t.staticNear.clear();
+    if (staticTree_.m_root) {
+        StaticLeaves merged;
+        merged.out = &t.staticNear;
+        staticTree_.collideTV(staticTree_.m_root, btDbvtVolume::FromMM(t.aabbMin, t.aabbMax), merged);
+    }
+    t.staticNearMin = lo;
+    t.staticNearMax = hi;
+    t.staticNearVersion = staticVersion_;
+    return t.staticNear;
 }
 
 void PhysicsBackend::sync(bool all, bool triggers) {
@@ -612,9 +637,7 @@ void PhysicsBackend::raycastFan(Vec3 origin, std::span<const Vec3> directions, f
     std::vector<ColliderEntry*>& near = fanCandidates_;
     near.clear();
     const btVector3 lo = bt(origin - Vec3(reach)), hi = bt(origin + Vec3(reach));
-    BroadphaseLeaves inWorld;
-    inWorld.out = &near;
-    broadphase_->aabbTest(lo, hi, inWorld);
+    looseNear(lo, hi, near);
     if (staticTree_.m_root) {
         StaticLeaves merged;
         merged.out = &near;
@@ -711,14 +734,15 @@ void PhysicsBackend::overlapSphere(Vec3 centre, float radius, LayerMask mask, bo
     cb.triggers = triggers;
     cb.out = &out;
     const btVector3 lo = bt(centre - Vec3(radius)), hi = bt(centre + Vec3(radius));
-    broadphase_->aabbTest(lo, hi, cb);
+    std::vector<ColliderEntry*>& leaves = queryLeaves_;
+    leaves.clear();
+    looseNear(lo, hi, leaves);
     if (staticTree_.m_root) {
-        std::vector<ColliderEntry*> leaves;
         StaticLeaves collect;
         collect.out = &leaves;
         staticTree_.collideTV(staticTree_.m_root, btDbvtVolume::FromMM(lo, hi), collect);
-        for (ColliderEntry* e : leaves) cb.consider(*e);
     }
+    for (ColliderEntry* e : leaves) cb.consider(*e);
     std::sort(out.begin(), out.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->sequence < b->sequence; });
 }
 
@@ -731,14 +755,9 @@ void PhysicsBackend::stepTriggers() {
         ColliderEntry& t = *tp;
         if (!t.trigger || t.collider->destroyed()) continue;
         candidates.clear();
-        BroadphaseLeaves inWorld;
-        inWorld.out = &candidates;
-        broadphase_->aabbTest(t.aabbMin, t.aabbMax, inWorld);
-        if (staticTree_.m_root) {
-            StaticLeaves merged;
-            merged.out = &candidates;
-            staticTree_.collideTV(staticTree_.m_root, btDbvtVolume::FromMM(t.aabbMin, t.aabbMax), merged);
-        }
+        looseNear(t.aabbMin, t.aabbMax, candidates);
+        const std::vector<ColliderEntry*>& merged = staticNear(t);
+        candidates.insert(candidates.end(), merged.begin(), merged.end());
         for (ColliderEntry* c : candidates) {
             if (c == &t || c->collider->destroyed()) continue;
             if (c->trigger && c->sequence < t.sequence) continue;  // found from the other side

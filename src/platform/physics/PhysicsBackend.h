@@ -74,6 +74,11 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
     btDbvtNode* staticNode = nullptr;
+
+    // A trigger's merged neighbours: those its bounds met when the static tree was last asked.
+    std::vector<ColliderEntry*> staticNear;
+    Vec3 staticNearMin{0}, staticNearMax{0};
+    std::uint64_t staticNearVersion = 0;  // the static tree's version then; 0: never asked
 };
 
 /// One layer's merged level geometry.
@@ -153,6 +158,10 @@ private:
     bool wantsMerge(const ColliderEntry& e) const;
     Sweep sweep(const ColliderEntry& self, const btConvexShape& shape, Vec3 from, Vec3 delta);
     void dispatch(const Contact& c, bool enter);
+    /// The colliders of their own (not merged) whose bounds meet lo..hi, by creation order. There
+    /// are few of them: a walk of the list beats the broadphase's trees.
+    void looseNear(const btVector3& lo, const btVector3& hi, std::vector<ColliderEntry*>& out);
+    const std::vector<ColliderEntry*>& staticNear(ColliderEntry& trigger);
     void drainLeaves();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -167,6 +176,10 @@ private:
     bool staticDirty_ = false;
     std::vector<ColliderEntry*> watch_;  // read before each query: moving or not yet settled
     bool watchDirty_ = true;
+    std::vector<ColliderEntry*> loose_;  // in the collision world, by creation order
+    bool looseDirty_ = true;
+    std::uint64_t staticVersion_ = 1;    // moves with every change to staticTree_
+    std::vector<ColliderEntry*> queryLeaves_;  // kept to reuse their storage
 
     std::vector<Contact> contacts_;       // touching now, sorted
     std::vector<Contact> pendingLeaves_;  // ended outside the physics phase, in order
