@@ -474,11 +474,42 @@ void PhysicsBackend::place(ColliderEntry& e) {
         btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
         proxy->m_collisionFilterGroup = group;
         proxy->m_collisionFilterMask = mask;
-        world_->updateSingleAabb(e.object.get());
+        if (!e.broadphaseStale) {
+            e.broadphaseStale = true;
+            stale_.push_back(&e);
+        }
     }
 }
 
+void PhysicsBackend::flushBroadphase() {
+    for (ColliderEntry* e : stale_) {
+        e->broadphaseStale = false;
+        if (e->inWorld) world_->updateSingleAabb(e->object.get());
+    }
+    stale_.clear();
+}
+
+void PhysicsBackend::flushBroadphase(const btVector3& lo, const btVector3& hi) {
+    auto meets = [&](const btVector3& min, const btVector3& max) {
+        return min.x() <= hi.x() && max.x() >= lo.x() && min.y() <= hi.y() && max.y() >= lo.y() &&
+               min.z() <= hi.z() && max.z() >= lo.z();
+    };
+    std::erase_if(stale_, [&](ColliderEntry* e) {
+        if (e->inWorld) {
+            const btBroadphaseProxy* proxy = e->object->getBroadphaseHandle();
+            if (!meets(e->aabbMin, e->aabbMax) && !meets(proxy->m_aabbMin, proxy->m_aabbMax)) return false;
+            world_->updateSingleAabb(e->object.get());
+        }
+        e->broadphaseStale = false;
+        return true;
+    });
+}
+
 void PhysicsBackend::unplace(ColliderEntry& e) {
+    if (e.broadphaseStale) {
+        std::erase(stale_, &e);
+        e.broadphaseStale = false;
+    }
     if (e.inWorld) {
         world_->removeCollisionObject(e.object.get());
         e.inWorld = false;
@@ -593,6 +624,7 @@ RaycastHit PhysicsBackend::castRay(Vec3 origin, Vec3 direction, float maxDistanc
     if (!(len > 0) || !(maxDistance > 0) || !std::isfinite(len)) return {};
     const Vec3 dir = direction / len;
     const float reach = std::min(maxDistance, kLongestRay);
+    flushBroadphase();
     // The library walks the whole ray through the mesh's tree before it picks the closest hit,
     // so a long ray goes out in lengthening pieces and stops at the first piece that hits. Each
     // piece starts a little before the last one ended: a surface right on the seam is in both.
@@ -864,6 +896,12 @@ void PhysicsBackend::move(CharacterMover& mover, Vec3 displacement) {
     ColliderEntry& e = *ep;
     const auto& shape = static_cast<const btConvexShape&>(*e.btShape);
     const float skin = std::max(mover.skinWidth, 1e-4f);
+    {
+        // Every sweep below stays well inside this: the rise, the slide, the probe down (twice
+        // when a step is too tall), each a skin longer.
+        const float reach = 2 * (glm::length(displacement) + 2 * std::max(mover.stepOffset, 0.0f) + 3 * skin) + 0.1f;
+        flushBroadphase(e.aabbMin - btVector3(reach, reach, reach), e.aabbMax + btVector3(reach, reach, reach));
+    }
     const float floorY = std::cos(math::radians(std::clamp(mover.slopeLimit, 0.0f, 90.0f)));
     const bool wasGrounded = mover.grounded_;
     const Vec3 start = e.centre;
@@ -941,6 +979,7 @@ void PhysicsBackend::move(CharacterMover& mover, Vec3 displacement) {
 
     // Out of any level geometry we ended up in (a teleport, geometry that moved onto us).
     for (int i = 0; i < 3; ++i) {
+        if (i > 0) flushBroadphase();  // pushed out, perhaps beyond where the sweeps reached
         e.object->setWorldTransform(btTransform(bt(e.rotation), bt(c)));
         PushOutCallback push(e);
         world_->contactTest(e.object.get(), push);

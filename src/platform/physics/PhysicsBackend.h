@@ -73,6 +73,7 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
+    bool broadphaseStale = false;  // moved since its broadphase bounds were last updated
     btDbvtNode* staticNode = nullptr;
 
     // A trigger's merged neighbours: those its bounds met when the static tree was last asked.
@@ -153,6 +154,13 @@ private:
     static void computeCore(ColliderEntry& e);
     bool touching(ColliderEntry& a, ColliderEntry& b);
     void place(ColliderEntry& e);
+    /// Brings the broadphase bounds of the colliders that moved up to date: only the library's
+    /// own queries (single rays, sweeps, contact tests) use them, and they come far less often
+    /// than moves.
+    void flushBroadphase();
+    /// Only for a query within lo..hi: a collider that was, and is, elsewhere can stay stale, as
+    /// the library tests what its bounds let through at the collider's present pose.
+    void flushBroadphase(const btVector3& lo, const btVector3& hi);
     void unplace(ColliderEntry& e);
     void rebuildStatic();
     bool wantsMerge(const ColliderEntry& e) const;
@@ -176,6 +184,7 @@ private:
     bool staticDirty_ = false;
     std::vector<ColliderEntry*> watch_;  // read before each query: moving or not yet settled
     bool watchDirty_ = true;
+    std::vector<ColliderEntry*> stale_;  // broadphaseStale, in the order they moved
     std::vector<ColliderEntry*> loose_;  // in the collision world, by creation order
     bool looseDirty_ = true;
     std::uint64_t staticVersion_ = 1;    // moves with every change to staticTree_

@@ -87,6 +87,17 @@ TEST_F(MoverTest, CharactersBlockEachOtherWithoutPushingThroughWalls) {
     EXPECT_LT(pusher.transform().position().z, -6.0f);
 }
 
+TEST_F(MoverTest, ACharacterPlacedInTheWayThisFrameBlocksAtOnce) {
+    SceneObject& other = character({10, 0, 0}, layers::FreeHider, "other");
+    SceneObject& walker = character({0, 0, -2}, layers::Player, "walker");
+    frame();
+    other.transform().setPosition({0, 0, 0});
+    // A query that reads the scene comes between the teleport and the move.
+    EXPECT_EQ(Physics::OverlapSphere(game, {0, 1, 0}, 0.1f).size(), 1u);
+    walker.getComponent<CharacterMover>()->Move({0, 0, 3});
+    EXPECT_NEAR(walker.transform().position().z, -1.0f, 0.03f) << "stops at the other capsule";
+}
+
 TEST_F(MoverTest, ATeleportIntoGeometryIsPushedBackOut) {
     box({0, 1, 5}, {4, 2, 4}, layers::Default, "block");  // x in [-2, 2]
     SceneObject& c = character({0, 0, 0});
