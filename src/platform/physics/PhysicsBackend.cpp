@@ -889,6 +889,34 @@ PhysicsBackend::Sweep PhysicsBackend::sweep(const ColliderEntry& self, const btC
     return out;
 }
 
+bool PhysicsBackend::clearOfGeometry(const ColliderEntry& self, Vec3 at) {
+    constexpr float kClear = 2e-3f;  // well over the 0.1 mm of depth the push-out ignores
+    const Vec3 half = (self.coreB - self.coreA) * 0.5f;
+    const Vec3 a = at - half, b = at + half;
+    const float reach = self.rounding + kClear;
+    const Vec3 grow(reach + 0.01f);
+    const btVector3 lo = bt(glm::min(a, b) - grow), hi = bt(glm::max(a, b) + grow);
+    std::vector<ColliderEntry*>& near = queryLeaves_;
+    near.clear();
+    looseNear(lo, hi, near);
+    if (staticTree_.m_root) {
+        StaticLeaves merged;
+        merged.out = &near;
+        staticTree_.collideTV(staticTree_.m_root, btDbvtVolume::FromMM(lo, hi), merged);
+    }
+    for (const ColliderEntry* e : near) {
+        if (e == &self || e->trigger || e->isMover || &e->collider->object() == &self.collider->object()) continue;
+        // Boxes as the solid box, which holds both its triangles and the library's rounded box.
+        float d2 = 0;
+        if (e->shape.kind == ColliderShape::Kind::Box) d2 = segmentBoxDistance2(a, b, e->box);
+        else if (e->core == ColliderEntry::Core::Segment) d2 = segmentSegmentDistance2(a, b, e->coreA, e->coreB);
+        else return false;  // a mesh: only the library can tell
+        const float r = e->core == ColliderEntry::Core::Segment ? reach + e->rounding : reach;
+        if (d2 <= r * r) return false;
+    }
+    return true;
+}
+
 void PhysicsBackend::move(CharacterMover& mover, Vec3 displacement) {
     ColliderEntry* ep = mover.entry_;
     if (!ep || !std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z)) return;
@@ -980,6 +1008,7 @@ void PhysicsBackend::move(CharacterMover& mover, Vec3 displacement) {
     // Out of any level geometry we ended up in (a teleport, geometry that moved onto us).
     for (int i = 0; i < 3; ++i) {
         if (i > 0) flushBroadphase();  // pushed out, perhaps beyond where the sweeps reached
+        if (clearOfGeometry(e, c)) break;
         e.object->setWorldTransform(btTransform(bt(e.rotation), bt(c)));
         PushOutCallback push(e);
         world_->contactTest(e.object.get(), push);

@@ -165,6 +165,9 @@ private:
     void rebuildStatic();
     bool wantsMerge(const ColliderEntry& e) const;
     Sweep sweep(const ColliderEntry& self, const btConvexShape& shape, Vec3 from, Vec3 delta);
+    /// Whether a mover's capsule centred at `at` keeps clear of everything it could be pushed out
+    /// of, by more than the depth the push-out heeds: then the library's contact test is spared.
+    bool clearOfGeometry(const ColliderEntry& self, Vec3 at);
     void dispatch(const Contact& c, bool enter);
     /// The colliders of their own (not merged) whose bounds meet lo..hi, by creation order. There
     /// are few of them: a walk of the list beats the broadphase's trees.
