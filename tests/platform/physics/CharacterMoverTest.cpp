@@ -103,10 +103,12 @@ TEST_F(MoverTest, ATeleportIntoGeometryIsPushedBackOut) {
     SceneObject& c = character({0, 0, 0});
     auto& m = *c.getComponent<CharacterMover>();
     frame();
-    c.transform().setPosition({-2.2f, 0, 5});  // 0.3 into the block's side
-    m.Move({0, -0.01f, 0});
-    EXPECT_LE(c.transform().position().x, -2.5f + 1e-3f);
-    EXPECT_NEAR(c.transform().position().z, 5.0f, 0.05f);
+    for (float depth : {0.3f, 0.005f}) {  // into the block's side; the shallow one by a few millimetres
+        c.transform().setPosition({-2.5f + depth, 0, 5});
+        m.Move({0, -0.01f, 0});
+        EXPECT_LE(c.transform().position().x, -2.5f + 1e-3f) << depth;
+        EXPECT_NEAR(c.transform().position().z, 5.0f, 0.05f) << depth;
+    }
 }
 
 }  // namespace physics_test
