@@ -118,6 +118,14 @@ struct TouchCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+/// Whether a collider's bounds meet lo..hi: inclusive, with a little slack, as a first cut
+/// before an exact test.
+bool boundsMeet(const ColliderEntry& e, const btVector3& lo, const btVector3& hi) {
+    constexpr float kSlack = 1e-3f;
+    return e.aabbMin.x() <= hi.x() + kSlack && e.aabbMax.x() >= lo.x() - kSlack && e.aabbMin.y() <= hi.y() + kSlack &&
+           e.aabbMax.y() >= lo.y() - kSlack && e.aabbMin.z() <= hi.z() + kSlack && e.aabbMax.z() >= lo.z() - kSlack;
+}
+
 /// Which colliders block a mover: those its layer meets, not triggers, not on its own object.
 bool blocks(const ColliderEntry& self, const btBroadphaseProxy* proxy) {
     if ((static_cast<LayerMask>(proxy->m_collisionFilterGroup) & collisionMask(self.layer)) == 0) return false;
@@ -530,28 +538,27 @@ void PhysicsBackend::looseNear(const btVector3& lo, const btVector3& hi, std::ve
             if (e->inWorld) loose_.push_back(e.get());
         looseDirty_ = false;
     }
-    // Inclusive, with a little slack: the exact tests that follow decide.
-    constexpr float kSlack = 1e-3f;
-    for (ColliderEntry* e : loose_) {
-        if (e->aabbMin.x() > hi.x() + kSlack || e->aabbMax.x() < lo.x() - kSlack) continue;
-        if (e->aabbMin.y() > hi.y() + kSlack || e->aabbMax.y() < lo.y() - kSlack) continue;
-        if (e->aabbMin.z() > hi.z() + kSlack || e->aabbMax.z() < lo.z() - kSlack) continue;
-        out.push_back(e);
-    }
+    for (ColliderEntry* e : loose_)
+        if (boundsMeet(*e, lo, hi)) out.push_back(e);
 }
 
 const std::vector<ColliderEntry*>& PhysicsBackend::staticNear(ColliderEntry& t) {
-    // Most triggers stand still, and the level's merged colliders nearly always do.
+    // The level's merged colliders nearly always stand still, and a trigger that moves (one a
+    // character carries) moves little in a frame: the tree is asked for a little more than the
+    // trigger's bounds, and the answer kept until the trigger leaves that.
+    constexpr float kRoom = 0.5f;
     const Vec3 lo = vec(t.aabbMin), hi = vec(t.aabbMax);
-    if (t.staticNearVersion == staticVersion_ && t.staticNearMin == lo && t.staticNearMax == hi) return t.staticNear;
+    if (t.staticNearVersion == staticVersion_ && glm::all(glm::greaterThanEqual(lo, t.staticNearMin)) &&
+        glm::all(glm::lessThanEqual(hi, t.staticNearMax)))
+        return t.staticNear;
     t.staticNear.clear();
+    t.staticNearMin = lo - Vec3(kRoom);
+    t.staticNearMax = hi + Vec3(kRoom);
     if (staticTree_.m_root) {
         StaticLeaves merged;
         merged.out = &t.staticNear;
-        staticTree_.collideTV(staticTree_.m_root, btDbvtVolume::FromMM(t.aabbMin, t.aabbMax), merged);
+        staticTree_.collideTV(staticTree_.m_root, btDbvtVolume::FromMM(bt(t.staticNearMin), bt(t.staticNearMax)), merged);
     }
-    t.staticNearMin = lo;
-    t.staticNearMax = hi;
     t.staticNearVersion = staticVersion_;
     return t.staticNear;
 }
@@ -788,8 +795,9 @@ void PhysicsBackend::stepTriggers() {
         if (!t.trigger || t.collider->destroyed()) continue;
         candidates.clear();
         looseNear(t.aabbMin, t.aabbMax, candidates);
-        const std::vector<ColliderEntry*>& merged = staticNear(t);
-        candidates.insert(candidates.end(), merged.begin(), merged.end());
+        // Those of the kept neighbours the trigger's bounds meet now.
+        for (ColliderEntry* m : staticNear(t))
+            if (boundsMeet(*m, t.aabbMin, t.aabbMax)) candidates.push_back(m);
         for (ColliderEntry* c : candidates) {
             if (c == &t || c->collider->destroyed()) continue;
             if (c->trigger && c->sequence < t.sequence) continue;  // found from the other side
