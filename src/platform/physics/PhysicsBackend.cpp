@@ -118,13 +118,20 @@ struct TouchCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
-/// Whether a collider's bounds meet lo..hi: inclusive, with a little slack, as a first cut
-/// before an exact test.
-bool boundsMeet(const ColliderEntry& e, const btVector3& lo, const btVector3& hi) {
-    constexpr float kSlack = 1e-3f;
-    return e.aabbMin.x() <= hi.x() + kSlack && e.aabbMax.x() >= lo.x() - kSlack && e.aabbMin.y() <= hi.y() + kSlack &&
-           e.aabbMax.y() >= lo.y() - kSlack && e.aabbMin.z() <= hi.z() + kSlack && e.aabbMax.z() >= lo.z() - kSlack;
-}
+/// Bounds to test colliders' bounds against, as a first cut before an exact test: inclusive,
+/// and grown a little so that rounding never cuts a touching pair.
+struct Bounds {
+    btVector3 lo, hi;
+    Bounds(const btVector3& min, const btVector3& max) {
+        constexpr btScalar kSlack = 1e-3f;
+        lo = min - btVector3(kSlack, kSlack, kSlack);
+        hi = max + btVector3(kSlack, kSlack, kSlack);
+    }
+    bool meet(const ColliderEntry& e) const {
+        return e.aabbMin.x() <= hi.x() && e.aabbMax.x() >= lo.x() && e.aabbMin.y() <= hi.y() &&
+               e.aabbMax.y() >= lo.y() && e.aabbMin.z() <= hi.z() && e.aabbMax.z() >= lo.z();
+    }
+};
 
 /// Which colliders block a mover: those its layer meets, not triggers, not on its own object.
 bool blocks(const ColliderEntry& self, const btBroadphaseProxy* proxy) {
@@ -538,8 +545,9 @@ void PhysicsBackend::looseNear(const btVector3& lo, const btVector3& hi, std::ve
             if (e->inWorld) loose_.push_back(e.get());
         looseDirty_ = false;
     }
+    const Bounds bounds(lo, hi);
     for (ColliderEntry* e : loose_)
-        if (boundsMeet(*e, lo, hi)) out.push_back(e);
+        if (bounds.meet(*e)) out.push_back(e);
 }
 
 const std::vector<ColliderEntry*>& PhysicsBackend::staticNear(ColliderEntry& t) {
@@ -796,8 +804,9 @@ void PhysicsBackend::stepTriggers() {
         candidates.clear();
         looseNear(t.aabbMin, t.aabbMax, candidates);
         // Those of the kept neighbours the trigger's bounds meet now.
+        const Bounds bounds(t.aabbMin, t.aabbMax);
         for (ColliderEntry* m : staticNear(t))
-            if (boundsMeet(*m, t.aabbMin, t.aabbMax)) candidates.push_back(m);
+            if (bounds.meet(*m)) candidates.push_back(m);
         for (ColliderEntry* c : candidates) {
             if (c == &t || c->collider->destroyed()) continue;
             if (c->trigger && c->sequence < t.sequence) continue;  // found from the other side
