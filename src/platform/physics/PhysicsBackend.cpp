@@ -6,6 +6,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/core/SceneObject.h"
 #include "platform/physics/CharacterMover.h"
@@ -141,14 +142,102 @@ bool blocks(const ColliderEntry& self, const btBroadphaseProxy* proxy) {
     return e != &self && !e->trigger && &e->collider->object() != &self.collider->object();
 }
 
+/// A capsule swept through a merged level mesh, triangle by triangle as the library sweeps it,
+/// except that a triangle the capsule stays clear of all the way is passed by: the library's
+/// costly time-of-impact search could only find nothing there, as it reports a hit once the gap
+/// is down to a millimetre, and the clearance is a few. Clear means on the far side, by the
+/// clearance, of the triangle's plane or of the plane through one of its edges square to it.
+struct MeshSweep : btTriangleConvexcastCallback {
+    static constexpr btScalar kClearance = 0.004f;
+    btCollisionWorld::ConvexResultCallback* result;
+    const btCollisionObject* object;
+    btVector3 corners[4];  // the capsule's segment at the start and at the end, in mesh space
+    btScalar clearance;
+
+    MeshSweep(const btCapsuleShape& capsule, const btTransform& from, const btTransform& to,
+              btCollisionWorld::ConvexResultCallback& r, const btCollisionObject& o, const btTransform& meshToWorld,
+              btScalar meshMargin, const btVector3& fromLocal, const btVector3& toLocal, const btMatrix3x3& localBasis)
+        : btTriangleConvexcastCallback(&capsule, from, to, meshToWorld, meshMargin), result(&r), object(&o) {
+        const btVector3 half = localBasis.getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+        corners[0] = fromLocal - half;
+        corners[1] = fromLocal + half;
+        corners[2] = toLocal - half;
+        corners[3] = toLocal + half;
+        clearance = capsule.getRadius() + meshMargin + kClearance;
+    }
+
+    /// Whether every corner lies beyond `clearance` on the side of the plane through p that n
+    /// (unit) faces.
+    bool beyond(const btVector3& p, const btVector3& n) const {
+        for (const btVector3& c : corners)
+            if (n.dot(c - p) <= clearance) return false;
+        return true;
+    }
+
+    void processTriangle(btVector3* t, int partId, int triangleIndex) override {
+        btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
+        const btScalar len = n.length();
+        if (len > 1e-12f) {
+            n /= len;
+            if (beyond(t[0], n) || beyond(t[0], -n)) return;
+            for (int i = 0; i < 3; ++i) {
+                const btVector3& a = t[i];
+                const btVector3& b = t[(i + 1) % 3];
+                btVector3 out = (b - a).cross(n);  // in the plane, square to the edge
+                const btScalar outLen = out.length();
+                if (outLen <= 1e-12f) continue;
+                out /= outLen;
+                if (out.dot(t[(i + 2) % 3] - a) > 0) out = -out;  // away from the third corner
+                if (beyond(a, out)) return;
+            }
+        }
+        btTriangleConvexcastCallback::processTriangle(t, partId, triangleIndex);
+    }
+
+    btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
+                       int triangleIndex) override {
+        // As the library reports a mesh's hits.
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = partId;
+        info.m_triangleIndex = triangleIndex;
+        if (fraction > result->m_closestHitFraction) return fraction;
+        btCollisionWorld::LocalConvexResult hit(object, &info, normal, point, fraction);
+        return result->addSingleResult(hit, true);
+    }
+};
+
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const ColliderEntry* self;
     Vec3 from, delta, halfAxis;
     Vec3 normal{0};
-    SweepCallback(const ColliderEntry& s, Vec3 start, Vec3 move)
+    const btConvexShape* shape;
+    btTransform fromT, toT;
+    SweepCallback(const ColliderEntry& s, const btConvexShape& cast, const btTransform& a, const btTransform& b,
+                  Vec3 start, Vec3 move)
         : ClosestConvexResultCallback(bt(start), bt(start + move)), self(&s), from(start), delta(move),
-          halfAxis((s.capB - s.capA) * 0.5f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return blocks(*self, proxy); }
+          halfAxis((s.capB - s.capA) * 0.5f), shape(&cast), fromT(a), toT(b) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!blocks(*self, proxy)) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() != kStaticMeshObject || shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return true;
+        const_cast<SweepCallback*>(this)->sweepMesh(*o);
+        return false;
+    }
+    /// What the library does for a mesh in the sweep, with MeshSweep's triangles.
+    void sweepMesh(const btCollisionObject& o) {
+        auto* mesh = static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(o.getCollisionShape()));
+        const btTransform& meshToWorld = o.getWorldTransform();
+        const btTransform toMesh = meshToWorld.inverse();
+        const btVector3 fromLocal = toMesh * fromT.getOrigin(), toLocal = toMesh * toT.getOrigin();
+        const btTransform rotation(toMesh.getBasis() * toT.getBasis());
+        MeshSweep cast(static_cast<const btCapsuleShape&>(*shape), fromT, toT, *this, o, meshToWorld, mesh->getMargin(),
+                       fromLocal, toLocal, rotation.getBasis());
+        cast.m_hitFraction = m_closestHitFraction;
+        cast.m_allowedPenetration = 0;  // as convexSweepTest is called
+        btVector3 lo, hi;
+        shape->getAabb(rotation, lo, hi);
+        mesh->performConvexcast(&cast, fromLocal, toLocal, lo, hi);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         // The contact normal is the capsule's own surface normal at the touching point: the
         // library's normal for a hit on a triangle's edge is often the face's, which would let a
@@ -896,7 +985,7 @@ PhysicsBackend::Sweep PhysicsBackend::sweep(const ColliderEntry& self, const btC
     if (glm::dot(delta, delta) < 1e-14f) return out;
     const btQuaternion rot = bt(self.rotation);
     const btTransform a(rot, bt(from)), b(rot, bt(from + delta));
-    SweepCallback cb(self, from, delta);
+    SweepCallback cb(self, shape, a, b, from, delta);
     world_->convexSweepTest(&shape, a, b, cb);
     if (!cb.hasHit()) return out;
     out.hit = true;
