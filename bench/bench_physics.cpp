@@ -2,6 +2,9 @@
 // 40 floor, 150 obstacle boxes and 10 character capsules.
 //   Raycast/*        horizontal rays of up to 30 units, as sight and cone rays are
 //   OverlapSphere/*  radius 6, as a seeker's look-around is
+//   RaycastFan_Ours  61 rays of up to 12 units across a 90-degree cone, as a vision cone's rim
+//   PhysicsStep_*    the physics phase with the characters walking: every pose read, then the
+//                    trigger contacts of 10 puddles and of a capsule trigger on each character
 // "Ours" is the call game code makes; "BareSameWorld" is Bullet's own call on the very world the
 // wrapper keeps (level merged into one triangle mesh); "BarePerBox" is Bullet's call on a world
 // of one btBoxShape per box, the default way to build it.
@@ -14,6 +17,7 @@
 
 #include "platform/core/Game.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBackend.h"
@@ -67,6 +71,7 @@ GameOptions quiet() {
 /// The level as the game builds it.
 struct GameLevel {
     Game game{quiet()};
+    std::vector<SceneObject*> characters;
     GameLevel() {
         for (const auto& b : level().boxes) {
             SceneObject& o = game.createObject("box");
@@ -78,6 +83,7 @@ struct GameLevel {
             o.setLayer(layers::FreeHider);
             o.transform().setPosition(feet);
             o.addComponent<CharacterMover>();
+            characters.push_back(&o);
         }
         game.step(1.0f / 60.0f);
     }
@@ -212,6 +218,62 @@ void OverlapSphere_BareAabbTestPerBox(benchmark::State& state) {
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(i);
 }
 
+void RaycastFan_Ours(benchmark::State& state) {
+    GameLevel l;
+    std::vector<Vec3> dirs;
+    for (int i = 0; i < 61; ++i) {
+        const float a = (static_cast<float>(i) / 60.0f - 0.5f) * 1.5707963f;
+        dirs.push_back({std::sin(a), 0, std::cos(a)});
+    }
+    std::vector<RaycastHit> hits(dirs.size());
+    std::size_t i = 0, found = 0;
+    for (auto _ : state) {
+        const Ray& r = level().rays[i++ & 4095];
+        const Quat turn = math::lookRotation(r.dir, {0, 1, 0});
+        std::vector<Vec3> turned(dirs.size());
+        for (std::size_t k = 0; k < dirs.size(); ++k) turned[k] = turn * dirs[k];
+        Physics::RaycastFan(l.game, r.from, turned, 12, kAllLayers, hits);
+        for (const RaycastHit& h : hits) found += h.hit;
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["hits"] = static_cast<double>(found) / static_cast<double>(i);
+}
+
+void PhysicsStep_Triggers(benchmark::State& state) {
+    GameLevel l;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> pos(-19, 19);
+    for (int i = 0; i < 10; ++i) {
+        SceneObject& puddle = l.game.createObject("puddle");
+        puddle.setLayer(layers::Trigger);
+        puddle.transform().setPosition({pos(rng), 0.1f, pos(rng)});
+        auto& box = puddle.addComponent<BoxCollider>();
+        box.size = {2, 0.2f, 2};
+        box.isTrigger = true;
+    }
+    std::vector<Transform*> walkers;
+    for (SceneObject* o : l.characters) {
+        SceneObject& zone = l.game.createObject("zone", o);
+        zone.setLayer(o->layer());
+        zone.transform().setLocalPosition({0, 1, 0});
+        auto& capsule = zone.addComponent<CapsuleCollider>();
+        capsule.radius = 1.0f;
+        capsule.height = 2.5f;
+        capsule.isTrigger = true;
+        walkers.push_back(&o->transform());
+    }
+    PhysicsWorld& world = l.game.slot<PhysicsWorld>();
+    world.step();
+    int frame = 0;
+    for (auto _ : state) {
+        const float t = static_cast<float>(++frame) * (1.0f / 60.0f);
+        for (std::size_t k = 0; k < walkers.size(); ++k)  // round and round, 3 m/s
+            walkers[k]->translate(Vec3{std::cos(t + static_cast<float>(k)), 0, std::sin(t + static_cast<float>(k))} * 0.05f);
+        world.step();
+    }
+    state.counters["walkers"] = static_cast<double>(walkers.size());
+}
+
 }  // namespace
 
 BENCHMARK(Raycast_Ours);
@@ -220,5 +282,7 @@ BENCHMARK(Raycast_BarePerBox);
 BENCHMARK(OverlapSphere_Ours);
 BENCHMARK(OverlapSphere_BareContactTestPerBox);
 BENCHMARK(OverlapSphere_BareAabbTestPerBox);
+BENCHMARK(RaycastFan_Ours);
+BENCHMARK(PhysicsStep_Triggers);
 
 BENCHMARK_MAIN();
