@@ -686,6 +686,8 @@ void PhysicsBackend::rebuildStatic() {
     std::map<int, std::vector<ColliderEntry*>> byLayer;  // layers in order, colliders by creation
     for (auto& e : entries_)
         if (e->merged) byLayer[e->layer].push_back(e.get());
+    staticLayers_ = 0;
+    for (const auto& [layer, list] : byLayer) staticLayers_ |= layerBit(layer);
     for (auto& [layer, list] : byLayer) {
         auto m = std::make_unique<StaticMesh>();
         m->layer = layer;
@@ -774,7 +776,7 @@ void PhysicsBackend::raycastFan(Vec3 origin, std::span<const Vec3> directions, f
     near.clear();
     const btVector3 lo = bt(origin - Vec3(reach)), hi = bt(origin + Vec3(reach));
     looseNear(lo, hi, near);
-    if (staticTree_.m_root) {
+    if (staticTree_.m_root && (staticLayers_ & mask) != 0) {  // the level is often not asked for
         StaticLeaves merged;
         merged.out = &near;
         staticTree_.collideTV(staticTree_.m_root, btDbvtVolume::FromMM(lo, hi), merged);
@@ -873,7 +875,7 @@ void PhysicsBackend::overlapSphere(Vec3 centre, float radius, LayerMask mask, bo
     std::vector<ColliderEntry*>& leaves = queryLeaves_;
     leaves.clear();
     looseNear(lo, hi, leaves);
-    if (staticTree_.m_root) {
+    if (staticTree_.m_root && (staticLayers_ & mask) != 0) {  // the level is often not asked for
         StaticLeaves collect;
         collect.out = &leaves;
         staticTree_.collideTV(staticTree_.m_root, btDbvtVolume::FromMM(lo, hi), collect);

@@ -191,6 +191,7 @@ private:
     std::vector<ColliderEntry*> loose_;  // in the collision world, by creation order
     bool looseDirty_ = true;
     std::uint64_t staticVersion_ = 1;    // moves with every change to staticTree_
+    LayerMask staticLayers_ = 0;         // the layers of the merged colliders, as of rebuildStatic
     std::vector<ColliderEntry*> queryLeaves_;  // kept to reuse their storage
 
     std::vector<Contact> contacts_;       // touching now, sorted

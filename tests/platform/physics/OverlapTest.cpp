@@ -29,6 +29,11 @@ TEST_F(PhysicsTest, OverlapListsCollidersByCreationOrder) {
     EXPECT_EQ(names(Physics::OverlapSphere(game, {0, 0, 0}, 4)), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
     EXPECT_EQ(names(Physics::OverlapSphere(game, {0, 0, 0}, 4, layerBit(layers::Seeker) | layerBit(layers::FreeHider))),
               (std::vector<std::string>{"b", "e"}));
+    // Level geometry on a layer no other level collider has is found on it from the next frame.
+    d.setLayer(layers::CaughtHider);
+    frame();
+    EXPECT_EQ(names(Physics::OverlapSphere(game, {0, 0, 0}, 4, layerBit(layers::CaughtHider))),
+              (std::vector<std::string>{"d"}));
 }
 
 TEST_F(PhysicsTest, OverlapLeavesTriggersOutUnlessAsked) {
