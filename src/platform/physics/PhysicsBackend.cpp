@@ -365,14 +365,19 @@ bool PhysicsBackend::wantsMerge(const ColliderEntry& e) const {
            (e.shape.kind == ColliderShape::Kind::Box || e.shape.kind == ColliderShape::Kind::Mesh);
 }
 
-bool PhysicsBackend::read(ColliderEntry& e, bool force) {
-    Collider& c = *e.collider;
-    const Transform& t = c.transform();
+inline bool PhysicsBackend::read(ColliderEntry& e, bool force) {
     // The pose is read again only when its version moved: most colliders stand still between
-    // the many queries of a frame.
-    if (!force && e.poseRead && t.poseVersion() == e.poseVersion && c.layer() == e.layer &&
+    // the many queries of a frame. This check is kept where the walks over colliders make it.
+    const Collider& c = *e.collider;
+    if (!force && e.poseRead && c.transform().poseVersion() == e.poseVersion && c.layer() == e.layer &&
         c.isTrigger == e.trigger && c.shape() == e.shape)
         return false;
+    return readAgain(e, force);
+}
+
+bool PhysicsBackend::readAgain(ColliderEntry& e, bool force) {
+    Collider& c = *e.collider;
+    const Transform& t = c.transform();
     const Vec3 position = t.position();
     e.poseVersion = t.poseVersion();
     e.poseRead = true;
@@ -894,10 +899,11 @@ void PhysicsBackend::stepTriggers() {
         if (!t.trigger || t.collider->destroyed()) continue;
         candidates.clear();
         looseNear(t.aabbMin, t.aabbMax, candidates);
-        // Those of the kept neighbours the trigger's bounds meet now.
+        // Those of the kept neighbours the trigger's bounds meet now, if it meets the level at all.
         const Bounds bounds(t.aabbMin, t.aabbMax);
-        for (ColliderEntry* m : staticNear(t))
-            if (bounds.meet(*m)) candidates.push_back(m);
+        if ((collisionMask(t.layer) & staticLayers_) != 0)
+            for (ColliderEntry* m : staticNear(t))
+                if (bounds.meet(*m)) candidates.push_back(m);
         for (ColliderEntry* c : candidates) {
             if (c == &t || c->collider->destroyed()) continue;
             if (c->trigger && c->sequence < t.sequence) continue;  // found from the other side

@@ -149,6 +149,7 @@ private:
     /// raycast without reading the scene first.
     RaycastHit castRay(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask);
     bool read(ColliderEntry& e, bool force = false);  // true when anything changed
+    bool readAgain(ColliderEntry& e, bool force);     // read, past the check that nothing changed
     void rebuildShape(ColliderEntry& e);
     void computeWorld(ColliderEntry& e);
     static void computeCore(ColliderEntry& e);
