@@ -3,6 +3,9 @@
 // rasteriser). The bot plays the hiding side from the lobby; after a few seconds of hunt the
 // median of kFrames whole frames (update, draw, present) is the figure, and its share of the
 // 60 Hz budget of 16.7 ms is the `budget_share_pct` counter. Goal: at most 50.
+// `cpu_ms_per_frame` is the CPU time of all the process's threads (the rasteriser's too) per
+// frame over the same frames: the work a frame costs, which a busy machine disturbs less than
+// the wall clock; compare changes by it when others share the machine.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/default/bench/bench_window
 
@@ -12,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/resource.h>
 #include <vector>
 
 #include "MatchBench.h"
@@ -23,6 +27,13 @@ namespace {
 
 constexpr int kFrames = 240;
 
+double processCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](timeval t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 void BM_WindowedHuntFrame(benchmark::State& state) {
     const char* d = std::getenv("DISPLAY");
     if (!d || !*d) {
@@ -31,6 +42,7 @@ void BM_WindowedHuntFrame(benchmark::State& state) {
     }
     std::vector<double> ms;
     double drawCalls = 0;
+    double cpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto game = bench::gameOn(bench::kLargestLevel, 3, false);
@@ -49,11 +61,13 @@ void BM_WindowedHuntFrame(benchmark::State& state) {
             return;
         }
         state.ResumeTiming();
+        const double cpu0 = processCpuMs();
         for (int f = 0; f < kFrames; ++f) {
             const auto t0 = std::chrono::steady_clock::now();
             game->step(bench::kDt);
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
+        cpuMs += processCpuMs() - cpu0;
         drawCalls = game->slot<platform::Renderer>().stats().drawCalls;
         state.PauseTiming();
         game.reset();
@@ -64,6 +78,7 @@ void BM_WindowedHuntFrame(benchmark::State& state) {
     state.counters["median_ms"] = median;
     state.counters["budget_share_pct"] = median / 16.667 * 100.0;
     state.counters["draw_calls"] = drawCalls;
+    state.counters["cpu_ms_per_frame"] = ms.empty() ? 0 : cpuMs / double(ms.size());
 }
 BENCHMARK(BM_WindowedHuntFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
