@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -24,10 +25,19 @@
 namespace platform {
 namespace {
 
-// One program draws every surface; uMode picks the look:
+// One program per look, built from the same source: each computes only what its look needs,
+// and only the soft disc may discard, so the others keep the early depth test (a software
+// rasteriser then skips shading what is hidden).
+enum Look { kLit, kUnlit, kSeeThrough, kSoftDisc, kOutlineInk, kLookCount };
+
+// The source of each look: LOOK is one of
 //   0 lit: soft (wrapped) lambert + hemisphere ambient     1 unlit: the flat colour
 //   2 see-through: faint body, bright rim                   3 soft disc: round falloff over uv (shadows, particles)
-constexpr const char* kVertexShader = R"(#version 330 core
+// and OUTLINE pushes the hull out (the ink of outlines is the flat colour).
+constexpr std::array<const char*, kLookCount> kLookDefines = {
+    "#define LOOK 0\n", "#define LOOK 1\n", "#define LOOK 2\n", "#define LOOK 3\n", "#define LOOK 1\n#define OUTLINE\n"};
+
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -49,34 +59,32 @@ void main() {
     vUV = aUV;
     vColor = aColor;
     vec4 clip = uViewProj * world;
-    if (uOutlinePx > 0.0) {
-        // Push the hull out along its smoothed normal by a fixed number of pixels.
-        vec2 n = (uViewProj * vec4(normalize(uNormalMat * aOutlineNormal), 0.0)).xy;
-        float len = length(n);
-        if (len > 1e-6) clip.xy += n / len * uOutlinePx * 2.0 / uScreen * clip.w;
-    }
+#ifdef OUTLINE
+    // Push the hull out along its smoothed normal by a fixed number of pixels.
+    vec2 n = (uViewProj * vec4(normalize(uNormalMat * aOutlineNormal), 0.0)).xy;
+    float len = length(n);
+    if (len > 1e-6) clip.xy += n / len * uOutlinePx * 2.0 / uScreen * clip.w;
+#endif
     gl_Position = clip;
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
 uniform vec4 uColor;
-uniform vec3 uEmissive;
-uniform vec3 uRim;
-uniform int uMode;
+uniform vec3 uEmissive;  // linear
+uniform vec3 uRim;       // linear
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
-uniform float uWrap;
+uniform vec2 uWrap;      // the wrap, and 1 / (1 + wrap)
 uniform vec3 uCameraPos;
-uniform int uFogOn;
 uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, max amount
+uniform vec3 uFog;       // start, 1 / (end - start), amount at the end (0 without fog)
 out vec4 oColor;
 // A gamma of 2 (square and square root): close to sRGB, and a fraction of pow()'s cost on
 // software rasterisers.
@@ -84,31 +92,33 @@ vec3 toLinear(vec3 c) { return c * c; }
 vec3 toScreen(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 void main() {
     vec4 tint = uColor * vColor;
-    vec3 base = toLinear(tint.rgb);
+    vec3 color = toLinear(tint.rgb);
     float alpha = tint.a;
+#if LOOK == 0 || LOOK == 2
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 color = base;
-    if (uMode == 0) {
-        float diffuse = clamp((dot(n, -uLightDir) + uWrap) / (1.0 + uWrap), 0.0, 1.0);
-        vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-        color = base * (ambient + uLightColor * diffuse);
-    } else if (uMode == 2) {
-        float facing = abs(dot(n, normalize(uCameraPos - vWorld)));
-        float rim = pow(1.0 - facing, 2.0);
-        color = mix(base, toLinear(uRim), rim);
-        alpha *= mix(0.12, 0.85, rim);
-    } else if (uMode == 3) {
-        float r = length(vUV * 2.0 - 1.0);
-        alpha *= 1.0 - smoothstep(0.3, 1.0, r);
-        if (alpha < 0.004) discard;
-    }
-    color += toLinear(uEmissive);
-    if (uFogOn != 0) {
-        float f = clamp((distance(vWorld, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
-        if (uMode == 3) alpha *= 1.0 - f;
-        else color = mix(color, uFogColor, f);
-    }
+#endif
+#if LOOK == 0
+    float diffuse = clamp((dot(n, -uLightDir) + uWrap.x) * uWrap.y, 0.0, 1.0);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    color *= ambient + uLightColor * diffuse;
+#elif LOOK == 2
+    float facing = abs(dot(n, normalize(uCameraPos - vWorld)));
+    float rim = (1.0 - facing) * (1.0 - facing);
+    color = mix(color, uRim, rim);
+    alpha *= mix(0.12, 0.85, rim);
+#elif LOOK == 3
+    float r = length(vUV * 2.0 - 1.0);
+    alpha *= 1.0 - smoothstep(0.3, 1.0, r);
+    if (alpha < 0.004) discard;
+#endif
+    color += uEmissive;
+    float f = clamp((distance(vWorld, uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+#if LOOK == 3
+    alpha *= 1.0 - f;
+#else
+    color = mix(color, uFogColor, f);
+#endif
     oColor = vec4(toScreen(color), alpha);
 }
 )";
@@ -116,9 +126,10 @@ void main() {
 // The shader's gamma: a colour squared is its linear value.
 Vec3 linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 
-GLuint compile(GLenum type, const char* source, Log& log) {
+GLuint compile(GLenum type, const char* look, const char* source, Log& log) {
+    const char* parts[3] = {"#version 330 core\n", look, source};
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -129,6 +140,48 @@ GLuint compile(GLenum type, const char* source, Log& log) {
     }
     return s;
 }
+
+/// One look's program and where its uniforms are (-1 for those it does not use).
+struct Program {
+    GLuint id = 0;
+    GLint uModel, uViewProj, uNormalMat, uOutlinePx, uScreen, uColor, uEmissive, uRim, uLightDir, uLightColor, uSky,
+        uGround, uWrap, uCameraPos, uFogColor, uFog;
+
+    Program(const char* look, Log& log) {
+        const GLuint vs = compile(GL_VERTEX_SHADER, look, kVertexShader, log);
+        const GLuint fs = compile(GL_FRAGMENT_SHADER, look, kFragmentShader, log);
+        id = glCreateProgram();
+        glAttachShader(id, vs);
+        glAttachShader(id, fs);
+        glLinkProgram(id);
+        GLint ok = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char text[2048];
+            glGetProgramInfoLog(id, sizeof text, nullptr, text);
+            log.error("renderer: shaders do not link: {}", text);
+        }
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
+        uModel = at("uModel");
+        uViewProj = at("uViewProj");
+        uNormalMat = at("uNormalMat");
+        uOutlinePx = at("uOutlinePx");
+        uScreen = at("uScreen");
+        uColor = at("uColor");
+        uEmissive = at("uEmissive");
+        uRim = at("uRim");
+        uLightDir = at("uLightDir");
+        uLightColor = at("uLightColor");
+        uSky = at("uSky");
+        uGround = at("uGround");
+        uWrap = at("uWrap");
+        uCameraPos = at("uCameraPos");
+        uFogColor = at("uFogColor");
+        uFog = at("uFog");
+    }
+};
 
 struct GpuMesh {
     GLuint vao = 0, positions = 0, rest = 0, indices = 0;
@@ -164,41 +217,7 @@ std::vector<Vec3> outlineNormals(const Mesh& m) {
 
 struct Renderer::Gpu {
     explicit Gpu(Log& log) {
-        const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, log);
-        const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, log);
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char text[2048];
-            glGetProgramInfoLog(program, sizeof text, nullptr, text);
-            log.error("renderer: shaders do not link: {}", text);
-        }
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        auto at = [this](const char* name) { return glGetUniformLocation(program, name); };
-        uModel = at("uModel");
-        uViewProj = at("uViewProj");
-        uNormalMat = at("uNormalMat");
-        uOutlinePx = at("uOutlinePx");
-        uScreen = at("uScreen");
-        uColor = at("uColor");
-        uEmissive = at("uEmissive");
-        uRim = at("uRim");
-        uMode = at("uMode");
-        uLightDir = at("uLightDir");
-        uLightColor = at("uLightColor");
-        uSky = at("uSky");
-        uGround = at("uGround");
-        uWrap = at("uWrap");
-        uCameraPos = at("uCameraPos");
-        uFogOn = at("uFogOn");
-        uFogColor = at("uFogColor");
-        uFog = at("uFog");
-
+        for (int look = 0; look < kLookCount; ++look) programs.emplace_back(kLookDefines[static_cast<std::size_t>(look)], log);
         disc = meshes::plane(1.0f, 1.0f, 1);
         glGenVertexArrays(1, &particleVao);
         glGenBuffers(1, &particleVbo);
@@ -209,7 +228,7 @@ struct Renderer::Gpu {
         glDeleteVertexArrays(1, &particleVao);
         glDeleteBuffers(1, &particleVbo);
         glDeleteBuffers(1, &particleEbo);
-        glDeleteProgram(program);
+        for (const Program& p : programs) glDeleteProgram(p.id);
     }
 
     static void release(GpuMesh& g) {
@@ -286,9 +305,16 @@ struct Renderer::Gpu {
         }
     }
 
-    GLuint program = 0;
-    GLint uModel, uViewProj, uNormalMat, uOutlinePx, uScreen, uColor, uEmissive, uRim, uMode, uLightDir, uLightColor,
-        uSky, uGround, uWrap, uCameraPos, uFogOn, uFogColor, uFog;
+    /// Makes `look` the current program; the one in use stays bound.
+    const Program& use(Look look) {
+        const Program& p = programs[static_cast<std::size_t>(look)];
+        if (current != look) glUseProgram(p.id);
+        current = look;
+        return p;
+    }
+
+    std::vector<Program> programs;  // by look
+    Look current = kLookCount;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::shared_ptr<Mesh> disc;
     GLuint particleVao = 0, particleVbo = 0, particleEbo = 0;
@@ -332,24 +358,28 @@ void Renderer::draw(Vec2 size) {
     const Vec3 eye = camera->transform().position();
     const float dpi = game_.slot<Display>().dpiScale();
 
-    glUseProgram(g.program);
-    glUniformMatrix4fv(g.uViewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform2f(g.uScreen, size.x, size.y);
-    glUniform3fv(g.uCameraPos, 1, &eye[0]);
     const Light* light = mainLight();
     const Vec3 lightDir = light ? light->direction() : Vec3{0, -1, 0};
     const Vec3 lightColor = light ? linear(light->color) * std::max(0.0f, light->intensity) : Vec3{0};
     const Vec3 sky = linear(settings_.ambientSky) * settings_.ambientIntensity;
     const Vec3 ground = linear(settings_.ambientGround) * settings_.ambientIntensity;
     const Vec3 fogColor = linear(settings_.fogColor);
-    glUniform3fv(g.uLightDir, 1, &lightDir[0]);
-    glUniform3fv(g.uLightColor, 1, &lightColor[0]);
-    glUniform3fv(g.uSky, 1, &sky[0]);
-    glUniform3fv(g.uGround, 1, &ground[0]);
-    glUniform1f(g.uWrap, std::clamp(settings_.wrap, 0.0f, 1.0f));
-    glUniform3fv(g.uFogColor, 1, &fogColor[0]);
-    glUniform3f(g.uFog, settings_.fogStart, settings_.fogEnd, std::clamp(settings_.fogMaxAmount, 0.0f, 1.0f));
-    glUniform1f(g.uOutlinePx, 0);
+    const float wrap = std::clamp(settings_.wrap, 0.0f, 1.0f);
+    const float fogPerUnit = 1.0f / std::max(settings_.fogEnd - settings_.fogStart, 1e-3f);
+    const float fogAmount = std::clamp(settings_.fogMaxAmount, 0.0f, 1.0f);
+    for (const Program& p : g.programs) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform2f(p.uScreen, size.x, size.y);
+        glUniform3fv(p.uCameraPos, 1, &eye[0]);
+        glUniform3fv(p.uLightDir, 1, &lightDir[0]);
+        glUniform3fv(p.uLightColor, 1, &lightColor[0]);
+        glUniform3fv(p.uSky, 1, &sky[0]);
+        glUniform3fv(p.uGround, 1, &ground[0]);
+        glUniform2f(p.uWrap, wrap, 1.0f / (1.0f + wrap));
+        glUniform3fv(p.uFogColor, 1, &fogColor[0]);
+    }
+    g.current = kLookCount;
     glVertexAttrib4f(4, 1, 1, 1, 1);  // meshes carry no colours of their own
 
     // Frustum planes (in clip space terms) to skip what cannot be seen.
@@ -364,15 +394,18 @@ void Renderer::draw(Vec2 size) {
         return true;
     };
 
-    auto setSurface = [&](const Mat4& model, const Material& mat, int mode, bool fog) {
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix4fv(g.uModel, 1, GL_FALSE, &model[0][0]);
-        glUniformMatrix3fv(g.uNormalMat, 1, GL_FALSE, &normalMat[0][0]);
-        glUniform4f(g.uColor, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
-        glUniform3f(g.uEmissive, mat.emissive.r, mat.emissive.g, mat.emissive.b);
-        glUniform3f(g.uRim, mat.rimColor.r, mat.rimColor.g, mat.rimColor.b);
-        glUniform1i(g.uMode, mode);
-        glUniform1i(g.uFogOn, fog && settings_.fog ? 1 : 0);
+    auto setSurface = [&](const Mat4& model, const Material& mat, Look look, bool fog) {
+        const Program& p = g.use(look);
+        glUniformMatrix4fv(p.uModel, 1, GL_FALSE, &model[0][0]);
+        if (p.uNormalMat >= 0) {
+            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+            glUniformMatrix3fv(p.uNormalMat, 1, GL_FALSE, &normalMat[0][0]);
+        }
+        glUniform4f(p.uColor, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+        const Vec3 emissive = linear(mat.emissive), rim = linear(mat.rimColor);
+        glUniform3fv(p.uEmissive, 1, &emissive[0]);
+        glUniform3fv(p.uRim, 1, &rim[0]);
+        glUniform3f(p.uFog, settings_.fogStart, fogPerUnit, fog && settings_.fog ? fogAmount : 0.0f);
     };
     auto drawMesh = [&](GpuMesh& gm) {
         glBindVertexArray(gm.vao);
@@ -380,7 +413,7 @@ void Renderer::draw(Vec2 size) {
         ++stats_.drawCalls;
         stats_.triangles += gm.indexCount / 3;
     };
-    auto modeOf = [](const Material& m) { return m.seeThrough ? 2 : m.lit ? 0 : 1; };
+    auto lookOf = [](const Material& m) { return m.seeThrough ? kSeeThrough : m.lit ? kLit : kUnlit; };
 
     // ---- opaque ----
     struct Blended {
@@ -414,7 +447,7 @@ void Renderer::draw(Vec2 size) {
         }
         GpuMesh& gm = g.upload(r->mesh, stats_);
         if (r->material->doubleSided) glDisable(GL_CULL_FACE);
-        setSurface(model, *r->material, modeOf(*r->material), r->material->fog);
+        setSurface(model, *r->material, lookOf(*r->material), r->material->fog);
         drawMesh(gm);
         if (r->material->doubleSided) glEnable(GL_CULL_FACE);
     }
@@ -428,17 +461,16 @@ void Renderer::draw(Vec2 size) {
         o->object().getComponentsInChildren<MeshRenderer>(parts, false);
         Material ink;
         ink.color = o->color;
-        glUniform1f(g.uOutlinePx, o->width * dpi);
+        glUniform1f(g.use(kOutlineInk).uOutlinePx, o->width * dpi);
         for (const MeshRenderer* r : parts) {
             if (!r->isActiveAndEnabled() || !r->mesh || !r->material || r->mesh->empty() || r->material->blended()) continue;
             const Mat4 model = r->transform().localToWorld();
             if (!visible(model, r->mesh->bounds())) continue;
             GpuMesh& gm = g.upload(r->mesh, stats_);
-            setSurface(model, ink, 1, false);
+            setSurface(model, ink, kOutlineInk, false);
             drawMesh(gm);
         }
     }
-    glUniform1f(g.uOutlinePx, 0);
     glCullFace(GL_BACK);
 
     // ---- blended, back to front within each sorting order ----
@@ -515,17 +547,17 @@ void Renderer::draw(Vec2 size) {
             const Material& mat = *b.renderer->material;
             GpuMesh& gm = g.upload(b.renderer->mesh, stats_);
             if (mat.doubleSided) glDisable(GL_CULL_FACE);
-            setSurface(b.model, mat, modeOf(mat), mat.fog);
+            setSurface(b.model, mat, lookOf(mat), mat.fog);
             drawMesh(gm);
             if (mat.doubleSided) glEnable(GL_CULL_FACE);
         } else if (b.shadow) {
             Material ink;
             ink.color = {0, 0, 0, std::clamp(b.shadow->opacity, 0.0f, 1.0f)};
-            setSurface(b.model, ink, 3, true);
+            setSurface(b.model, ink, kSoftDisc, true);
             drawMesh(g.upload(g.disc, stats_));
         } else if (b.particles && ranges[i].second > 0) {
             Material white;
-            setSurface(Mat4{1}, white, 3, true);
+            setSurface(Mat4{1}, white, kSoftDisc, true);
             if (b.particles->additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             glDisable(GL_CULL_FACE);
             glBindVertexArray(g.particleVao);
