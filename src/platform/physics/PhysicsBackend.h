@@ -8,9 +8,13 @@
 //     mover sweeps; they are also kept in a bounds tree of their own for sphere overlaps and
 //     trigger tests, which need the collider and not its triangles;
 //   - every other collider (characters, spheres, capsules, triggers, anything seen moving) is an
-//     object of its own in the collision world.
+//     object of its own in the collision world. There are few of these: sphere overlaps, ray
+//     fans and trigger tests walk them as a list, and their broadphase bounds, which only the
+//     library's own queries (single rays, sweeps, contact tests) use, are brought up to date
+//     when such a query near them comes.
 // Every collider also owns a shape and an object of its own (outside the world when it is
-// merged) for exact pair tests.
+// merged). Trigger contacts between boxes, spheres and capsules are tested here, on the shapes
+// as the library sees them (see ColliderEntry's core); the library tests the rest.
 
 #include <cstdint>
 #include <memory>
