@@ -101,13 +101,19 @@ void VisionCone::UpdateMainLevel(float range) {
     // All the rim's rays in one query: the walls near the cone are found once, not once a ray.
     rimRays_.resize(n);
     rimHits_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) rimRays_[i] = rotation * rimDirections_[i];
+    const glm::mat3 turn = glm::mat3_cast(rotation);  // one matrix for the 61 rays, not a quaternion each
+    for (std::size_t i = 0; i < n; ++i) rimRays_[i] = turn * rimDirections_[i];
     if (range > 0) platform::Physics::RaycastFan(g, origin, rimRays_, range, obstacle_mask, rimHits_);
     else std::fill(rimHits_.begin(), rimHits_.end(), platform::RaycastHit{});
-    for (std::size_t i = 0; i < n; ++i)
-        rimVertices_[i + 1] = rimDirections_[i] * (rimHits_[i] ? rimHits_[i].distance : std::max(range, 0.0f));
+    Vec3 lo{0}, hi{0};  // the apex is a vertex too
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3 v = rimDirections_[i] * (rimHits_[i] ? rimHits_[i].distance : std::max(range, 0.0f));
+        rimVertices_[i + 1] = v;
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
     mesh->setVertices(std::span<const Vec3>(rimVertices_));
-    mesh->recalculateBounds();
+    mesh->setBounds({(lo + hi) * 0.5f, (hi - lo) * 0.5f});
 }
 
 void VisionCone::FindVisibleTargets() {

@@ -61,6 +61,8 @@ public:
     void recalculateNormals();
     /// Bounds of the current positions; empty meshes get zero bounds at the origin.
     void recalculateBounds();
+    /// Bounds the caller already knows, such as a fan's worked out while placing its vertices.
+    void setBounds(const Bounds& bounds) { bounds_ = bounds; }
     const Bounds& bounds() const { return bounds_; }
 
     /// Bumped by every change of positions.
