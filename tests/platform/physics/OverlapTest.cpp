@@ -1,5 +1,6 @@
 #include <btBulletCollisionCommon.h>
 
+#include "LibraryTouch.h"
 #include "PhysicsTestSupport.h"
 #include "platform/physics/PhysicsBackend.h"
 
@@ -118,21 +119,13 @@ TEST_F(PhysicsTest, OverlapAgreesWithTheLibraryContactTest) {
         btCollisionObject probe;
         probe.setCollisionShape(&probeShape);
         probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.centre.x, c.centre.y, c.centre.z)));
-        struct Touch : btCollisionWorld::ContactResultCallback {
-            bool touching = false;
-            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                                     const btCollisionObjectWrapper*, int, int) override {
-                touching = touching || cp.getDistance() <= 0;
-                return 0;
-            }
-        } touch;
         SceneObject* target = game.findObject(c.shape);
         ASSERT_NE(target, nullptr);
         btCollisionObject* theirs = detail::PhysicsBackend::objectOf(*target->getComponent<Collider>());
         ASSERT_NE(theirs, nullptr);
-        world().backend().world().contactPairTest(&probe, theirs, touch);
+        const bool touching = libraryTouches(world().backend().world(), &probe, theirs);
         EXPECT_EQ(ours, c.touching) << c.shape << " at (" << c.centre.x << ", " << c.centre.y << ", " << c.centre.z << ")";
-        EXPECT_EQ(ours, touch.touching) << c.shape << " at (" << c.centre.x << ", " << c.centre.y << ", "
+        EXPECT_EQ(ours, touching) << c.shape << " at (" << c.centre.x << ", " << c.centre.y << ", "
                                         << c.centre.z << ") r " << c.radius;
     }
 }

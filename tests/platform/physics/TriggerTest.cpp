@@ -3,6 +3,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "LibraryTouch.h"
 #include "PhysicsTestSupport.h"
 #include "platform/physics/PhysicsBackend.h"
 
@@ -204,19 +205,11 @@ TEST_F(PhysicsTest, ContactsAgreeWithTheLibraryContactTest) {
         Collider& a = make(c.a, "a");
         Collider& b = make(c.b, "b");
         frame();
-        struct Touch : btCollisionWorld::ContactResultCallback {
-            bool touching = false;
-            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                                     const btCollisionObjectWrapper*, int, int) override {
-                touching = touching || cp.getDistance() <= 0;
-                return 0;
-            }
-        } theirs;
-        world().backend().world().contactPairTest(detail::PhysicsBackend::objectOf(a),
-                                                  detail::PhysicsBackend::objectOf(b), theirs);
+        const bool theirs = libraryTouches(world().backend().world(), detail::PhysicsBackend::objectOf(a),
+                                           detail::PhysicsBackend::objectOf(b));
         const bool ours = world().backend().touching(a, b);
         EXPECT_EQ(ours, c.touching) << c.what;
-        EXPECT_EQ(ours, theirs.touching) << c.what;
+        EXPECT_EQ(ours, theirs) << c.what;
         EXPECT_EQ(world().backend().touching(b, a), ours) << c.what << ", the other way round";
         a.object().destroy();
         b.object().destroy();
