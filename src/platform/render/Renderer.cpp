@@ -426,6 +426,12 @@ void Renderer::draw(Vec2 size) {
         Mat4 model;
     };
     std::vector<Blended> blended;
+    struct Opaque {
+        float distance;
+        const MeshRenderer* renderer;
+        Mat4 model;
+    };
+    std::vector<Opaque> opaque;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -440,16 +446,22 @@ void Renderer::draw(Vec2 size) {
             ++stats_.culled;
             continue;
         }
-        if (r->material->blended()) {
-            const Vec3 c = Vec3(model * Vec4{r->mesh->bounds().center, 1});
-            blended.push_back({r->sortingOrder, glm::distance(c, eye), r->sequenceNumber(), r, nullptr, nullptr, model});
-            continue;
-        }
-        GpuMesh& gm = g.upload(r->mesh, stats_);
-        if (r->material->doubleSided) glDisable(GL_CULL_FACE);
-        setSurface(model, *r->material, lookOf(*r->material), r->material->fog);
+        const float distance = glm::distance(Vec3(model * Vec4{r->mesh->bounds().center, 1}), eye);
+        if (r->material->blended())
+            blended.push_back({r->sortingOrder, distance, r->sequenceNumber(), r, nullptr, nullptr, model});
+        else
+            opaque.push_back({distance, r, model});
+    }
+    // Near to far: what stands in front fills the depth buffer first, and the early depth
+    // test spares shading what it hides.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) { return a.distance < b.distance; });
+    for (const Opaque& o : opaque) {
+        const Material& mat = *o.renderer->material;
+        GpuMesh& gm = g.upload(o.renderer->mesh, stats_);
+        if (mat.doubleSided) glDisable(GL_CULL_FACE);
+        setSurface(o.model, mat, lookOf(mat), mat.fog);
         drawMesh(gm);
-        if (r->material->doubleSided) glEnable(GL_CULL_FACE);
+        if (mat.doubleSided) glEnable(GL_CULL_FACE);
     }
 
     // ---- outlines: back faces pushed out, drawn where the model does not cover them ----
