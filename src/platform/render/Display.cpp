@@ -64,7 +64,8 @@ struct Display::Impl {
     std::filesystem::path settingsPath;
     WindowSettings settings;
     float dpi = 1.0f;
-    int samples = 1;  // of the scene target; 1 draws straight into the window
+    int samples = 1;  // of the scene target, as the driver made it
+    bool windowDepth = false;  // the window has a depth buffer: only when the scene draws straight into it
     GLuint fontTexture = 0;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
@@ -91,6 +92,7 @@ struct Display::Impl {
 
     bool createWindow(const char* title);
     void prepareSceneTarget(int w, int h);
+    bool makeSceneTarget(int w, int h, int sampleCount);
     void releaseSceneTarget();
     void loadFonts();
     void uploadFontAtlas();
@@ -159,8 +161,11 @@ bool Display::Impl::createWindow(const char* title) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // Antialiased, the scene has a target of its own and the window holds only the resolved
+    // frame and the overlays: a depth buffer there would be a screenful of memory for nothing.
+    windowDepth = settings.antialiasing <= 1;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowDepth ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, windowDepth ? 8 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
@@ -210,8 +215,7 @@ bool Display::open(const char* title) {
     // under Xvfb drops samples of them).
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    d.samples = std::min(4, static_cast<int>(maxSamples));
-    const int samples = d.samples;
+    d.samples = std::max(1, std::min(d.settings.antialiasing, static_cast<int>(maxSamples)));
 
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(d.window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
@@ -239,8 +243,9 @@ bool Display::open(const char* title) {
     d.inputHook = d.game.addHook(Phase::Input, [&d] { d.pumpEvents(); });
     d.renderHook = d.game.addHook(Phase::Render, [&d] { d.renderFrame(); });
     const Vec2 px = size();
+    d.prepareSceneTarget(int(px.x), int(px.y));  // the driver may round the sample count up
     log.info("display: {}x{} pixels, {}, {}x MSAA, DPI scale {:.2f}, vsync {}", int(px.x), int(px.y),
-             reinterpret_cast<const char*>(glGetString(GL_RENDERER)), samples, d.dpi, d.vsyncOn ? "on" : "off");
+             reinterpret_cast<const char*>(glGetString(GL_RENDERER)), d.samples, d.dpi, d.vsyncOn ? "on" : "off");
     return true;
 }
 
@@ -437,16 +442,33 @@ void Display::Impl::renderFrame() {
 }
 
 void Display::Impl::prepareSceneTarget(int w, int h) {
-    if (samples <= 1 || (sceneFbo && w == sceneW && h == sceneH)) return;
+    if ((samples <= 1 && windowDepth) || (sceneFbo && w == sceneW && h == sceneH)) return;
     releaseSceneTarget();
     if (w <= 0 || h <= 0) return;
+    if (samples > 1 && !makeSceneTarget(w, h, samples)) {
+        game.log().warn("display: no {}x multisampled target here; drawing without multisampling", samples);
+        samples = 1;
+    }
+    if (samples <= 1 && !makeSceneTarget(w, h, 0)) {
+        game.log().error("display: no target for the scene here; it is drawn without depth");
+        return;
+    }
+    sceneW = w;
+    sceneH = h;
+}
+
+/// Colour and depth of `sampleCount` samples (0 for plain single-sample buffers); false, with
+/// nothing left behind, when the driver cannot draw into them.
+bool Display::Impl::makeSceneTarget(int w, int h, int sampleCount) {
     glGenFramebuffers(1, &sceneFbo);
     glGenRenderbuffers(1, &sceneColor);
     glGenRenderbuffers(1, &sceneDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, GL_RGBA8, w, h);
+    GLint made = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &made);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, GL_DEPTH24_STENCIL8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
@@ -454,13 +476,11 @@ void Display::Impl::prepareSceneTarget(int w, int h) {
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
-        game.log().warn("display: no {}x multisampled target here; drawing without multisampling", samples);
         releaseSceneTarget();
-        samples = 1;
-        return;
+        return false;
     }
-    sceneW = w;
-    sceneH = h;
+    samples = std::max(1, static_cast<int>(made));
+    return true;
 }
 
 void Display::Impl::releaseSceneTarget() {

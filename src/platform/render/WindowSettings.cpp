@@ -44,6 +44,12 @@ void moveAside(const std::filesystem::path& file, Log& log, const std::string& w
              ec ? std::string("nowhere: ") + ec.message() : aside.filename().string());
 }
 
+int supportedSamples(int n) {
+    int s = 1;
+    while (s < 8 && s * 2 <= n) s *= 2;
+    return s;
+}
+
 }  // namespace
 
 std::filesystem::path WindowSettings::defaultPath() {
@@ -70,6 +76,7 @@ WindowSettings WindowSettings::load(const std::filesystem::path& file, Log& log)
         if (w.contains("y") && !w.at("y").is_null()) s.y = w.at("y").get<int>();
         if (w.contains("fullscreen")) s.fullscreen = w.at("fullscreen").get<bool>();
         if (w.contains("vsync")) s.vsync = w.at("vsync").get<bool>();
+        if (w.contains("antialiasing")) s.antialiasing = supportedSamples(w.at("antialiasing").get<int>());
     } catch (const std::exception& e) {
         in.close();
         std::string why = e.what();
@@ -89,7 +96,8 @@ bool WindowSettings::save(const std::filesystem::path& file, Log& log) const {
             if (old.is_object()) doc = std::move(old);
         }
     }
-    nlohmann::json w = {{"width", width}, {"height", height}, {"fullscreen", fullscreen}, {"vsync", vsync}};
+    nlohmann::json w = {{"width", width}, {"height", height}, {"fullscreen", fullscreen}, {"vsync", vsync},
+                         {"antialiasing", antialiasing}};
     w["x"] = x ? nlohmann::json(*x) : nlohmann::json(nullptr);
     w["y"] = y ? nlohmann::json(*y) : nlohmann::json(nullptr);
     doc["window"] = std::move(w);

@@ -20,6 +20,10 @@ struct WindowSettings {
     std::optional<int> x, y;  ///< desktop position; unset centres the window
     bool fullscreen = false;
     bool vsync = true;
+    /// Samples per pixel of the 3D scene: 1 (no antialiasing), 2, 4 or 8; other values round
+    /// down to one of these. Each sample costs the scene's colour and depth once more in memory.
+    int antialiasing = kDefaultAntialiasing;
+    static constexpr int kDefaultAntialiasing = 4;
     bool operator==(const WindowSettings&) const = default;
 
     /// The settings file: $XDG_CONFIG_HOME/grubble/settings.json when that variable holds an

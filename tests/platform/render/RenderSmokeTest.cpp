@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
@@ -50,6 +51,10 @@ protected:
         if (!rendertest::haveDisplay()) GTEST_SKIP() << "needs a display: run under xvfb-run (DISPLAY is not set)";
         pinGlDriver();
         dir = rendertest::freshDir("smoke");
+        build();
+    }
+    /// The test scene in a fresh window, with the window settings in `dir`.
+    void build() {
         game = std::make_unique<Game>(rendertest::quietOptions(false));
         display = &game->slot<Display>();
         display->setSettingsPath(dir / "settings.json");  // never the player's own file
@@ -196,6 +201,17 @@ TEST_F(RenderSmoke, OverlayTextAndScreenPointsLandWhereTheGameExpects) {
     EXPECT_EQ(greenElsewhere, 0);
     EXPECT_TRUE(near(img.atScreenPoint(marker), {255, 0, 255, 255}, 3));
     EXPECT_TRUE(near(img.pixel(100, img.height - 1 - 80), {255, 0, 255, 255}, 3)) << "bottom-left origin";
+}
+
+TEST_F(RenderSmoke, WithoutAntialiasingTheSceneKeepsItsDepthInTheWindow) {
+    // Antialiased, the depth lives in the scene's own target; without, in the window itself.
+    game.reset();
+    std::ofstream(dir / "settings.json") << R"({"window": {"antialiasing": 1}})";
+    build();
+    const PixelImage img = frame();
+    const Color32 top = img.atScreenPoint(at({-2.5f, 1.0f, 0.0f}));
+    EXPECT_NEAR(top.r, 217, 30) << "the box, not the floor drawn after it";
+    EXPECT_TRUE(near(img.atScreenPoint(at({0.0f, 0.0f, -5.0f})), kFloor, 3));
 }
 
 TEST_F(RenderSmoke, ScreenshotWritesAPng) {

@@ -69,6 +69,7 @@ TEST(WindowSettings, SavedValuesComeBackAndOtherKeysOfTheFileSurvive) {
     s.y = -20;  // on a monitor left of or above the main one
     s.fullscreen = true;
     s.vsync = false;
+    s.antialiasing = 8;
     ASSERT_TRUE(s.save(file, log));
     EXPECT_EQ(WindowSettings::load(file, log), s);
     std::ifstream in(file);
@@ -120,6 +121,20 @@ TEST(WindowSettings, SizesBelowTheSmallestWindowAreRaised) {
     EXPECT_EQ(s.width, 320);
     EXPECT_EQ(s.height, 240);
     EXPECT_FALSE(s.x.has_value());
+    std::filesystem::remove_all(dir);
+}
+
+TEST(WindowSettings, AntialiasingRoundsDownToASampleCountTheSceneTargetTakes) {
+    const std::pair<int, int> cases[] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 4}, {7, 4}, {8, 8}, {64, 8}};
+    const auto dir = rendertest::freshDir("settings-samples");
+    const auto file = dir / "settings.json";
+    for (const auto& [written, read] : cases) {
+        SCOPED_TRACE(written);
+        write(file, R"({"window": {"antialiasing": )" + std::to_string(written) + "}}");
+        Log log;
+        EXPECT_EQ(WindowSettings::load(file, log).antialiasing, read);
+        EXPECT_EQ(log.lineCount(), 0u);
+    }
     std::filesystem::remove_all(dir);
 }
 
