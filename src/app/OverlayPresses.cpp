@@ -7,9 +7,11 @@ namespace app {
 
 OverlayPresses::OverlayPresses(platform::Game& game) : game_(game), input_(game.slot<platform::Input>()) {
     input_.addListener(this);
+    input_.setCover([&game] { return platform::sdkOverlayShowing(game); });
 }
 
 OverlayPresses::~OverlayPresses() {
+    input_.setCover({});
     input_.removeListener(this);
 }
 

@@ -17,20 +17,6 @@ namespace {
 constexpr int kUiOverlay = 0;
 constexpr int kSdkOverlay = 1000;
 
-/// Everything held is let go when an ad or the purchase dialog opens, as on a focus loss: a
-/// key held down then would otherwise still walk the player when it closes.
-void releaseUnderOverlays(platform::Game& game, platform::Input& input) {
-    game.addHook(platform::Phase::Input, [&game, &input, covered = false]() mutable {
-        const bool now = platform::sdkOverlayShowing(game);
-        if (now && !covered) {
-            platform::InputEvent release;
-            release.type = platform::InputEvent::Type::FocusLost;
-            input.inject(release);
-        }
-        covered = now;
-    });
-}
-
 void connectWindowState(platform::Game& game, platform::Display& display) {
     display.focusLost.add([&game] {
         if (SettingManager* settings = SettingManager::instance(game)) settings->PauseOnFocusLoss();
@@ -56,19 +42,10 @@ void connectPresentation(platform::Game& game) {
     // screen or a fullscreen switch.
     game.addHook(Phase::Input, followWindow);
 
+    // While an ad or the purchase dialog is up the input itself turns presses into overlay
+    // presses (OverlayPresses tells it when), the same for the window as for bots and replays.
     game.slot<OverlayPresses>();
-    display.addEventListener([&game, &display, &input](const SDL_Event& e) {
-        if (sdkOverlayShowing(game)) {
-            // Through the input, so a recording keeps them; the overlays take them at the latch.
-            if (const auto press = display.pointerPress(e)) input.injectOverlayPress(display.toOverlay(*press));
-            else if (const auto key = Input::pressOf(e)) input.injectOverlayKey(*key);
-            // The game sees nothing else while an ad or the purchase dialog is up, but a pad
-            // plugged in or out meanwhile still counts.
-            if (!Input::isDeviceChange(e)) return;
-        }
-        input.handleEvent(e);
-    });
-    releaseUnderOverlays(game, input);
+    display.addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
     connectWindowState(game, display);
     ui.setFontSource([&display](bool bold, float px) {
         return display.font(bold ? FontStyle::Bold : FontStyle::Regular, px);

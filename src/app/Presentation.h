@@ -1,8 +1,8 @@
 #pragma once
-// Joins the window to the rest of the platform: window events feed the input (ads and the
-// purchase dialog take pointer presses and the keys and pad buttons that answer them first,
-// and keep every other input while they show; what was held when one opened is let go), the
-// UI and the SDK overlays paint over the scene, and the UI follows the window's size.
+// Joins the window to the rest of the platform: window events feed the input (while ads and
+// the purchase dialog show, the input hands them the presses and keeps everything else from
+// the game: see OverlayPresses), the UI and the SDK overlays paint over the scene, and the
+// UI follows the window's size.
 //
 // The window's state reaches the game: losing focus in a match opens the settings popup
 // (which pauses it, and only the player closes it), and hiding or minimising the window goes

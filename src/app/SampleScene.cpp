@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GameConfig.h"
+#include "app/OverlayPresses.h"
 #include "app/StartupScene.h"
 #include "app/prefabs/CharacterPrefabs.h"
 #include "app/prefabs/LevelPrefab.h"
@@ -121,6 +122,9 @@ SampleSceneParts buildSampleScene(Game& game) {
 }
 
 void registerScenes(Game& game) {
+    // Every game, windowed, headless or replayed, hears its input through the ads and the
+    // purchase dialog while they cover it, as a person would.
+    game.slot<OverlayPresses>();
     prefabs::registerLevelLoader(game);
     game.scenes().add("Startup", buildStartupScene);
     game.scenes().add("SampleScene", [](Game& g) { buildSampleScene(g); });

@@ -27,7 +27,8 @@ struct SampleSceneParts {
 /// catalogue, sounds, ads) are made only the first time.
 SampleSceneParts buildSampleScene(platform::Game& game);
 
-/// Registers every scene of the game with the scene manager; the game opens on "Startup".
+/// Registers every scene of the game with the scene manager (the game opens on "Startup") and
+/// routes input through the SDK overlays while they cover the game (OverlayPresses).
 void registerScenes(platform::Game& game);
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include "core/GameManager.h"
 #include "core/InfoPlayer.h"
 #include "platform/input/Input.h"
+#include "platform/sdk/Purchases.h"
+#include "platform/sdk/SdkOverlays.h"
 #include "platform/ui/UiRect.h"
 
 namespace app {
@@ -39,6 +41,19 @@ void AutoplayBot::release() {
     if (seeker_) seeker_->stop();
 }
 
+void AutoplayBot::answerOverlay(double now) {
+    release();
+    if (now < nextAnswer_) return;
+    nextAnswer_ = now + kThinkTime;
+    // Straight to the overlay, so a key meant for it can never reach the game should the ad
+    // close before the press is latched.
+    platform::InputEvent key;
+    key.type = platform::InputEvent::Type::KeyDown;
+    const auto* purchases = game().findSlot<platform::Purchases>();
+    key.key = purchases && purchases->dialogShowing() ? platform::Key::Escape : platform::Key::Enter;
+    game().slot<platform::Input>().injectOverlayKey(key);
+}
+
 void AutoplayBot::play(double now) {
     if (now < nextThink_) return;
     nextThink_ = now + kThinkPeriod;
@@ -51,9 +66,14 @@ void AutoplayBot::play(double now) {
 }
 
 void AutoplayBot::update() {
+    const double now = game().time().unscaledTime;
+    // Pressing the screens' buttons under an ad would press nothing (the ad takes it).
+    if (platform::sdkOverlayShowing(game())) {
+        answerOverlay(now);
+        return;
+    }
     GameManager* gm = GameManager::instance(game());
     if (!gm || game().scenes().activeScene() != "SampleScene") return;
-    const double now = game().time().unscaledTime;
 
     // The tutorial only shows between the lobby and the match: in play, the bot looks for no
     // screen by name, a search through the whole scene.

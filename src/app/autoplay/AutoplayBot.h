@@ -1,7 +1,10 @@
 #pragma once
 // A bot that plays the player's side through the input a person uses: clicks on the
 // screens' buttons, the movement keys, and the result screens' buttons between matches.
-// It lives across scene loads and stops the game once it has played its matches.
+// It lives across scene loads and stops the game once it has played its matches. While an
+// ad or the purchase dialog covers the screen it lets go of everything and answers the
+// overlay as a person with a keyboard would: Enter on an ad (which closes it once its
+// countdown is over), Esc on the purchase dialog.
 
 #include <functional>
 #include <memory>
@@ -42,12 +45,14 @@ private:
     bool press(const char* objectName);
     void play(double now);
     void release();
+    void answerOverlay(double now);
     bool seekerNext() const;
 
     platform::Random random_;
     std::shared_ptr<HiderPlan> hider_;  // made on the first match frame; never copied in practice
     std::shared_ptr<SeekerPlan> seeker_;
     double nextThink_ = 0;       // game time of the next look at the match [s]
+    double nextAnswer_ = 0;      // unscaled time of the next key on an overlay [s]
     double matchStart_ = -1;     // game time the running match started [s]
     double resultShownAt_ = -1;  // unscaled time the result screen came up [s]
     double lobbySince_ = -1;     // unscaled time the lobby came up [s]

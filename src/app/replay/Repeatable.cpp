@@ -1,6 +1,5 @@
 #include "app/replay/Repeatable.h"
 
-#include "app/OverlayPresses.h"
 #include "platform/core/Game.h"
 #include "platform/sdk/Analytics.h"
 
@@ -21,7 +20,6 @@ void makeRepeatable(platform::Game& game, platform::Reachability network) {
         }
         return std::vector<NetworkInterface>{{"eth0", true, true, false}};
     });
-    game.slot<OverlayPresses>();
 }
 
 }  // namespace app

@@ -199,23 +199,6 @@ void Input::handleEvent(const SDL_Event& ev) {
     }
 }
 
-bool Input::isDeviceChange(const SDL_Event& ev) {
-    return ev.type == SDL_CONTROLLERDEVICEADDED || ev.type == SDL_CONTROLLERDEVICEREMOVED;
-}
-
-std::optional<InputEvent> Input::pressOf(const SDL_Event& ev) {
-    InputEvent e;
-    if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
-        e.type = InputEvent::Type::KeyDown;
-        e.key = keyOf(ev.key.keysym.scancode);
-        if (e.key != Key::Unknown) return e;
-    } else if (ev.type == SDL_CONTROLLERBUTTONDOWN && padButtonOf(ev.cbutton.button, e.padButton)) {
-        e.type = InputEvent::Type::PadButtonDown;
-        return e;
-    }
-    return std::nullopt;
-}
-
 void Input::openController(int deviceIndex) {
     if (!sdlGamepads_ || !SDL_IsGameController(deviceIndex)) return;
     const int instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
@@ -381,18 +364,62 @@ void Input::latch() {
     for (auto& p : pads_) p.pressed = p.released = 0;
     wheel_ = Vec2{0};
     frame_.clear();
+    // Asked once, so every event of the frame is judged alike, whatever its listeners do to
+    // the overlays (a press on an ad's close button closes it at this latch).
+    const bool wasCovered = covered_;
+    covered_ = cover_ && cover_();
+    // A key held down when an ad opens would otherwise still walk the player when it closes.
+    if (covered_ && !wasCovered) releaseEverything();
     std::vector<InputEvent> events;
     events.swap(queue_);  // listeners may inject: that goes to the next frame
-    for (const auto& e : events) {
-        if (e.type == InputEvent::Type::FocusLost) {
+    for (const auto& queued : events) {
+        if (queued.type == InputEvent::Type::FocusLost) {
             releaseEverything();
             continue;
         }
-        apply(e);
-        frame_.push_back(e);
-        for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->onInputEvent(e);
+        if (!covered_) {
+            emit(queued);
+        } else if (const auto e = underCover(queued)) {
+            emit(*e);
+        }
     }
     for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->onInputLatched();
+}
+
+void Input::emit(const InputEvent& e) {
+    apply(e);
+    frame_.push_back(e);
+    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->onInputEvent(e);
+}
+
+std::optional<InputEvent> Input::underCover(const InputEvent& e) const {
+    using T = InputEvent::Type;
+    InputEvent taken;
+    switch (e.type) {
+        case T::MouseButtonDown:  // the left button's pointer press is the same press
+        case T::PointerDown:
+            if (e.type == T::PointerDown && e.pointer == kMousePointer) return std::nullopt;
+            taken.type = T::OverlayPress;
+            taken.position = toOverlay(e.position);
+            return taken;
+        case T::KeyDown:
+        case T::PadButtonDown:
+            taken.type = T::OverlayKey;
+            taken.key = e.type == T::KeyDown ? e.key : Key::Unknown;
+            taken.padButton = e.padButton;
+            return taken;
+        case T::PadAdded:
+        case T::PadRemoved:
+        case T::OverlayPress:
+        case T::OverlayKey:
+            return e;
+        default:
+            return std::nullopt;
+    }
+}
+
+Vec2 Input::toOverlay(Vec2 screenPoint) const {
+    return {screenPoint.x / pointerScale_, (screen_.y - screenPoint.y) / pointerScale_};
 }
 
 void Input::apply(const InputEvent& e) {
@@ -481,11 +508,6 @@ void Input::apply(const InputEvent& e) {
 
 void Input::releaseEverything() {
     // Held things are let go as if released, so nothing stays stuck after an alt-tab.
-    auto emit = [this](const InputEvent& e) {
-        apply(e);
-        frame_.push_back(e);
-        for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->onInputEvent(e);
-    };
     for (std::size_t k = 0; k < keys_.size(); ++k)
         if (keys_[k] & kHeld) {
             InputEvent e;
@@ -493,8 +515,16 @@ void Input::releaseEverything() {
             e.key = static_cast<Key>(k);
             emit(e);
         }
+    // Each as an event, so a recording lets go of it too; the left button's pointer is
+    // cancelled below rather than released, so nothing under it counts as clicked.
     for (std::size_t b = 0; b < mouseButtons_.size(); ++b)
-        if (mouseButtons_[b] & kHeld) setEdge(mouseButtons_[b], false);
+        if (mouseButtons_[b] & kHeld) {
+            InputEvent e;
+            e.type = InputEvent::Type::MouseButtonUp;
+            e.mouseButton = static_cast<MouseButton>(b);
+            e.position = mouse_.position;
+            emit(e);
+        }
     std::vector<PointerId> lost;
     if (mouse_.down) lost.push_back(kMousePointer);
     for (const auto& [id, f] : fingers_) lost.push_back(id);

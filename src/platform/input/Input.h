@@ -12,10 +12,15 @@
 //
 // Positions are pixels of the screen with the origin at the bottom-left corner, y up.
 // Gamepads are SDL game controllers, opened when SDL reports them once enableGamepads() ran.
-// A focus loss lets go of everything held (keys, buttons, pointers, pad buttons and sticks).
+// A focus loss lets go of everything held (keys, buttons, pointers, pad buttons and sticks),
+// with a release event for each, so listeners and recordings see it.
+//
+// While something covers the game (a full-screen ad, the purchase dialog: see setCover), the
+// latch lets through only what a person could do to it, whichever source the events came from.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -76,12 +81,6 @@ public:
     // ---- wiring to the window ----
     /// Takes one SDL event (keyboard, mouse, finger, game controller, window focus); others are ignored.
     void handleEvent(const SDL_Event& event);
-    /// The key or gamepad button that one SDL event presses (a KeyDown or PadButtonDown with
-    /// pad -1; repeats excluded), without queueing it: for what answers presses while the
-    /// game's own input is held back (the ad and purchase overlays).
-    static std::optional<InputEvent> pressOf(const SDL_Event& event);
-    /// A gamepad plugged in or out: the input must hear it even while it hears nothing else.
-    static bool isDeviceChange(const SDL_Event& event);
     /// Starts SDL's game controller support so pads are reported and opened; false with a log
     /// line when it cannot. Headless games never call it.
     bool enableGamepads();
@@ -90,6 +89,20 @@ public:
     Vec2 screenSize() const { return screen_; }
     /// Drawable pixels per window coordinate of mouse events (above 1 on high-DPI windows).
     void setPointerScale(float scale) { pointerScale_ = scale; }
+
+    // ---- what covers the game ----
+    /// `covered` answers true while a full-screen overlay (an ad, the purchase dialog) is up.
+    /// It is asked once at each latch, and while it holds the game hears only what a person
+    /// could do to it: a press of any mouse button or a finger becomes an OverlayPress, a key
+    /// or pad button press an OverlayKey, pads plugged in or out still count, and nothing else
+    /// gets through. When the cover comes up everything held is let go, as on a focus loss.
+    /// Overlay presses and keys made earlier (replays) pass as they are. Empty: never covered.
+    void setCover(std::function<bool()> covered) { cover_ = std::move(covered); }
+    /// Whether the cover was up at the last latch.
+    bool covered() const { return covered_; }
+    /// A screen point (pixels, origin bottom-left) in overlay coordinates (origin top-left,
+    /// window coordinates), as the overlays take presses.
+    Vec2 toOverlay(Vec2 screenPoint) const;
 
     // ---- injection: the same path as the window's events ----
     void inject(const InputEvent& event);
@@ -160,6 +173,8 @@ private:
     template <class E> static std::size_t index(E e) { return static_cast<std::size_t>(e); }
 
     void apply(const InputEvent& e);
+    void emit(const InputEvent& e);
+    std::optional<InputEvent> underCover(const InputEvent& e) const;
     void releaseEverything();
     Vec2 strongestStick(bool left) const;
     Gamepad* findPad(int pad);
@@ -204,6 +219,8 @@ private:
     Vec2 wheel_{0};
     std::vector<Gamepad> pads_;
     std::vector<InputListener*> listeners_;
+    std::function<bool()> cover_;
+    bool covered_ = false;
 };
 
 }  // namespace platform
