@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/SampleScene.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "core/InfoPlayer.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/sdk/SdkOverlays.h"
 
 using namespace platform;
 
@@ -37,6 +42,33 @@ TEST(Autoplay, PlaysMatchesOnBothSidesThroughTheScreens) {
     // last result screen without pressing it).
     EXPECT_EQ(p.LevelPlayer, wins - (bot.results.back().win ? 1 : 0));
     EXPECT_EQ(p.GoldPlayer, gold) << "each result screen pays its match gold as it shows";
+}
+
+// Under an ad the bot's clicks press nothing: with ads that wait for their close button, it
+// still plays every match by answering each ad as a person with a keyboard would.
+TEST(Autoplay, ClosesAdsThatWaitForAPressAndPlaysOn) {
+    GameOptions o;
+    o.logToConsole = false;
+    o.assetsDir = GRUBBLE_TEST_ASSETS;
+    o.seed = 9;
+    Game game(o);
+    auto& ads = game.slot<AdNetwork>();
+    AdNetworkConfig c = *AdNetworkConfig::fromFlag("always", ads.config());
+    c.interstitial.latency = 0.2f;
+    c.interstitialSeconds = 0.5f;
+    c.autoClose = false;
+    ads.setConfig(c);
+    game.slot<Analytics>().deliverOnNextFrame(true);
+    app::registerScenes(game);
+    game.scenes().load("Startup");
+    auto& bot = game.createObject("AutoplayBot").addComponent<app::AutoplayBot>();
+    bot.matches = 2;
+    while (!game.quitRequested() && game.time().unscaledTime < 400) game.step(1.0f / 60);
+    ASSERT_TRUE(game.quitRequested());
+    ASSERT_EQ(bot.results.size(), 2u);
+    const auto events = game.slot<Analytics>().eventNames();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "INTER_AD_SHOW"), 2) << "each result screen showed one";
+    EXPECT_FALSE(sdkOverlayShowing(game)) << "the bot closed the last one before it stopped";
 }
 
 }  // namespace

@@ -173,6 +173,24 @@ TEST_F(ResultScreenScripts, TheBoosterReplaysTheLevelInvisibleAndNoConeCatchesTh
     EXPECT_EQ(screens.back(), "GamePlay");
 }
 
+TEST_F(ResultScreenScripts, AClickUnderTheInterstitialPressesNothingUntilItCloses) {
+    // A bot's click reaches the game the way a person's does: never through the ad.
+    ASSERT_NO_FATAL_FAILURE(loseAsHider());
+    ASSERT_TRUE(stepUntil([&] { return platform::sdkOverlayShowing(*game); }, 2)) << "the interstitial shows";
+    const platform::Vec2 replay =
+        game->findObject("btnReplay")->getComponent<platform::UiRect>()->screenRect().center();
+    input().injectClick(replay);
+    step();
+    step();
+    EXPECT_EQ(count("REPLAY_LEVEL_001"), 0) << "the button under the ad was pressed";
+    EXPECT_EQ(screen(), "Lose");
+    ASSERT_TRUE(stepUntil([&] { return !platform::sdkOverlayShowing(*game); }, 5)) << "the ad closes itself";
+    input().injectClick(replay);
+    step();
+    step();
+    EXPECT_EQ(count("REPLAY_LEVEL_001"), 1) << "the same click once the ad is gone";
+}
+
 TEST_F(ResultScreenScripts, SkipLevelAfterItsVideoGoesToTheNextLevel) {
     ASSERT_NO_FATAL_FAILURE(loseAsHider());
     click("btnSkipLevel");

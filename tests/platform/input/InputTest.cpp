@@ -202,4 +202,122 @@ TEST(Input, GamepadSticksHaveARadialDeadZone) {
     EXPECT_EQ(in.rumble(1, 1, 10), 0);
 }
 
+// While an ad or the purchase dialog covers the game, injected input is held back as the
+// window's is: presses go to the overlay, pads still come and go, nothing else gets through.
+TEST(Input, UnderACoverOnlyPressesReachTheOverlayAndPadsStillCount) {
+    using T = InputEvent::Type;
+    Game game(quiet());
+    Input& in = game.slot<Input>();
+    in.setScreenSize({1280, 720});
+    in.setPointerScale(2);  // overlays take window coordinates, half the pixels
+    bool covered = false;
+    in.setCover([&] { return covered; });
+    const int pad = in.connectVirtualGamepad();
+    in.injectKey(Key::W, true);
+    in.injectMouseButton(MouseButton::Left, true, {10, 10});
+    game.step(kDt);
+    ASSERT_TRUE(in.isDown(Key::W));
+
+    covered = true;
+    game.step(kDt);
+    EXPECT_TRUE(in.covered());
+    EXPECT_FALSE(in.isDown(Key::W)) << "what was held is let go when the cover comes up";
+    EXPECT_TRUE(in.wasReleased(Key::W));
+    EXPECT_FALSE(in.isDown(MouseButton::Left));
+    EXPECT_FALSE(in.pointers()[0].down);
+
+    in.injectKey(Key::Space, true);
+    in.injectKey(Key::Space, false);
+    in.injectClick({100, 620});
+    in.injectMouseButton(MouseButton::Right, true, {200, 320});
+    in.injectFingerDown(5, {40, 700});
+    InputEvent wheel;
+    wheel.type = T::Wheel;
+    wheel.delta = {0, 1};
+    in.inject(wheel);
+    in.injectPadButton(pad, PadButton::A, true);
+    in.injectPadAxis(pad, PadAxis::LeftX, 1);
+    const int second = in.connectVirtualGamepad();
+    in.injectOverlayPress({7, 8});  // as a replay brings a recorded one
+    game.step(kDt);
+    struct Want {
+        T type;
+        Vec2 position;
+        Key key;
+    };
+    const Want want[] = {
+        {T::OverlayKey, {0, 0}, Key::Space},
+        {T::OverlayPress, {50, 50}, Key::Unknown},   // the left click, once
+        {T::OverlayPress, {100, 200}, Key::Unknown}, // any button presses
+        {T::OverlayPress, {20, 10}, Key::Unknown},   // and a finger
+        {T::OverlayKey, {0, 0}, Key::Unknown},       // the pad's A
+        {T::PadAdded, {0, 0}, Key::Unknown},
+        {T::OverlayPress, {7, 8}, Key::Unknown},
+    };
+    const auto& got = in.frameEvents();
+    ASSERT_EQ(got.size(), std::size(want));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].type, want[i].type) << i;
+        EXPECT_EQ(got[i].position, want[i].position) << i;
+        EXPECT_EQ(got[i].key, want[i].key) << i;
+    }
+    EXPECT_EQ(got[4].padButton, PadButton::A);
+    EXPECT_FALSE(in.wasPressed(Key::Space));
+    EXPECT_FALSE(in.isDown(MouseButton::Right));
+    EXPECT_EQ(in.fingerCount(), 0);
+    EXPECT_FALSE(in.isDown(PadButton::A));
+    EXPECT_EQ(in.leftStick(), Vec2(0));
+    EXPECT_EQ(in.wheel(), Vec2(0));
+    EXPECT_NE(in.gamepad(second), nullptr);
+
+    covered = false;
+    in.injectClick({100, 620});
+    game.step(kDt);
+    EXPECT_FALSE(in.covered());
+    EXPECT_TRUE(in.wasPressed(MouseButton::Left)) << "once the cover is gone, clicks count again";
+}
+
+// A focus loss releases held mouse buttons with events, as it releases keys: listeners see
+// them, and a recording replayed from the latched events does not keep them held.
+TEST(Input, AFocusLossReleasesHeldMouseButtonsWithEvents) {
+    using T = InputEvent::Type;
+    struct Heard : InputListener {
+        std::vector<InputEvent> events;
+        void onInputEvent(const InputEvent& e) override { events.push_back(e); }
+    } heard;
+    Game game(quiet());
+    Input& in = game.slot<Input>();
+    Game replayGame(quiet());
+    Input& replay = replayGame.slot<Input>();
+    auto stepBoth = [&] {
+        game.step(kDt);
+        for (const InputEvent& e : in.frameEvents()) replay.inject(e);
+        replayGame.step(kDt);
+    };
+    in.injectMouseButton(MouseButton::Right, true, {30, 40});
+    in.injectMouseButton(MouseButton::Left, true, {30, 40});
+    stepBoth();
+    ASSERT_TRUE(replay.isDown(MouseButton::Right));
+    in.addListener(&heard);
+    InputEvent lost;
+    lost.type = T::FocusLost;
+    in.inject(lost);
+    stepBoth();
+    in.removeListener(&heard);
+
+    ASSERT_EQ(heard.events.size(), 3u);
+    EXPECT_EQ(heard.events[0].type, T::MouseButtonUp);
+    EXPECT_EQ(heard.events[0].mouseButton, MouseButton::Left);
+    EXPECT_EQ(heard.events[1].type, T::MouseButtonUp);
+    EXPECT_EQ(heard.events[1].mouseButton, MouseButton::Right);
+    EXPECT_EQ(heard.events[2].type, T::PointerCancel) << "the left button's pointer is cancelled, not released";
+    EXPECT_EQ(heard.events[2].position, Vec2(30, 40));
+    for (Input* i : {&in, &replay}) {
+        EXPECT_FALSE(i->isDown(MouseButton::Right));
+        EXPECT_TRUE(i->wasReleased(MouseButton::Right));
+        EXPECT_FALSE(i->isDown(MouseButton::Left));
+        EXPECT_FALSE(i->pointers()[0].down);
+    }
+}
+
 } // namespace
