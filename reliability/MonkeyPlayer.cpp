@@ -177,14 +177,14 @@ void MonkeyPlayer::movePad() {
 
 // A person on an ad mostly waits or closes it; now and then taps the ad.
 void MonkeyPlayer::onAd() {
-    auto& ads = game().slot<platform::AdNetwork>();
+    const Vec2 screen = game().slot<platform::Input>().screenSize();
     const int roll = random_.range(0, 10);
     if (roll < 3) {
         note("close the ad");
-        ads.pressClose();
+        pressOverlay(platform::AdOverlay::closeButtonRect(screen).center());
     } else if (roll == 3) {
         note("press the ad");
-        ads.pressAd();
+        pressOverlay(screen * 0.5f);  // the middle of the ad, well away from its close button
     } else if (roll == 4) {
         clickAnywhere();
     }
@@ -192,17 +192,23 @@ void MonkeyPlayer::onAd() {
 
 // Buying is rare: most players cancel, some tap beside the dialog.
 void MonkeyPlayer::onPurchase() {
-    auto& purchases = game().slot<platform::Purchases>();
+    const Vec2 screen = game().slot<platform::Input>().screenSize();
     const int roll = random_.range(0, 10);
     if (roll < 4) {
         note("cancel the purchase");
-        purchases.pressCancel();
+        pressOverlay(platform::Purchases::cancelButtonRect(screen).center());
     } else if (roll == 4) {
         note("buy");
-        purchases.pressBuy();
+        pressOverlay(platform::Purchases::buyButtonRect(screen).center());
     } else if (roll == 5) {
         clickAnywhere();
     }
+}
+
+// Through the input, as the window hands over a press on an overlay, so it is latched and
+// recorded like any other.
+void MonkeyPlayer::pressOverlay(Vec2 overlayPoint) {
+    game().slot<platform::Input>().injectOverlayPress(overlayPoint);
 }
 
 std::string MonkeyPlayer::recentActions() const {

@@ -2,7 +2,8 @@
 // The monkey: seeded random input on whatever screen is up. Mostly presses on buttons that
 // are live now, so it really travels through every scene; sometimes a click or a drag
 // anywhere, keys, a virtual gamepad's sticks and buttons; on an ad it presses close or the
-// ad itself, on the purchase dialog cancel or buy. It lives across scene loads.
+// ad itself, on the purchase dialog cancel or buy, with presses on the overlay as the window
+// makes them. It lives across scene loads.
 
 #include <deque>
 #include <string>
@@ -35,6 +36,7 @@ class MonkeyPlayer : public platform::Behaviour<MonkeyPlayer> {
     void movePad();
     void onAd();
     void onPurchase();
+    void pressOverlay(platform::Vec2 overlayPoint);
     platform::Vec2 anywhere();
     void note(std::string what);
 
