@@ -563,18 +563,6 @@ float Display::dpiScale() const { return impl_->dpi; }
 
 float Display::pointerScale() const { return impl_->overlayScale().x; }
 
-std::optional<Vec2> Display::pointerPress(const SDL_Event& e) const {
-    const Vec2 screen = size();
-    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) {
-        const Vec2 scale = impl_->overlayScale();
-        return Vec2{float(e.button.x) * scale.x, screen.y - float(e.button.y) * scale.y};
-    }
-    // Fingers SDL makes up from the mouse are not a second press.
-    if (e.type == SDL_FINGERDOWN && e.tfinger.touchId != SDL_MOUSE_TOUCHID)
-        return Vec2{e.tfinger.x * screen.x, (1.0f - e.tfinger.y) * screen.y};
-    return std::nullopt;
-}
-
 Display::ListenerId Display::addEventListener(std::function<void(const SDL_Event&)> listener) {
     const int id = impl_->nextId++;
     impl_->listeners.push_back({id, 0, std::move(listener)});

@@ -23,7 +23,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -59,9 +58,6 @@ public:
     void setWindowSize(int width, int height);
     /// The display's DPI scale (1 at 96 DPI).
     float dpiScale() const;
-    /// Where a mouse press or a finger touch of `event` lands, in screen pixels from the
-    /// bottom-left corner; nullopt for any other event.
-    std::optional<Vec2> pointerPress(const SDL_Event& event) const;
     /// Drawable pixels per window point (2 on a high-DPI window); pointer events come in points.
     float pointerScale() const;
 
