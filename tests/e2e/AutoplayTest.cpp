@@ -71,4 +71,37 @@ TEST(Autoplay, ClosesAdsThatWaitForAPressAndPlaysOn) {
     EXPECT_FALSE(sdkOverlayShowing(game)) << "the bot closed the last one before it stopped";
 }
 
+// A result counts when its screen comes up, even with an interstitial opening over it at once.
+TEST(Autoplay, CountsAResultWhenItsScreenShowsUnderTheInterstitial) {
+    GameOptions o;
+    o.logToConsole = false;
+    o.assetsDir = GRUBBLE_TEST_ASSETS;
+    o.seed = 9;
+    Game game(o);
+    auto& ads = game.slot<AdNetwork>();
+    AdNetworkConfig c = *AdNetworkConfig::fromFlag("always", ads.config());
+    c.interstitial.latency = 0;
+    c.interstitialSeconds = 5;
+    ads.setConfig(c);
+    game.slot<Analytics>().deliverOnNextFrame(true);
+    app::registerScenes(game);
+    game.scenes().load("Startup");
+    auto& bot = game.createObject("AutoplayBot").addComponent<app::AutoplayBot>();
+    bot.matches = 1;
+    std::uint64_t screenFrame = 0, resultFrame = 0;
+    bool adOverScreen = false;
+    bot.onResult = [&](const app::AutoplayBot::Result&) { resultFrame = game.time().frameCount; };
+    while (!game.quitRequested() && game.time().unscaledTime < 400) {
+        game.step(1.0f / 60);
+        if (!screenFrame && (game.findObject("PanelWin") || game.findObject("PanelLose")))
+            screenFrame = game.time().frameCount;
+        if (screenFrame && game.time().frameCount <= screenFrame + 2) adOverScreen = adOverScreen || sdkOverlayShowing(game);
+    }
+    ASSERT_TRUE(game.quitRequested());
+    ASSERT_NE(screenFrame, 0u);
+    ASSERT_TRUE(adOverScreen) << "the interstitial opens with the result screen";
+    ASSERT_NE(resultFrame, 0u);
+    EXPECT_LE(resultFrame, screenFrame + 1) << "counted as the screen came up, not once the ad had closed";
+}
+
 }  // namespace

@@ -67,11 +67,10 @@ void AutoplayBot::play(double now) {
 
 void AutoplayBot::update() {
     const double now = game().time().unscaledTime;
-    // Pressing the screens' buttons under an ad would press nothing (the ad takes it).
-    if (platform::sdkOverlayShowing(game())) {
-        answerOverlay(now);
-        return;
-    }
+    // Under an ad or the purchase dialog the bot still sees the screens, but presses only the
+    // overlay: a press on the buttons under it would press nothing (the overlay takes it).
+    const bool covered = platform::sdkOverlayShowing(game());
+    if (covered) answerOverlay(now);
     GameManager* gm = GameManager::instance(game());
     if (!gm || game().scenes().activeScene() != "SampleScene") return;
 
@@ -79,48 +78,53 @@ void AutoplayBot::update() {
     // screen by name, a search through the whole scene.
     if (gm->isPlayGame) {
         if (matchStart_ < 0) matchStart_ = game().time().time;
-        play(game().time().time);
+        if (!covered) play(game().time().time);
         return;
     }
-    if (game().findObject("PanelTutorial")) {
+    if (!covered && game().findObject("PanelTutorial")) {
         press("btnOK");
         return;
     }
-    const bool won = game().findObject("PanelWin") != nullptr;
-    const bool lost = game().findObject("PanelLose") != nullptr;
-    if ((won || lost) && matchStart_ >= 0) {
-        if (!reported_) {
-            release();
-            reported_ = true;
-            resultShownAt_ = now;
-            Result r;
-            r.level = InfoPlayer::profile(game()).LevelPlayer + 1;
-            r.seeker = playingSeeker_;
-            r.win = won;
-            r.captures = gm->countSeek;
-            r.rescues = gm->goldRescued;
-            r.gold = gm->goldLevelNow;
-            r.seconds = game().time().time - matchStart_;
-            results.push_back(r);
-            if (onResult) onResult(r);
-        }
+    if (noteResult(now, *gm)) {
+        // The result counts when its screen comes up, even under the interstitial that opens with it.
         if (now - resultShownAt_ < kResultLinger) return;
         if (static_cast<int>(results.size()) >= matches) {
             game().requestQuit();
             return;
         }
-        if (press(won ? "btnNextLevel" : "btnReplay")) {
+        if (!covered && press(results.back().win ? "btnNextLevel" : "btnReplay")) {
             matchStart_ = -1;
             reported_ = false;
         }
         return;
     }
-    if (game().findObject("PanelLobby")) {
+    if (!covered && game().findObject("PanelLobby")) {
         if (lobbySince_ < 0) lobbySince_ = now;
         if (now - lobbySince_ < kThinkTime) return;
         playingSeeker_ = seekerNext();
         if (press(playingSeeker_ ? "btnSeek" : "btnHide")) lobbySince_ = -1;
     }
+}
+
+bool AutoplayBot::noteResult(double now, const GameManager& gm) {
+    const bool won = game().findObject("PanelWin") != nullptr;
+    const bool lost = game().findObject("PanelLose") != nullptr;
+    if (!(won || lost) || matchStart_ < 0) return false;
+    if (reported_) return true;
+    release();
+    reported_ = true;
+    resultShownAt_ = now;
+    Result r;
+    r.level = InfoPlayer::profile(game()).LevelPlayer + 1;
+    r.seeker = playingSeeker_;
+    r.win = won;
+    r.captures = gm.countSeek;
+    r.rescues = gm.goldRescued;
+    r.gold = gm.goldLevelNow;
+    r.seconds = game().time().time - matchStart_;
+    results.push_back(r);
+    if (onResult) onResult(r);
+    return true;
 }
 
 }  // namespace app

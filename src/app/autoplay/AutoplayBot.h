@@ -4,7 +4,8 @@
 // It lives across scene loads and stops the game once it has played its matches. While an
 // ad or the purchase dialog covers the screen it lets go of everything and answers the
 // overlay as a person with a keyboard would: Enter on an ad (which closes it once its
-// countdown is over), Esc on the purchase dialog.
+// countdown is over), Esc on the purchase dialog. It still sees the screens under it: a
+// match's result counts when its screen comes up, even under the interstitial that opens with it.
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "platform/core/Game.h"
 #include "platform/core/Random.h"
 #include "platform/input/InputEvent.h"
+
+class GameManager;
 
 namespace app {
 
@@ -46,6 +49,8 @@ private:
     void play(double now);
     void release();
     void answerOverlay(double now);
+    /// Reports the match once its result screen is up; true while that screen shows.
+    bool noteResult(double now, const GameManager& gm);
     bool seekerNext() const;
 
     platform::Random random_;
