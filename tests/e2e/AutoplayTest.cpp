@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/SampleScene.h"
 #include "app/autoplay/AutoplayBot.h"
@@ -44,25 +45,39 @@ TEST(Autoplay, PlaysMatchesOnBothSidesThroughTheScreens) {
     EXPECT_EQ(p.GoldPlayer, gold) << "each result screen pays its match gold as it shows";
 }
 
-// Under an ad the bot's clicks press nothing: with ads that wait for their close button, it
-// still plays every match by answering each ad as a person with a keyboard would.
-TEST(Autoplay, ClosesAdsThatWaitForAPressAndPlaysOn) {
+/// A game on its start-up scene with every ad shown, as `latency`, `seconds` and `autoClose`
+/// set the interstitial, and the bot in it.
+struct BotWithAds {
+    std::unique_ptr<Game> game;
+    app::AutoplayBot* bot = nullptr;
+};
+BotWithAds botWithAds(float latency, float seconds, bool autoClose, int matches) {
     GameOptions o;
     o.logToConsole = false;
     o.assetsDir = GRUBBLE_TEST_ASSETS;
     o.seed = 9;
-    Game game(o);
+    BotWithAds b{std::make_unique<Game>(o)};
+    Game& game = *b.game;
     auto& ads = game.slot<AdNetwork>();
     AdNetworkConfig c = *AdNetworkConfig::fromFlag("always", ads.config());
-    c.interstitial.latency = 0.2f;
-    c.interstitialSeconds = 0.5f;
-    c.autoClose = false;
+    c.interstitial.latency = latency;
+    c.interstitialSeconds = seconds;
+    c.autoClose = autoClose;
     ads.setConfig(c);
     game.slot<Analytics>().deliverOnNextFrame(true);
     app::registerScenes(game);
     game.scenes().load("Startup");
-    auto& bot = game.createObject("AutoplayBot").addComponent<app::AutoplayBot>();
-    bot.matches = 2;
+    b.bot = &game.createObject("AutoplayBot").addComponent<app::AutoplayBot>();
+    b.bot->matches = matches;
+    return b;
+}
+
+// Under an ad the bot's clicks press nothing: with ads that wait for their close button, it
+// still plays every match by answering each ad as a person with a keyboard would.
+TEST(Autoplay, ClosesAdsThatWaitForAPressAndPlaysOn) {
+    BotWithAds b = botWithAds(0.2f, 0.5f, false, 2);
+    Game& game = *b.game;
+    const app::AutoplayBot& bot = *b.bot;
     while (!game.quitRequested() && game.time().unscaledTime < 400) game.step(1.0f / 60);
     ASSERT_TRUE(game.quitRequested());
     ASSERT_EQ(bot.results.size(), 2u);
@@ -73,21 +88,9 @@ TEST(Autoplay, ClosesAdsThatWaitForAPressAndPlaysOn) {
 
 // A result counts when its screen comes up, even with an interstitial opening over it at once.
 TEST(Autoplay, CountsAResultWhenItsScreenShowsUnderTheInterstitial) {
-    GameOptions o;
-    o.logToConsole = false;
-    o.assetsDir = GRUBBLE_TEST_ASSETS;
-    o.seed = 9;
-    Game game(o);
-    auto& ads = game.slot<AdNetwork>();
-    AdNetworkConfig c = *AdNetworkConfig::fromFlag("always", ads.config());
-    c.interstitial.latency = 0;
-    c.interstitialSeconds = 5;
-    ads.setConfig(c);
-    game.slot<Analytics>().deliverOnNextFrame(true);
-    app::registerScenes(game);
-    game.scenes().load("Startup");
-    auto& bot = game.createObject("AutoplayBot").addComponent<app::AutoplayBot>();
-    bot.matches = 1;
+    BotWithAds b = botWithAds(0, 5, true, 1);
+    Game& game = *b.game;
+    app::AutoplayBot& bot = *b.bot;
     std::uint64_t screenFrame = 0, resultFrame = 0;
     bool adOverScreen = false;
     bot.onResult = [&](const app::AutoplayBot::Result&) { resultFrame = game.time().frameCount; };
