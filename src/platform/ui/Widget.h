@@ -40,7 +40,8 @@ public:
     virtual void onPointerUp(const PointerEvent& e, const UiFrame& frame, bool inside) {}
     /// The pointer was lost (focus loss, the widget hidden): let go without acting.
     virtual void onPointerCancel() {}
-    /// Once per frame after the frame's input events, while active.
+    /// Once per frame after the frame's input events, while active, for widgets that joined
+    /// with UiSystem::addFrameReader (from their onCreate): the others are not walked for it.
     virtual void onInputFrame(const Input& input, const UiFrame& frame) {}
     /// Keyboard and gamepad focus.
     virtual bool focusable() const { return false; }
