@@ -364,10 +364,11 @@ void UiSystem::addFrameReader(Widget& widget) {
 
 void UiSystem::feedFrameReaders() {
     std::erase_if(frameReaders_, [](const Ref<Widget>& w) { return !w; });
-    // A reader may create another (or destroy one) from its callback: walk a copy.
-    const std::vector<Ref<Widget>> readers = frameReaders_;
-    for (const auto& ref : readers) {
-        Widget* w = ref.get();
+    // By index up to today's count: a reader may add another from its callback (it starts next
+    // frame) or destroy one (its Ref then reads empty); nothing is taken out during the walk.
+    const std::size_t count = frameReaders_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Widget* w = frameReaders_[i].get();
         UiFrame f;
         if (alive(w) && w->frame(f)) w->onInputFrame(input_, f);
     }
