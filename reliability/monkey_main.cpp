@@ -3,7 +3,7 @@
 // profile checked against a fresh open of the store on disk.
 //
 //   grubble_monkey --frames 200000 [--seed N] [--data-dir DIR] [--ads always|never|flaky]
-//                  [--require-all] [--quiet]
+//                  [--require-all] [--quiet] [--record FILE]
 //
 // Prints a line whenever the scene changes (unless --quiet), then how many frames each
 // scene got, then "monkey: ok" or "monkey: FAIL <frame>: <why>". --require-all also fails
@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/Launch.h"
 #include "app/SampleScene.h"
+#include "app/replay/ReplayRecorder.h"
 #include "core/InfoPlayer.h"
 #include "platform/sdk/AdNetwork.h"
 #include "reliability/FrameInvariants.h"
@@ -35,6 +37,7 @@ struct Options {
     std::string ads = "flaky";
     bool requireAll = false;
     bool quiet = false;
+    std::string record; // the run's recording, as `grubble --record` writes one
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -54,6 +57,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.dataDir = argv[++i];
         else if (flag == "--ads")
             o.ads = argv[++i];
+        else if (flag == "--record")
+            o.record = argv[++i];
         else
             return false;
     }
@@ -69,7 +74,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::fputs("usage: grubble_monkey --frames N [--seed N] [--data-dir DIR] [--ads always|never|flaky] "
-                   "[--require-all] [--quiet]\n",
+                   "[--require-all] [--quiet] [--record FILE]\n",
                    stderr);
         return 2;
     }
@@ -85,6 +90,8 @@ int main(int argc, char** argv) {
         platform::AdNetworkConfig config = ads.config();
         config.autoClose = false; // the monkey closes them, early or late
         ads.setConfig(config);
+        std::unique_ptr<app::ReplayRecorder> recorder;
+        if (!o.record.empty()) recorder = std::make_unique<app::ReplayRecorder>(game, cl, o.record);
         app::registerScenes(game);
         game.scenes().load("Startup");
         auto& monkey = game.createObject("MonkeyPlayer").addComponent<reliability::MonkeyPlayer>();
@@ -104,6 +111,7 @@ int main(int argc, char** argv) {
             }
             scene = now;
         }
+        if (recorder && !recorder->save()) fault = "the recording could not be written";
         const InfoPlayer::Profile& p = InfoPlayer::profile(game);
         written = {{"GoldPlayer", p.GoldPlayer},
                    {"LevelPlayer", p.LevelPlayer},
