@@ -42,9 +42,11 @@ inline bool stepToMatch(platform::Game& game) {
 /// Steps a running match until the seekers have hunted for `seconds` (false if it ended).
 inline bool stepIntoHunt(platform::Game& game, double seconds) {
     GameManager* gm = GameManager::instance(game);
-    for (int i = 0; i < 60 * 60 && gm && gm->isPlayGame && !gm->grubblePlay; ++i) game.step(kDt);
+    for (int i = 0; i < 60 * 60 && gm && gm->isPlayGame && !gm->grubblePlay; ++i)
+        game.step(kDt);
     const double until = game.time().time + seconds;
-    while (gm && gm->isPlayGame && game.time().time < until) game.step(kDt);
+    while (gm && gm->isPlayGame && game.time().time < until)
+        game.step(kDt);
     return gm && gm->isPlayGame && gm->grubblePlay;
 }
 

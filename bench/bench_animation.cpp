@@ -34,7 +34,8 @@ struct Sink : Behaviour<Sink> {
     void FootStep() { ++calls; }
     void Bite() { ++calls; }
     static const OperationTable& operationTable() {
-        static const OperationTable t = OperationTable::of<Sink>({{"FootStep", &Sink::FootStep}, {"Bite", &Sink::Bite}});
+        static const OperationTable t =
+            OperationTable::of<Sink>({{"FootStep", &Sink::FootStep}, {"Bite", &Sink::Bite}});
         return t;
     }
 };
@@ -47,14 +48,15 @@ void BM_AnimationPhase(benchmark::State& state) {
     std::vector<AnimationController*> controllers;
     for (int i = 0; i < figures; ++i) {
         SceneObject& o = game.createObject("figure");
-        for (const std::string* p : {&parts.body, &parts.head, &parts.jaw, &parts.leftArm, &parts.rightArm,
-                                     &parts.leftLeg, &parts.rightLeg})
+        for (const std::string* p :
+             {&parts.body, &parts.head, &parts.jaw, &parts.leftArm, &parts.rightArm, &parts.leftLeg, &parts.rightLeg})
             game.createObject(*p, &o);
         o.addComponent<Sink>();
         controllers.push_back(&o.addComponent<AnimationController>(graph));
     }
     game.step(0);
-    for (std::size_t i = 0; i < controllers.size(); ++i) controllers[i]->setBool("Run", i % 2 == 0);
+    for (std::size_t i = 0; i < controllers.size(); ++i)
+        controllers[i]->setBool("Run", i % 2 == 0);
     AnimationSystem& system = game.slot<AnimationSystem>();
     int frame = 0;
     for (auto _ : state) {
@@ -74,12 +76,14 @@ void BM_TweenPhase(benchmark::State& state) {
     Game game(quiet());
     TweenManager& tweens = game.slot<TweenManager>();
     std::vector<SceneObject*> seekers;
-    for (int i = 0; i < count; ++i) seekers.push_back(&game.createObject("seeker"));
+    for (int i = 0; i < count; ++i)
+        seekers.push_back(&game.createObject("seeker"));
     for (int i = 0; i < count; ++i)
         tweens.lookAt(seekers[static_cast<std::size_t>(i)]->transform(), {float(i), 0, 10}, 1.0f)
             .axisConstraint(Axis::Y)
             .loops(-1, LoopType::Yoyo);
-    for (auto _ : state) tweens.step(kDt, kDt);
+    for (auto _ : state)
+        tweens.step(kDt, kDt);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_TweenPhase)->Arg(20)->Arg(200);

@@ -38,8 +38,8 @@ constexpr double kHunt = 5;  // seconds of hunt before measuring
 
 void BM_FramePhases(benchmark::State& state) {
     enum { Input, Logic, Animation, Navigation, Physics, Late, kPhases };
-    static const char* const kNames[kPhases] = {"input_us", "logic_us", "animation_us", "navigation_us", "physics_us",
-                                                "late_render_us"};
+    static const char* const kNames[kPhases] = {"input_us",      "logic_us",   "animation_us",
+                                                "navigation_us", "physics_us", "late_render_us"};
     double total[kPhases] = {};
     std::uint64_t frames = 0;
     for (auto _ : state) {
@@ -60,7 +60,8 @@ void BM_FramePhases(benchmark::State& state) {
             mark[0] = Clock::now();
             game->step(bench::kDt);
             mark[kPhases] = Clock::now();
-            for (int p = 0; p < kPhases; ++p) total[p] += std::chrono::duration<double, std::micro>(mark[p + 1] - mark[p]).count();
+            for (int p = 0; p < kPhases; ++p)
+                total[p] += std::chrono::duration<double, std::micro>(mark[p + 1] - mark[p]).count();
             ++frames;
         }
         state.PauseTiming();
@@ -126,8 +127,7 @@ struct HuntScene {
             addSight(r->transform(), gm->rangeFoward, r->vision_angle, r->visionMask, r->obstacle_mask,
                      RadaGrubbleForward::kAimHeight, 1);
         for (FieldOfViewAIMan* f : lookOuts)
-            addSight(f->transform(), f->viewRadius, f->viewAngle, f->targetMask, f->obstacleMask, f->offset,
-                     1.0 / 12);
+            addSight(f->transform(), f->viewRadius, f->viewAngle, f->targetMask, f->obstacleMask, f->offset, 1.0 / 12);
     }
 
     void addSight(const platform::Transform& t, float radius, float angle, platform::LayerMask candidates,
@@ -163,10 +163,13 @@ void BM_PerceptionVsQueries(benchmark::State& state) {
     for (auto _ : state) {
         const bool lookOuts = frame++ % 12 == 0;
         const auto t0 = Clock::now();
-        for (VisionCone* c : s.cones) c->update();
-        for (RadaGrubbleForward* r : s.looks) r->update();
+        for (VisionCone* c : s.cones)
+            c->update();
+        for (RadaGrubbleForward* r : s.looks)
+            r->update();
         if (lookOuts)
-            for (FieldOfViewAIMan* f : s.lookOuts) f->FindVisibleTargets();
+            for (FieldOfViewAIMan* f : s.lookOuts)
+                f->FindVisibleTargets();
         const auto t1 = Clock::now();
         for (const HuntScene::Fan& f : s.fans) {
             hits.resize(f.rays.size());

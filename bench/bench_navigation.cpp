@@ -87,7 +87,7 @@ void BM_CrowdUpdate(benchmark::State& state) {
         agents.push_back(&a);
     }
     for (int i = 0; i < 30; ++i)
-        nav.update(1.0f / 60.0f); // paths planned, everyone walking
+        nav.update(1.0f / 60.0f);  // paths planned, everyone walking
     for (auto _ : state) {
         nav.update(1.0f / 60.0f);
         for (NavAgent* a : agents)
@@ -97,6 +97,6 @@ void BM_CrowdUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -59,10 +59,11 @@ struct ConeScene {
         holder.setActive(true);
 
         const auto hiderTemplate = app::prefabs::hider(g);
-        for (Vec3 at : {Vec3{0.5f, 0, 4}, Vec3{-0.4f, 0, 5.2f}, Vec3{-1.0f, 0, 5}, Vec3{4, 0, 2}, Vec3{-4, 0, 1},
-                        Vec3{1, 0, -4}})
+        for (Vec3 at :
+             {Vec3{0.5f, 0, 4}, Vec3{-0.4f, 0, 5.2f}, Vec3{-1.0f, 0, 5}, Vec3{4, 0, 2}, Vec3{-4, 0, 1}, Vec3{1, 0, -4}})
             g.instantiate(*hiderTemplate).transform().setPosition(at);
-        for (int i = 0; i < 5; ++i) g.step(1.0f / 60.0f);
+        for (int i = 0; i < 5; ++i)
+            g.step(1.0f / 60.0f);
 
         origin = holder.transform().position();
         const platform::Quat rotation = holder.transform().rotation();
@@ -107,7 +108,8 @@ void BM_BareConeQueries(benchmark::State& state) {
     const platform::LayerMask obstacles = s.cone->obstacle_mask;
     const platform::LayerMask candidates = s.cone->visionMask;
     for (auto _ : state) {
-        for (const Vec3& d : s.rimDirections) benchmark::DoNotOptimize(platform::Physics::Raycast(g, s.origin, d, range, obstacles));
+        for (const Vec3& d : s.rimDirections)
+            benchmark::DoNotOptimize(platform::Physics::Raycast(g, s.origin, d, range, obstacles));
         auto found = platform::Physics::OverlapSphere(g, s.origin, range, candidates);
         benchmark::DoNotOptimize(found.data());
         for (const auto& [d, length] : s.sightRays)

@@ -41,14 +41,15 @@ struct Level {
 
     Level() {
         std::mt19937 rng(11);
-        std::uniform_real_distribution<float> pos(-19, 19), extent(0.3f, 3.0f), height(0.5f, 3.0f), angle(0, 6.2831853f),
-            y(0.2f, 2.5f);
+        std::uniform_real_distribution<float> pos(-19, 19), extent(0.3f, 3.0f), height(0.5f, 3.0f),
+            angle(0, 6.2831853f), y(0.2f, 2.5f);
         boxes.push_back({{0, -0.5f, 0}, {40, 1, 40}});
         for (int i = 0; i < 150; ++i) {
             const Vec3 size{extent(rng), height(rng), extent(rng)};
             boxes.push_back({{pos(rng), size.y * 0.5f, pos(rng)}, size});
         }
-        for (int i = 0; i < 10; ++i) capsules.push_back({pos(rng), 0, pos(rng)});
+        for (int i = 0; i < 10; ++i)
+            capsules.push_back({pos(rng), 0, pos(rng)});
         for (int i = 0; i < 4096; ++i) {
             const float a = angle(rng);
             rays.push_back({{pos(rng), y(rng), pos(rng)}, {std::cos(a), 0, std::sin(a)}});
@@ -109,11 +110,13 @@ struct PerBoxWorld {
         };
         for (const auto& b : level().boxes)
             add(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f), b.centre);
-        for (Vec3 feet : level().capsules) add(std::make_unique<btCapsuleShape>(0.5f, 1.0f), feet + Vec3{0, 1, 0});
+        for (Vec3 feet : level().capsules)
+            add(std::make_unique<btCapsuleShape>(0.5f, 1.0f), feet + Vec3{0, 1, 0});
         world.updateAabbs();
     }
     ~PerBoxWorld() {
-        for (auto& o : objects) world.removeCollisionObject(o.get());
+        for (auto& o : objects)
+            world.removeCollisionObject(o.get());
     }
 };
 
@@ -231,9 +234,11 @@ void RaycastFan_Ours(benchmark::State& state) {
         const Ray& r = level().rays[i++ & 4095];
         const Quat turn = math::lookRotation(r.dir, {0, 1, 0});
         std::vector<Vec3> turned(dirs.size());
-        for (std::size_t k = 0; k < dirs.size(); ++k) turned[k] = turn * dirs[k];
+        for (std::size_t k = 0; k < dirs.size(); ++k)
+            turned[k] = turn * dirs[k];
         Physics::RaycastFan(l.game, r.from, turned, 12, kAllLayers, hits);
-        for (const RaycastHit& h : hits) found += h.hit;
+        for (const RaycastHit& h : hits)
+            found += h.hit;
         benchmark::DoNotOptimize(hits.data());
     }
     state.counters["hits"] = static_cast<double>(found) / static_cast<double>(i);
@@ -268,7 +273,8 @@ void PhysicsStep_Triggers(benchmark::State& state) {
     for (auto _ : state) {
         const float t = static_cast<float>(++frame) * (1.0f / 60.0f);
         for (std::size_t k = 0; k < walkers.size(); ++k)  // round and round, 3 m/s
-            walkers[k]->translate(Vec3{std::cos(t + static_cast<float>(k)), 0, std::sin(t + static_cast<float>(k))} * 0.05f);
+            walkers[k]->translate(Vec3{std::cos(t + static_cast<float>(k)), 0, std::sin(t + static_cast<float>(k))} *
+                                  0.05f);
         world.step();
     }
     state.counters["walkers"] = static_cast<double>(walkers.size());

@@ -23,7 +23,7 @@ constexpr const char* kKeys[] = {"gold", "level", "keyCount", "skin", "sound", "
 constexpr int kKeyCount = static_cast<int>(std::size(kKeys));
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "grubble-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -35,7 +35,7 @@ class TempDir {
     }
     const fs::path& path() const { return path_; }
 
-  private:
+private:
     fs::path path_;
 };
 
@@ -78,8 +78,7 @@ void BM_RawSqliteUpsert(benchmark::State& state) {
     TempDir dir;
     sqlite3* db = nullptr;
     const std::string file = (dir.path() / "prefs.sqlite").string();
-    check(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                          nullptr),
+    check(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr),
           db, state);
     check(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), db, state);
     check(sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr), db, state);
@@ -125,6 +124,6 @@ BENCHMARK(BM_RawSqliteUpsert)->Repetitions(3);
 BENCHMARK(BM_PreferenceStoreSetInt)->Repetitions(3);
 BENCHMARK(BM_PreferenceStoreGetInt);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -34,7 +34,8 @@ void buildScene(Game& game, std::shared_ptr<Mesh>& cone) {
     cam.transform().lookAt({0, 0, 2});
     cam.addComponent<Camera>();
     game.createObject("Light").addComponent<Light>().transform().setEulerAngles({50, -30, 0});
-    game.createObject("Ground").addComponent<MeshRenderer>(meshes::plane(60, 60, 4), Material::make({0.78f, 0.86f, 0.62f, 1}));
+    game.createObject("Ground").addComponent<MeshRenderer>(meshes::plane(60, 60, 4),
+                                                           Material::make({0.78f, 0.86f, 0.62f, 1}));
 
     // 60 objects: walls and crates, and characters of two parts with outlines and shadows.
     const auto crate = meshes::roundedBox({1.5f, 1.2f, 1.5f}, 0.12f);
@@ -75,8 +76,8 @@ void buildScene(Game& game, std::shared_ptr<Mesh>& cone) {
         char text[32];
         for (int i = 0; i < 30; ++i) {
             std::snprintf(text, sizeof text, "Worker %02d  caught", i);
-            dl.AddText(i % 3 ? regular : bold, i % 3 ? 22.0f : 34.0f, {40.0f + float(i % 3) * 400.0f, 220.0f + float(i / 3) * 45.0f},
-                       IM_COL32(30, 40, 90, 255), text);
+            dl.AddText(i % 3 ? regular : bold, i % 3 ? 22.0f : 34.0f,
+                       {40.0f + float(i % 3) * 400.0f, 220.0f + float(i / 3) * 45.0f}, IM_COL32(30, 40, 90, 255), text);
         }
     });
 }
@@ -85,8 +86,7 @@ void BM_RenderMatchFrame(benchmark::State& state) {
     const char* d = std::getenv("DISPLAY");
     if (!d || !*d) {
         state.SkipWithError("needs a display: run under xvfb-run (DISPLAY is not set)");
-        for (auto _ : state) {
-        }
+        for (auto _ : state) {}
         return;
     }
     GameOptions o;
@@ -97,8 +97,7 @@ void BM_RenderMatchFrame(benchmark::State& state) {
     display.setSettingsPath(std::filesystem::temp_directory_path() / "grubble-bench-render-settings.json");
     if (!display.open("bench")) {
         state.SkipWithError("cannot open a window");
-        for (auto _ : state) {
-        }
+        for (auto _ : state) {}
         return;
     }
     display.setVsync(false);
@@ -106,7 +105,8 @@ void BM_RenderMatchFrame(benchmark::State& state) {
     game.slot<Renderer>();
     std::shared_ptr<Mesh> cone;
     buildScene(game, cone);
-    for (int i = 0; i < 5; ++i) game.step(1.0f / 60.0f);  // uploads, font atlas
+    for (int i = 0; i < 5; ++i)
+        game.step(1.0f / 60.0f);  // uploads, font atlas
 
     std::vector<double> ms;
     std::vector<Vec3> rim = cone->vertices();
@@ -115,7 +115,8 @@ void BM_RenderMatchFrame(benchmark::State& state) {
         // The cone's rim moves every frame, as the walls clip it.
         const float k = 0.8f + 0.2f * std::sin(float(ms.size()) * 0.1f);
         std::vector<Vec3> v = rim;
-        for (std::size_t i = 1; i < v.size(); ++i) v[i] *= k;
+        for (std::size_t i = 1; i < v.size(); ++i)
+            v[i] *= k;
         cone->setVertices(std::move(v));
         cone->recalculateBounds();
         game.step(1.0f / 60.0f);

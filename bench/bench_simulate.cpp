@@ -45,7 +45,8 @@ void BM_SimulateScaling(benchmark::State& state) {
 
 void threadCounts(benchmark::internal::Benchmark* b) {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    for (int n = 1; n < cores; n *= 2) b->Arg(n);
+    for (int n = 1; n < cores; n *= 2)
+        b->Arg(n);
     b->Arg(cores);
 }
 BENCHMARK(BM_SimulateScaling)->Apply(threadCounts)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -36,7 +36,8 @@ void BM_StartupToLobby(benchmark::State& state) {
         auto game = bench::gameOn(1, 1);
         app::registerScenes(*game);
         game->scenes().load("Startup");
-        for (int i = 0; i < 60 * 60 && !inLobby(*game); ++i) game->step(bench::kDt);
+        for (int i = 0; i < 60 * 60 && !inLobby(*game); ++i)
+            game->step(bench::kDt);
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
         if (!inLobby(*game)) state.SkipWithError("the lobby never showed");
         state.PauseTiming();
@@ -58,7 +59,8 @@ void BM_LevelLoad(benchmark::State& state) {
         auto game = bench::gameOn(1, 1);
         app::registerScenes(*game);
         game->scenes().load("Startup");
-        for (int i = 0; i < 60 * 60 && !inLobby(*game); ++i) game->step(bench::kDt);
+        for (int i = 0; i < 60 * 60 && !inLobby(*game); ++i)
+            game->step(bench::kDt);
         // As the result screen's next-level and replay buttons do: the game scene again, on
         // the level the profile has reached.
         InfoPlayer::profile(*game).set(&InfoPlayer::Profile::LevelGame, level - 1);
@@ -66,7 +68,8 @@ void BM_LevelLoad(benchmark::State& state) {
         const auto t0 = Clock::now();
         game->scenes().load("SampleScene");
         game->step(bench::kDt);
-        for (int i = 0; i < 60 * 60 && !inLobby(*game); ++i) game->step(bench::kDt);
+        for (int i = 0; i < 60 * 60 && !inLobby(*game); ++i)
+            game->step(bench::kDt);
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
         if (!inLobby(*game)) state.SkipWithError("the lobby never came back");
         state.PauseTiming();

@@ -19,12 +19,12 @@ platform::Game& sharedGame() {
     static platform::Game* game = [] {
         platform::GameOptions options;
         options.logToConsole = false;
-        return new platform::Game(options); // lives for the whole run: making one per input is slow
+        return new platform::Game(options);  // lives for the whole run: making one per input is slow
     }();
     return *game;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -31,7 +31,7 @@ const fs::path& workDir() {
     return dir;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fs::path& dir = workDir();
@@ -55,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::Log again;
     auto reopened = platform::PreferenceStore::open(dir, again);
     if (reopened->inMemoryOnly() || again.lineCount() != 0 || reopened->getFloat("sensivitePlayer") != 0.5f) {
-        std::fprintf(stderr, "first open: %s\nsecond open: %s\nin memory only: %d, sensitivity %g\n",
-                     firstOpen.c_str(),
+        std::fprintf(stderr, "first open: %s\nsecond open: %s\nin memory only: %d, sensitivity %g\n", firstOpen.c_str(),
                      again.lineCount() ? again.recentLines().front().c_str() : "(nothing logged)",
                      reopened->inMemoryOnly(), static_cast<double>(reopened->getFloat("sensivitePlayer")));
         std::abort();

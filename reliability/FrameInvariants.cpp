@@ -28,9 +28,7 @@ unsigned shownKinds(platform::Game& game) {
     return kinds;
 }
 
-bool tutorialShown(platform::Game& game) {
-    return game.findObject("PanelTutorial") != nullptr;
-}
+bool tutorialShown(platform::Game& game) { return game.findObject("PanelTutorial") != nullptr; }
 
 // Between the decision and the switch to the win or lose screen the match screen stays up.
 bool inResultSequence(platform::Game& game, unsigned kinds) {
@@ -43,11 +41,9 @@ bool settingsOpen(platform::Game& game) {
     return settings && settings->isActive;
 }
 
-bool purchaseOpen(platform::Game& game) {
-    return game.slot<platform::Purchases>().dialogShowing();
-}
+bool purchaseOpen(platform::Game& game) { return game.slot<platform::Purchases>().dialogShowing(); }
 
-} // namespace
+}  // namespace
 
 std::string FrameInvariants::sceneOf(platform::Game& game) {
     const std::string& scene = game.scenes().activeScene();
@@ -139,4 +135,4 @@ std::string FrameInvariants::checkProfile(platform::Game& game) const {
     return {};
 }
 
-} // namespace reliability
+}  // namespace reliability

@@ -13,7 +13,7 @@
 namespace reliability {
 
 class FrameInvariants {
-  public:
+public:
     /// Where the player is: "startup", "lobby", "tutorial", "match", "result sequence", "win",
     /// "lose", "shop", with " + settings", " + ad" or " + purchase" when a popup, an ad or the
     /// purchase dialog covers it.
@@ -25,16 +25,16 @@ class FrameInvariants {
     /// Every scene name sceneOf gave so far, without the popups' suffixes; and the popups.
     const std::set<std::string>& reached() const { return reached_; }
 
-  private:
+private:
     std::string checkScreens(platform::Game& game) const;
     std::string checkMatch(platform::Game& game) const;
     std::string checkClock(platform::Game& game);
     std::string checkProfile(platform::Game& game) const;
 
-    static constexpr int kAnswerFrames = 30; // frames an ad request may take to answer
+    static constexpr int kAnswerFrames = 30;  // frames an ad request may take to answer
 
     std::set<std::string> reached_;
-    int pausedFrames_ = 0; // consecutive frames with the clock stopped and nothing open
+    int pausedFrames_ = 0;  // consecutive frames with the clock stopped and nothing open
 };
 
-} // namespace reliability
+}  // namespace reliability

@@ -36,10 +36,10 @@ std::string HeadlessRun::checkReopened(const fs::path& dir, const std::map<std::
     auto store = platform::PreferenceStore::open(dir, log);
     for (const auto& [key, value] : expected)
         if (const int held = store->getInt(key); held != value)
-            return "reopened store holds " + key + " = " + std::to_string(held) + ", " + std::string(whose) +
-                   " had " + std::to_string(value);
+            return "reopened store holds " + key + " = " + std::to_string(held) + ", " + std::string(whose) + " had " +
+                   std::to_string(value);
     if (log.lineCount() != 0) return "reopening the store logged: " + log.recentLines().front();
     return {};
 }
 
-} // namespace reliability
+}  // namespace reliability

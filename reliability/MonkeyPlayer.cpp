@@ -20,10 +20,9 @@ namespace {
 
 constexpr Key kKeys[] = {Key::W,    Key::A,     Key::S,     Key::D,      Key::Up,    Key::Down,
                          Key::Left, Key::Right, Key::Space, Key::Escape, Key::Enter, Key::Tab};
-constexpr platform::PadButton kPadButtons[] = {platform::PadButton::A,      platform::PadButton::B,
-                                               platform::PadButton::X,      platform::PadButton::Y,
-                                               platform::PadButton::Start,  platform::PadButton::Back,
-                                               platform::PadButton::DpadUp, platform::PadButton::DpadDown};
+constexpr platform::PadButton kPadButtons[] = {
+    platform::PadButton::A,     platform::PadButton::B,    platform::PadButton::X,      platform::PadButton::Y,
+    platform::PadButton::Start, platform::PadButton::Back, platform::PadButton::DpadUp, platform::PadButton::DpadDown};
 
 // Every active object below (and with) `o` that `keep` accepts.
 void collect(platform::SceneObject& o, const std::function<bool(platform::SceneObject&)>& keep,
@@ -52,7 +51,7 @@ bool isOnward(const platform::SceneObject& o) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 void MonkeyPlayer::onCreate() {
     object().keepAcrossLoads();
@@ -101,14 +100,12 @@ bool MonkeyPlayer::pressLiveButton() {
     const bool onward = random_.range(0, 3) == 0;
     auto buttons = objectsWhere(game(), [onward](platform::SceneObject& o) {
         const auto* b = o.getComponent<platform::Button>();
-        if (!b || !b->interactable || !b->isActiveAndEnabled() || !o.getComponent<platform::UiRect>())
-            return false;
+        if (!b || !b->interactable || !b->isActiveAndEnabled() || !o.getComponent<platform::UiRect>()) return false;
         return !onward || isOnward(o);
     });
     if (buttons.empty() && onward) return pressLiveButton();
     if (buttons.empty()) return false;
-    platform::SceneObject* o =
-        buttons[static_cast<std::size_t>(random_.range(0, static_cast<int>(buttons.size())))];
+    platform::SceneObject* o = buttons[static_cast<std::size_t>(random_.range(0, static_cast<int>(buttons.size())))];
     note("press " + (o->parent() ? o->parent()->name() + "/" : std::string()) + o->name());
     game().slot<platform::Input>().injectClick(o->getComponent<platform::UiRect>()->screenRect().center());
     return true;
@@ -163,10 +160,8 @@ void MonkeyPlayer::tapKey() {
 void MonkeyPlayer::movePad() {
     auto& input = game().slot<platform::Input>();
     if (random_.range(0, 2) == 0) {
-        const auto axis =
-            static_cast<platform::PadAxis>(random_.range(0, static_cast<int>(platform::PadAxis::Count)));
-        const bool trigger =
-            axis == platform::PadAxis::LeftTrigger || axis == platform::PadAxis::RightTrigger;
+        const auto axis = static_cast<platform::PadAxis>(random_.range(0, static_cast<int>(platform::PadAxis::Count)));
+        const bool trigger = axis == platform::PadAxis::LeftTrigger || axis == platform::PadAxis::RightTrigger;
         input.injectPadAxis(pad_, axis, random_.range(trigger ? 0.0f : -1.0f, 1.0f));
     } else {
         const auto button = kPadButtons[random_.range(0, static_cast<int>(std::size(kPadButtons)))];
@@ -207,9 +202,7 @@ void MonkeyPlayer::onPurchase() {
 
 // Through the input, as the window hands over a press on an overlay, so it is latched and
 // recorded like any other.
-void MonkeyPlayer::pressOverlay(Vec2 overlayPoint) {
-    game().slot<platform::Input>().injectOverlayPress(overlayPoint);
-}
+void MonkeyPlayer::pressOverlay(Vec2 overlayPoint) { game().slot<platform::Input>().injectOverlayPress(overlayPoint); }
 
 std::string MonkeyPlayer::recentActions() const {
     std::string out;
@@ -228,4 +221,4 @@ Vec2 MonkeyPlayer::anywhere() {
     return {random_.range(0.0f, screen.x), random_.range(0.0f, screen.y)};
 }
 
-} // namespace reliability
+}  // namespace reliability

@@ -15,10 +15,10 @@
 namespace reliability {
 
 class MonkeyPlayer : public platform::Behaviour<MonkeyPlayer> {
-  public:
+public:
     static constexpr const char* kClassName = "MonkeyPlayer";
 
-    float actionsPerSecond = 3; ///< of unscaled time, on average
+    float actionsPerSecond = 3;  ///< of unscaled time, on average
 
     void onCreate() override;
     void update();
@@ -26,7 +26,7 @@ class MonkeyPlayer : public platform::Behaviour<MonkeyPlayer> {
     /// The last few things the monkey did, oldest first, with their frame numbers.
     std::string recentActions() const;
 
-  private:
+private:
     void act();
     bool pressLiveButton();
     void clickAnywhere();
@@ -44,9 +44,9 @@ class MonkeyPlayer : public platform::Behaviour<MonkeyPlayer> {
 
     platform::Random random_;
     int pad_ = -1;
-    int dragFrames_ = 0; // frames left of the drag in progress
+    int dragFrames_ = 0;  // frames left of the drag in progress
     platform::Vec2 dragAt_{0};
     platform::Key heldKey_ = platform::Key::Unknown;
 };
 
-} // namespace reliability
+}  // namespace reliability

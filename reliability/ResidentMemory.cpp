@@ -13,4 +13,4 @@ double residentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-} // namespace reliability
+}  // namespace reliability

@@ -6,4 +6,4 @@ namespace reliability {
 /// Resident set size of this process [MB]; 0 when /proc cannot be read.
 double residentMegabytes();
 
-} // namespace reliability
+}  // namespace reliability

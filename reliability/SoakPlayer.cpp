@@ -15,14 +15,14 @@ namespace reliability {
 using platform::Key;
 
 namespace {
-constexpr double kThinkTime = 0.3;    // pause on a new screen before pressing [s]
-constexpr double kResultLinger = 1.0; // time spent on a result screen [s]
+constexpr double kThinkTime = 0.3;     // pause on a new screen before pressing [s]
+constexpr double kResultLinger = 1.0;  // time spent on a result screen [s]
 // No screen of the game waits this long by itself: a match has a timer, the result sequence
 // and the ads end on their own. Past it the game is stuck.
-constexpr double kStuck = 900;   // [s] of unscaled time
-constexpr double kRepress = 5.0; // a result screen still up this long after a press [s]
+constexpr double kStuck = 900;    // [s] of unscaled time
+constexpr double kRepress = 5.0;  // a result screen still up this long after a press [s]
 constexpr Key kKeys[] = {Key::W, Key::A, Key::S, Key::D};
-} // namespace
+}  // namespace
 
 void SoakPlayer::onCreate() {
     object().keepAcrossLoads();
@@ -43,40 +43,34 @@ void SoakPlayer::update() {
         return;
     }
     switch (stage_) {
-    case Stage::Lobby:
-        inLobby(now);
-        break;
-    case Stage::Playing:
-        inMatch(now);
-        break;
-    case Stage::Result:
-        leaveResult(now);
-        break;
-    case Stage::Leaving:
-        if (!game().findObject("PanelLobby")) {
-            // A press that an ad's overlay took is pressed again once the ad is gone.
-            if (now - stageSince_ > kRepress && press(leaveButton_)) stageSince_ = now;
-            return;
-        }
-        {
-            const InfoPlayer::Profile& p = InfoPlayer::profile(game());
-            const LoadLevel* loader = LoadLevel::instance(game());
-            const int allLevel = loader ? loader->allLevel : 1;
-            if (match_.win || match_.skipped) ++ledger.advances;
-            if (p.LevelPlayer != ledger.advances)
-                fail(fmt::format("LevelPlayer is {} after {} advances", p.LevelPlayer, ledger.advances));
-            // A fresh profile plays the templates in order, then random ones but the first.
-            const bool inOrder = p.LevelPlayer < allLevel;
-            if (inOrder ? p.LevelGame != p.LevelPlayer : (p.LevelGame < 1 || p.LevelGame >= allLevel))
-                fail(fmt::format("LevelGame {} at LevelPlayer {} of {} templates", p.LevelGame, p.LevelPlayer,
-                                 allLevel));
-            played.push_back(match_);
-            if (onMatch) onMatch(match_);
-            if (static_cast<int>(played.size()) >= matches) done_ = true;
-            stage_ = Stage::Lobby;
-            stageSince_ = now;
-        }
-        break;
+        case Stage::Lobby: inLobby(now); break;
+        case Stage::Playing: inMatch(now); break;
+        case Stage::Result: leaveResult(now); break;
+        case Stage::Leaving:
+            if (!game().findObject("PanelLobby")) {
+                // A press that an ad's overlay took is pressed again once the ad is gone.
+                if (now - stageSince_ > kRepress && press(leaveButton_)) stageSince_ = now;
+                return;
+            }
+            {
+                const InfoPlayer::Profile& p = InfoPlayer::profile(game());
+                const LoadLevel* loader = LoadLevel::instance(game());
+                const int allLevel = loader ? loader->allLevel : 1;
+                if (match_.win || match_.skipped) ++ledger.advances;
+                if (p.LevelPlayer != ledger.advances)
+                    fail(fmt::format("LevelPlayer is {} after {} advances", p.LevelPlayer, ledger.advances));
+                // A fresh profile plays the templates in order, then random ones but the first.
+                const bool inOrder = p.LevelPlayer < allLevel;
+                if (inOrder ? p.LevelGame != p.LevelPlayer : (p.LevelGame < 1 || p.LevelGame >= allLevel))
+                    fail(fmt::format("LevelGame {} at LevelPlayer {} of {} templates", p.LevelGame, p.LevelPlayer,
+                                     allLevel));
+                played.push_back(match_);
+                if (onMatch) onMatch(match_);
+                if (static_cast<int>(played.size()) >= matches) done_ = true;
+                stage_ = Stage::Lobby;
+                stageSince_ = now;
+            }
+            break;
     }
 }
 
@@ -155,7 +149,7 @@ void SoakPlayer::steer(double now) {
     if (now < nextTurn_) return;
     release();
     nextTurn_ = now + random_.range(0.8f, 2.5f);
-    if (random_.range(0, 5) == 0) return; // stand still now and then
+    if (random_.range(0, 5) == 0) return;  // stand still now and then
     held_[0] = kKeys[random_.range(0, 4)];
     game().slot<platform::Input>().injectKey(held_[0], true);
 }
@@ -171,4 +165,4 @@ void SoakPlayer::fail(std::string what) {
     if (fault.empty()) fault = std::move(what);
 }
 
-} // namespace reliability
+}  // namespace reliability

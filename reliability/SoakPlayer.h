@@ -18,32 +18,32 @@
 namespace reliability {
 
 class SoakPlayer : public platform::Behaviour<SoakPlayer> {
-  public:
+public:
     static constexpr const char* kClassName = "SoakPlayer";
 
     struct Match {
-        int number = 0; ///< 1-based, counted from firstMatch
-        int level = 0;  ///< the level number played (LevelPlayer + 1 at the start)
+        int number = 0;  ///< 1-based, counted from firstMatch
+        int level = 0;   ///< the level number played (LevelPlayer + 1 at the start)
         bool seeker = false;
-        bool blue = false; ///< the seeker colour, when seeker
+        bool blue = false;  ///< the seeker colour, when seeker
         bool win = false;
-        bool skipped = false; ///< left a lost match through skip level
-        int gold = 0;         ///< the match's gold when it was decided
-        double seconds = 0;   ///< game time from the start to the result [s]
+        bool skipped = false;  ///< left a lost match through skip level
+        int gold = 0;          ///< the match's gold when it was decided
+        double seconds = 0;    ///< game time from the start to the result [s]
     };
 
     /// What the profile must hold after the matches, from the player's own count.
     struct Ledger {
-        int gold = 0;     ///< gold at the start plus every match's gold
-        int advances = 0; ///< levels at the start plus wins and granted skips
+        int gold = 0;      ///< gold at the start plus every match's gold
+        int advances = 0;  ///< levels at the start plus wins and granted skips
     };
 
     int matches = 1;
-    int firstMatch = 0; ///< number of matches played before this run (shards keep the turns)
+    int firstMatch = 0;  ///< number of matches played before this run (shards keep the turns)
     std::function<void(const Match&)> onMatch;
     std::vector<Match> played;
     Ledger ledger;
-    std::string fault; ///< set when the game stops making sense; the run ends there
+    std::string fault;  ///< set when the game stops making sense; the run ends there
 
     void onCreate() override;
     void update();
@@ -51,7 +51,7 @@ class SoakPlayer : public platform::Behaviour<SoakPlayer> {
     /// True once every match is played and left, or a fault was found.
     bool finished() const { return done_ || !fault.empty(); }
 
-  private:
+private:
     enum class Stage { Lobby, Playing, Result, Leaving };
 
     void inLobby(double now);
@@ -67,14 +67,14 @@ class SoakPlayer : public platform::Behaviour<SoakPlayer> {
     Stage stage_ = Stage::Lobby;
     Match match_;
     platform::Key held_[2] = {platform::Key::Unknown, platform::Key::Unknown};
-    double stageSince_ = 0; // unscaled time the stage began [s]
-    double nextTurn_ = 0;   // unscaled time of the next change of direction [s]
-    double matchStart_ = 0; // game time of the match start [s]
+    double stageSince_ = 0;  // unscaled time the stage began [s]
+    double nextTurn_ = 0;    // unscaled time of the next change of direction [s]
+    double matchStart_ = 0;  // game time of the match start [s]
     const char* leaveButton_ = "btnReplay";
     int losses_ = 0;
-    int levelBefore_ = 0; // LevelPlayer when the result came
+    int levelBefore_ = 0;  // LevelPlayer when the result came
     bool started_ = false;
     bool done_ = false;
 };
 
-} // namespace reliability
+}  // namespace reliability

@@ -24,15 +24,15 @@ std::string unescaped(const std::string& field) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 bool WriteRecord::readMore(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return true; // nothing written yet
+    if (!in) return true;  // nothing written yet
     in.seekg(static_cast<std::streamoff>(offset_));
     std::string line;
     while (std::getline(in, line)) {
-        if (in.eof()) break; // a line without its newline is still being written
+        if (in.eof()) break;  // a line without its newline is still being written
         offset_ += line.size() + 1;
         if (!parse(line, error)) return false;
     }
@@ -79,9 +79,7 @@ bool WriteRecord::parse(const std::string& line, std::string& error) {
     return false;
 }
 
-std::set<std::string> WriteRecord::keys() const {
-    return known_;
-}
+std::set<std::string> WriteRecord::keys() const { return known_; }
 
 std::set<std::string> WriteRecord::allowed(const std::string& key) const {
     std::set<std::string> out;
@@ -105,4 +103,4 @@ std::string WriteRecord::show(const std::optional<Value>& value) {
     return fmt::format("float {:a}", std::get<float>(*value));
 }
 
-} // namespace reliability
+}  // namespace reliability

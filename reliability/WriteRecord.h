@@ -13,7 +13,7 @@
 namespace reliability {
 
 class WriteRecord {
-  public:
+public:
     using Value = std::variant<int, float>;
 
     /// Reads the lines appended since the last call (the whole file the first time).
@@ -31,7 +31,7 @@ class WriteRecord {
 
     static std::string show(const std::optional<Value>& value);
 
-  private:
+private:
     struct Begun {
         std::string key;
         Value value;
@@ -40,8 +40,8 @@ class WriteRecord {
 
     std::uintmax_t offset_ = 0;
     std::map<std::string, Value> saved_;
-    std::map<unsigned long long, Begun> open_; // writes begun and not ended, by number
+    std::map<unsigned long long, Begun> open_;  // writes begun and not ended, by number
     std::set<std::string> known_;
 };
 
-} // namespace reliability
+}  // namespace reliability

@@ -41,14 +41,13 @@ using reliability::WriteRecord;
 using Clock = std::chrono::steady_clock;
 
 const char* const kTargets[] = {"match", "win", "lose", "shop"};
-constexpr int kReachSeconds = 20; // wall time allowed to reach the scene a kill aims at
+constexpr int kReachSeconds = 20;  // wall time allowed to reach the scene a kill aims at
 
 struct Options {
     int kills = 50;
     unsigned seed = 1;
     fs::path dataDir;
-    double maxSeconds =
-        0.02; // the kill comes this long at most after the scene is reached (dozens of frames)
+    double maxSeconds = 0.02;  // the kill comes this long at most after the scene is reached (dozens of frames)
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -86,8 +85,7 @@ pid_t spawn(const std::vector<std::string>& args, const fs::path& journal, const
 
 int waitFor(pid_t pid) {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return status;
 }
 
@@ -115,8 +113,8 @@ std::string checkStore(const fs::path& dir, WriteRecord& record) {
     if (store->inMemoryOnly()) return "the store did not open from disk";
     for (const std::string& key : record.keys()) {
         std::set<std::string> allowed = record.allowed(key);
-        const bool isFloat = std::any_of(allowed.begin(), allowed.end(),
-                                         [](const std::string& v) { return v.starts_with("float"); });
+        const bool isFloat =
+            std::any_of(allowed.begin(), allowed.end(), [](const std::string& v) { return v.starts_with("float"); });
         if (allowed.erase("(none)"))
             allowed.insert(isFloat ? WriteRecord::show(WriteRecord::Value{0.0f})
                                    : WriteRecord::show(WriteRecord::Value{0}));
@@ -127,8 +125,7 @@ std::string checkStore(const fs::path& dir, WriteRecord& record) {
                 want += (want.empty() ? "" : " or ") + v;
             return "key " + key + " holds " + found + ", the game last wrote " + want;
         }
-        record.settle(key, isFloat ? WriteRecord::Value{store->getFloat(key)}
-                                   : WriteRecord::Value{store->getInt(key)});
+        record.settle(key, isFloat ? WriteRecord::Value{store->getFloat(key)} : WriteRecord::Value{store->getInt(key)});
     }
     return {};
 }
@@ -138,13 +135,12 @@ int fail(const std::string& why) {
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fputs("usage: grubble_killtest [--kills N] [--seed N] [--data-dir DIR] [--max-seconds S]\n",
-                   stderr);
+        std::fputs("usage: grubble_killtest [--kills N] [--seed N] [--data-dir DIR] [--max-seconds S]\n", stderr);
         return 2;
     }
     const fs::path self = fs::canonical("/proc/self/exe");
@@ -158,12 +154,11 @@ int main(int argc, char** argv) {
     std::mt19937 random(o.seed);
     std::uniform_real_distribution<double> moment(0.0, o.maxSeconds);
     WriteRecord record;
-    std::map<std::string, int> hits; // kills by scene
+    std::map<std::string, int> hits;  // kills by scene
     for (int kill = 1; kill <= o.kills; ++kill) {
         const std::string seed = std::to_string(o.seed * 1000 + static_cast<unsigned>(kill));
         const pid_t pid =
-            spawn({monkey, "--frames", "100000000", "--seed", seed, "--data-dir", o.dataDir.string()},
-                  journal, out);
+            spawn({monkey, "--frames", "100000000", "--seed", seed, "--data-dir", o.dataDir.string()}, journal, out);
         // The kills take turns over the scenes that write the profile; each comes at a random
         // moment once the game is there (or after a while anywhere, should it not get there).
         const std::string target = kTargets[static_cast<std::size_t>(kill) % std::size(kTargets)];
@@ -175,8 +170,7 @@ int main(int argc, char** argv) {
         ::kill(pid, SIGKILL);
         const int status = waitFor(pid);
         const std::string scene = lastScene(out);
-        if (!WIFSIGNALED(status))
-            return fail("the game ended before the kill (status " + std::to_string(status) + ")");
+        if (!WIFSIGNALED(status)) return fail("the game ended before the kill (status " + std::to_string(status) + ")");
         ++hits[scene.substr(0, scene.find(" + "))];
 
         std::string error;
@@ -185,8 +179,8 @@ int main(int argc, char** argv) {
             return fail("after kill " + std::to_string(kill) + " in " + scene + ": " + why);
 
         // The game starts on what was left, and its own writes go on the record too.
-        const pid_t game = spawn({grubble, "--headless", "--frames", "30", "--data-dir", o.dataDir.string()},
-                                 journal, o.dataDir / "grubble.out");
+        const pid_t game = spawn({grubble, "--headless", "--frames", "30", "--data-dir", o.dataDir.string()}, journal,
+                                 o.dataDir / "grubble.out");
         const int started = waitFor(game);
         if (!WIFEXITED(started) || WEXITSTATUS(started) != 0)
             return fail("after kill " + std::to_string(kill) + " the game did not start normally (status " +

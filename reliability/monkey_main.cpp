@@ -37,7 +37,7 @@ struct Options {
     std::string ads = "flaky";
     bool requireAll = false;
     bool quiet = false;
-    std::string record; // the run's recording, as `grubble --record` writes one
+    std::string record;  // the run's recording, as `grubble --record` writes one
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -68,7 +68,7 @@ bool parse(int argc, char** argv, Options& o) {
 const char* const kEveryScene[] = {"lobby", "tutorial", "match", "result sequence", "win", "lose",
                                    "shop",  "settings", "ad",    "purchase"};
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     Options o;
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         app::applyCommandLine(game, cl);
         auto& ads = game.slot<platform::AdNetwork>();
         platform::AdNetworkConfig config = ads.config();
-        config.autoClose = false; // the monkey closes them, early or late
+        config.autoClose = false;  // the monkey closes them, early or late
         ads.setConfig(config);
         std::unique_ptr<app::ReplayRecorder> recorder;
         if (!o.record.empty()) recorder = std::make_unique<app::ReplayRecorder>(game, cl, o.record);
@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
         for (std::uint64_t frame = 1; frame <= o.frames && fault.empty(); ++frame) {
             game.step(1.0f / 60.0f);
             if (std::string broken = rules.check(game); !broken.empty())
-                fault = std::to_string(frame) + ": " + broken + "; the monkey's last actions:\n" +
-                        monkey.recentActions();
+                fault =
+                    std::to_string(frame) + ": " + broken + "; the monkey's last actions:\n" + monkey.recentActions();
             const std::string now = reliability::FrameInvariants::sceneOf(game);
             ++framesIn[now];
             if (now != scene && !o.quiet) {

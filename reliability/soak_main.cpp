@@ -29,14 +29,14 @@ namespace fs = std::filesystem;
 using reliability::HeadlessRun;
 using reliability::SoakPlayer;
 
-constexpr int kSampleEvery = 50; // matches between memory samples
+constexpr int kSampleEvery = 50;  // matches between memory samples
 
 struct Options {
     int matches = 100;
     int first = 0;
     std::uint64_t seed = 1;
     fs::path dataDir;
-    double maxGrowthMb = 64; // allowed above the sample after the first 50 matches
+    double maxGrowthMb = 64;  // allowed above the sample after the first 50 matches
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -64,21 +64,20 @@ int fail(const std::string& why) {
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fputs(
-            "usage: grubble_soak --matches N [--first K] [--data-dir DIR] [--seed N] [--max-growth-mb M]\n",
-            stderr);
+        std::fputs("usage: grubble_soak --matches N [--first K] [--data-dir DIR] [--seed N] [--max-growth-mb M]\n",
+                   stderr);
         return 2;
     }
     o.dataDir = HeadlessRun::dataDir(o.dataDir, "soak");
     // Every rewarded video fills, so every skip is granted.
     const app::CommandLine cl = HeadlessRun::commandLine(o.seed, o.dataDir, "always");
     SoakPlayer::Ledger ledger;
-    std::vector<double> samples; // resident MB every kSampleEvery matches
+    std::vector<double> samples;  // resident MB every kSampleEvery matches
     std::string fault;
     int decided = 0;
     {

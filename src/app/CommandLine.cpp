@@ -23,16 +23,15 @@ CLI::App* addSimulate(CLI::App& cli, SimulateOptions& o, std::string& level, std
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
-    CLI::App cli{"Grubble: a 3D hide-and-seek game. Hide among the workers, or hunt them as Grubble.",
-                 "grubble"};
+    CLI::App cli{"Grubble: a 3D hide-and-seek game. Hide among the workers, or hunt them as Grubble.", "grubble"};
     cli.add_flag("--headless", cl.headless, "Run without a window, audio or renderer");
     cli.add_option("--data-dir", cl.dataDir, "Where saves and logs are kept (default $XDG_DATA_HOME/grubble)");
     auto* seed = cli.add_option("--seed", cl.seed, "Seed of the game's random generator");
     cli.add_option("--frames", cl.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-    cli.add_option("--fixed-dt", cl.fixedDt, "Step this fixed frame time in seconds")
-        ->check(CLI::Range(0.0001f, 1.0f));
-    auto* screenshot = cli.add_option("--screenshot", cl.screenshot,
-                   "Write the frame to this PNG file after --frames frames (default 1) and exit; needs a display");
+    cli.add_option("--fixed-dt", cl.fixedDt, "Step this fixed frame time in seconds")->check(CLI::Range(0.0001f, 1.0f));
+    auto* screenshot =
+        cli.add_option("--screenshot", cl.screenshot,
+                       "Write the frame to this PNG file after --frames frames (default 1) and exit; needs a display");
 
     cli.add_flag("--check-levels", cl.checkLevels, "Check every level template and its navmesh, then exit");
     cli.add_option("--preview-level", cl.previewLevel, "Show level template N from above")->check(CLI::PositiveNumber);
@@ -42,7 +41,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         ->check(CLI::IsMember({"hide", "seek", "alternate"}));
     cli.add_option("--matches", cl.matches, "How many matches the bot plays")->check(CLI::Range(1, 100000));
     cli.add_option("--shot-scene", cl.shotScene,
-                   "With --screenshot: picture this moment (lobby, hiding, cone, caught, win, lose, shop, settings, video, purchase)")
+                   "With --screenshot: picture this moment (lobby, hiding, cone, caught, win, lose, shop, settings, "
+                   "video, purchase)")
         ->check(CLI::IsMember(ShotScene::names()))
         ->needs(screenshot);
 

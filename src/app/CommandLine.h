@@ -14,10 +14,10 @@ namespace app {
 struct CommandLine {
     bool headless = false;
     std::optional<std::filesystem::path> dataDir;
-    std::uint64_t seed = 0;          ///< 0: a seed from the clock
+    std::uint64_t seed = 0;  ///< 0: a seed from the clock
     bool seedGiven = false;
     std::optional<std::uint64_t> frames;  ///< stop after this many frames
-    std::optional<float> fixedDt;    ///< step this frame time [s] instead of the clock
+    std::optional<float> fixedDt;         ///< step this frame time [s] instead of the clock
     /// Write the last frame (after --frames frames, default 1) to this PNG file and exit.
     std::optional<std::filesystem::path> screenshot;
     /// Load every level template, build its navmesh, check it and exit.

@@ -9,7 +9,8 @@ namespace {
 
 constexpr const char* kFile = "config/game.json";
 
-template <class T> bool readNumber(const nlohmann::json& doc, const char* key, T& out, T low, T high, std::string& error) {
+template <class T>
+bool readNumber(const nlohmann::json& doc, const char* key, T& out, T low, T high, std::string& error) {
     auto it = doc.find(key);
     if (it == doc.end()) return true;  // optional: the built-in value stands
     const bool integral = std::is_integral_v<T>;
@@ -19,7 +20,8 @@ template <class T> bool readNumber(const nlohmann::json& doc, const char* key, T
     }
     const T v = it->get<T>();
     if (v < low || v > high) {
-        error = std::string(kFile) + ": $." + key + ": must be between " + std::to_string(low) + " and " + std::to_string(high);
+        error = std::string(kFile) + ": $." + key + ": must be between " + std::to_string(low) + " and " +
+                std::to_string(high);
         return false;
     }
     out = v;
@@ -37,23 +39,25 @@ GameConfig GameConfig::parse(const std::string& text, std::string& error) {
         return c;
     }
     GameConfig read;
-    const bool ok = readNumber(doc, "goldGiveRevival", read.goldGiveRevival, 0, 100000, error) &&
-                    readNumber(doc, "timeHide", read.timeHide, 0.0f, 600.0f, error) &&
-                    readNumber(doc, "timeStopStep", read.timeStopStep, 0.0f, 600.0f, error) &&
-                    readNumber(doc, "timeInvisible", read.timeInvisible, 0.0f, 600.0f, error) &&
-                    readNumber(doc, "timeSpeedUp", read.timeSpeedUp, 0.0f, 600.0f, error) &&
-                    readNumber(doc, "speedMovePlayer", read.speedMovePlayer, 0.0f, 100.0f, error) &&
-                    readNumber(doc, "speedRotatePlayer", read.speedRotatePlayer, 0.001f, 100.0f, error) &&
-                    readNumber(doc, "gravityPlayer", read.gravityPlayer, 0.0f, 1000.0f, error) &&
-                    readNumber(doc, "countDownGrubbleFollowPlayer", read.countDownGrubbleFollowPlayer, 0.0f, 600.0f, error) &&
-                    readNumber(doc, "distancePlayerWithGrubble", read.distancePlayerWithGrubble, 0.001f, 1000.0f, error);
+    const bool ok =
+        readNumber(doc, "goldGiveRevival", read.goldGiveRevival, 0, 100000, error) &&
+        readNumber(doc, "timeHide", read.timeHide, 0.0f, 600.0f, error) &&
+        readNumber(doc, "timeStopStep", read.timeStopStep, 0.0f, 600.0f, error) &&
+        readNumber(doc, "timeInvisible", read.timeInvisible, 0.0f, 600.0f, error) &&
+        readNumber(doc, "timeSpeedUp", read.timeSpeedUp, 0.0f, 600.0f, error) &&
+        readNumber(doc, "speedMovePlayer", read.speedMovePlayer, 0.0f, 100.0f, error) &&
+        readNumber(doc, "speedRotatePlayer", read.speedRotatePlayer, 0.001f, 100.0f, error) &&
+        readNumber(doc, "gravityPlayer", read.gravityPlayer, 0.0f, 1000.0f, error) &&
+        readNumber(doc, "countDownGrubbleFollowPlayer", read.countDownGrubbleFollowPlayer, 0.0f, 600.0f, error) &&
+        readNumber(doc, "distancePlayerWithGrubble", read.distancePlayerWithGrubble, 0.001f, 1000.0f, error);
     return ok ? read : c;
 }
 
 GameConfig GameConfig::load(platform::Game& game) {
     const auto text = game.resources().readText(kFile);
     if (!text) {
-        game.log().error("{}: cannot be read under {}; using the built-in tuning", kFile, game.resources().assetsDir().string());
+        game.log().error("{}: cannot be read under {}; using the built-in tuning", kFile,
+                         game.resources().assetsDir().string());
         return {};
     }
     std::string error;

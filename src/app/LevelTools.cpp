@@ -8,12 +8,12 @@
 #include "app/prefabs/LevelPrefab.h"
 #include "levels/LevelCheck.h"
 #include "levels/LoadLevel.h"
+#include "platform/core/Game.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/VirtualCamera.h"
-#include "platform/core/Game.h"
 
 namespace app {
 
@@ -47,7 +47,8 @@ int checkLevels(platform::Game& game) {
             continue;
         }
         ++failed;
-        for (const std::string& p : report.problems) std::printf("%s: FAIL: %s\n", file.c_str(), p.c_str());
+        for (const std::string& p : report.problems)
+            std::printf("%s: FAIL: %s\n", file.c_str(), p.c_str());
     }
     std::printf("%d of %d levels pass\n", count - failed, count);
     return failed == 0 ? 0 : 1;

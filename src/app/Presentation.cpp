@@ -47,13 +47,11 @@ void connectPresentation(platform::Game& game) {
     game.slot<OverlayPresses>();
     display.addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
     connectWindowState(game, display);
-    ui.setFontSource([&display](bool bold, float px) {
-        return display.font(bold ? FontStyle::Bold : FontStyle::Regular, px);
-    });
+    ui.setFontSource(
+        [&display](bool bold, float px) { return display.font(bold ? FontStyle::Bold : FontStyle::Regular, px); });
     display.addOverlay(kUiOverlay, [&ui](ImDrawList& list) { ui.paint(list); });
-    display.addOverlay(kSdkOverlay, [&game, &display](ImDrawList& list) {
-        paintSdkOverlays(game, list, display.size());
-    });
+    display.addOverlay(kSdkOverlay,
+                       [&game, &display](ImDrawList& list) { paintSdkOverlays(game, list, display.size()); });
     if (display.windowed()) input.enableGamepads();
 }
 

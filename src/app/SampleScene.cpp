@@ -5,16 +5,16 @@
 #include "app/GameConfig.h"
 #include "app/OverlayPresses.h"
 #include "app/StartupScene.h"
+#include "app/player/PlayerRig.h"
 #include "app/prefabs/CharacterPrefabs.h"
 #include "app/prefabs/LevelPrefab.h"
 #include "app/shop/ShopScene.h"
-#include "app/player/PlayerRig.h"
 #include "app/ui/ScreenBuilders.h"
 #include "characters/poolManager.h"
-#include "levels/LevelCheck.h"
 #include "core/ControlPanel.h"
 #include "core/GameManager.h"
 #include "core/InfoPlayer.h"
+#include "levels/LevelCheck.h"
 #include "levels/LoadLevel.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/render/Camera.h"
@@ -99,7 +99,8 @@ SampleSceneParts buildSampleScene(Game& game) {
     SceneObject& towerBase = game.createObject("GroundTower", &levelRoot);
     towerBase.transform().setPosition({0, 0.25f, 22});
     loader.groundTower = &towerBase.addComponent<MeshRenderer>(meshes::cylinder(2.2f, 0.5f), loader.tower->material);
-    for (Color c : {Color{1, 0.6f, 0.35f, 1}, Color{0.45f, 0.75f, 1, 1}, Color{0.7f, 0.55f, 1, 1}, Color{0.5f, 0.85f, 0.5f, 1}})
+    for (Color c :
+         {Color{1, 0.6f, 0.35f, 1}, Color{0.45f, 0.75f, 1, 1}, Color{0.7f, 0.55f, 1, 1}, Color{0.5f, 0.85f, 0.5f, 1}})
         loader.materialsTower.push_back(Material::make(c));
     loader.allLevel = std::max(1, countLevelTemplates(game));
     parts.loadLevel = &loader;

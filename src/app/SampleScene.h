@@ -7,7 +7,7 @@
 namespace platform {
 class Game;
 class SceneObject;
-}
+}  // namespace platform
 class GameManager;
 class ControlPanel;
 class LoadLevel;

@@ -9,15 +9,15 @@
 
 #include "app/CommandLine.h"
 #include "app/Launch.h"
-#include "app/autoplay/Autoplay.h"
 #include "app/LevelTools.h"
 #include "app/Presentation.h"
 #include "app/SampleScene.h"
-#include "app/simulate/Simulation.h"
-#include "levels/LevelCheck.h"
-#include "app/shot/ShotScene.h"
+#include "app/autoplay/Autoplay.h"
 #include "app/replay/ReplayPlayer.h"
 #include "app/replay/ReplayRecorder.h"
+#include "app/shot/ShotScene.h"
+#include "app/simulate/Simulation.h"
+#include "levels/LevelCheck.h"
 #include "platform/core/Game.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
@@ -44,7 +44,8 @@ int runHeadless(const app::CommandLine& cl) {
     game.scenes().load("Startup");
     const float dt = cl.fixedDt.value_or(1.0f / 60.0f);
     if (cl.frames) {
-        for (std::uint64_t i = 0; i < *cl.frames && !game.quitRequested(); ++i) game.step(dt);
+        for (std::uint64_t i = 0; i < *cl.frames && !game.quitRequested(); ++i)
+            game.step(dt);
         std::printf("grubble: ran %llu frames (%.2f s of game time) in scene %s\n",
                     static_cast<unsigned long long>(game.time().frameCount), game.time().time,
                     game.scenes().activeScene().c_str());
@@ -53,7 +54,8 @@ int runHeadless(const app::CommandLine& cl) {
     auto& bot = app::addAutoplayBot(game, cl);
     // A match cannot outlast its timer by much; this only guards against a stuck game.
     const double limit = 600.0 * cl.matches + 60.0;
-    while (!game.quitRequested() && game.time().unscaledTime < limit) game.step(dt);
+    while (!game.quitRequested() && game.time().unscaledTime < limit)
+        game.step(dt);
     app::printSummary(bot);
     if (recorder && !recorder->save()) return 1;
     return static_cast<int>(bot.results.size()) == cl.matches ? 0 : 1;
@@ -93,8 +95,10 @@ int runWindowed(const app::CommandLine& cl) {
         const bool lastFrame = shot ? shot->ready : i + 1 == frames;
         if (cl.screenshot && lastFrame)
             display.saveScreenshot(*cl.screenshot, [&status, &cl](bool ok) {
-                if (ok) std::printf("grubble: wrote %s\n", cl.screenshot->c_str());
-                else status = 1;
+                if (ok)
+                    std::printf("grubble: wrote %s\n", cl.screenshot->c_str());
+                else
+                    status = 1;
             });
         const auto now = Clock::now();
         const float wall = std::chrono::duration<float>(now - last).count();

@@ -24,7 +24,8 @@ const platform::OperationTable& CharaterManager2::operationTable() {
         {"turnOnOutLine", &CharaterManager2::turnOnOutLine},
         {"turnOffOutLine", &CharaterManager2::turnOffOutLine},
         {"TurnOnRadaGrubble", &CharaterManager2::TurnOnRadaGrubble},
-        {"ControlAni", [](CharaterManager2& c, const platform::OpArg& a) {
+        {"ControlAni",
+         [](CharaterManager2& c, const platform::OpArg& a) {
              c.ControlAni(static_cast<TypeAni>(std::holds_alternative<int>(a) ? std::get<int>(a) : -1));
          }},
         {"hide", &CharaterManager2::hide},
@@ -380,9 +381,7 @@ void CharaterManager2::AiGrubble(int type) {
                 targetAiGrubble = hider->transform().position();
             return;
         }
-        case 1:
-            targetAiGrubble = RandomNav();
-            return;
+        case 1: targetAiGrubble = RandomNav(); return;
         case 2:
             if (!gm->characterIsPlayer) return;
             stopAllRoutines();
@@ -411,8 +410,7 @@ void CharaterManager2::AiGrubble(int type) {
                 startRoutine(CountTimeGrubbleFollowPlayer());
             });
             return;
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -498,7 +496,8 @@ void CharaterManager2::turnAndGo(std::function<void()> then) {
     setDestination(transform().position());
     ControlAni(TypeAni::Idle);
     const platform::Ref<CharaterManager2> self(this);
-    game().slot<platform::TweenManager>()
+    game()
+        .slot<platform::TweenManager>()
         .lookAt(transform(), targetAiGrubble, kTurnTime)
         .axisConstraint(platform::Axis::Y)
         .onComplete([self, then = std::move(then)] {

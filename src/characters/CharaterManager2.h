@@ -37,14 +37,14 @@ class CharaterManager2 : public platform::Behaviour<CharaterManager2> {
 public:
     static constexpr const char* kClassName = "CharaterManager2";
 
-    static constexpr float kArrivalDistance = 0.3f;   ///< a destination this near is reached [world units]
+    static constexpr float kArrivalDistance = 0.3f;  ///< a destination this near is reached [world units]
     /// A walk on which the character has stood this long, held by another body, ends as an
     /// arrival [s].
     static constexpr float kBlockedTime = 1.0f;
-    static constexpr float kPauseAtPoint = 3.0f;      ///< an AI hider stands this long at a patrol point [s]
-    static constexpr float kTurnTime = 1.0f;          ///< a seeker turns this long before it walks [s]
-    static constexpr float kFollowPeriod = 0.1f;      ///< a pursuit re-aims this often [s]
-    static constexpr int kMaxPatrolDraws = 32;        ///< a seeker's patrol draw gives up after this many
+    static constexpr float kPauseAtPoint = 3.0f;           ///< an AI hider stands this long at a patrol point [s]
+    static constexpr float kTurnTime = 1.0f;               ///< a seeker turns this long before it walks [s]
+    static constexpr float kFollowPeriod = 0.1f;           ///< a pursuit re-aims this often [s]
+    static constexpr int kMaxPatrolDraws = 32;             ///< a seeker's patrol draw gives up after this many
     static constexpr std::int64_t kCaptureVibration = 55;  ///< [ms]
     static constexpr int kFreeHiderLayer = platform::layers::FreeHider;
     static constexpr int kCaughtHiderLayer = platform::layers::CaughtHider;
@@ -56,53 +56,55 @@ public:
     platform::Ref<platform::AnimationController> aniCharacterGrubble;  ///< the seeker model's controller
     platform::Ref<platform::AnimationController> aniCharacterMan;      ///< the hider model's controller
     platform::Ref<platform::AnimationController> aniCharacterNow;      ///< the one in use, from PlayGame on
-    platform::Ref<platform::SceneObject> modelCharacter;  ///< the visible model
-    platform::Ref<platform::SceneObject> cageCharacter;   ///< encloses a caught AI hider
-    platform::Ref<platform::SceneObject> cagePlayer;      ///< encloses the player's caught hider
+    platform::Ref<platform::SceneObject> modelCharacter;               ///< the visible model
+    platform::Ref<platform::SceneObject> cageCharacter;                ///< encloses a caught AI hider
+    platform::Ref<platform::SceneObject> cagePlayer;                   ///< encloses the player's caught hider
     platform::LayerMask layerGrubble = 0;
     platform::Ref<platform::SceneObject> fieldOfViewGrubble;  ///< holder of a seeker's cones
-    bool isRun = false;                ///< in the run state; seekers go for running hiders
-    bool isCharacterPlayGame = false;  ///< takes part in the match now
-    platform::Ref<platform::ParticleEffect> fxRun;       ///< dust when a run starts
-    platform::Ref<platform::AudioSource> audioCharacter; ///< capture and rescue sounds
-    platform::Ref<platform::ParticleEffect> fxRevival;   ///< sparkles when freed
-    platform::Ref<platform::ParticleEffect> fxGold;      ///< gold burst when the player frees this hider
+    bool isRun = false;                                       ///< in the run state; seekers go for running hiders
+    bool isCharacterPlayGame = false;                         ///< takes part in the match now
+    platform::Ref<platform::ParticleEffect> fxRun;            ///< dust when a run starts
+    platform::Ref<platform::AudioSource> audioCharacter;      ///< capture and rescue sounds
+    platform::Ref<platform::ParticleEffect> fxRevival;        ///< sparkles when freed
+    platform::Ref<platform::ParticleEffect> fxGold;           ///< gold burst when the player frees this hider
     platform::Ref<platform::SceneObject> questionMark;
-    bool isInRadaGrubble = false;      ///< a seeker's capture cone sees this character now
-    bool isRevival = false;            ///< can be captured (not caught)
-    platform::Color32 colorVungNuoc;   ///< colour of the footprints this character leaves
-    bool isShowStep = false;           ///< leaves footprints now
-    float timeStopShowStep = 0;        // [s]
+    bool isInRadaGrubble = false;     ///< a seeker's capture cone sees this character now
+    bool isRevival = false;           ///< can be captured (not caught)
+    platform::Color32 colorVungNuoc;  ///< colour of the footprints this character leaves
+    bool isShowStep = false;          ///< leaves footprints now
+    float timeStopShowStep = 0;       // [s]
     bool isDie = false;
-    bool isPlayer = false;             ///< the character the player controls
-    bool isMan = false;                ///< a hider
-    bool isGrubble = false;            ///< a seeker
-    bool isGrubbleBlue = false;        ///< the blue seeker, which wears the selected seeker skin
-    platform::Vec3 targetAi{0};        ///< where the character walks; arrival is tested against it
+    bool isPlayer = false;       ///< the character the player controls
+    bool isMan = false;          ///< a hider
+    bool isGrubble = false;      ///< a seeker
+    bool isGrubbleBlue = false;  ///< the blue seeker, which wears the selected seeker skin
+    platform::Vec3 targetAi{0};  ///< where the character walks; arrival is tested against it
     platform::Vec3 posNowAI{0};
-    bool controlJoystick = false;      ///< the template joystick controller may move this character
+    bool controlJoystick = false;  ///< the template joystick controller may move this character
     platform::Ref<platform::Transform> transformCameraPlayer;
-    float timeStop = 0;                ///< footprint time left [s]
-    platform::Ref<platform::MeshRenderer> skinnedMeshRendererMan;      ///< the hider's body; wears the hider skin
-    platform::Ref<platform::MeshRenderer> skinnedMeshRendererGrubble;  ///< the seeker's body; the blue one wears the seeker skin
+    float timeStop = 0;                                            ///< footprint time left [s]
+    platform::Ref<platform::MeshRenderer> skinnedMeshRendererMan;  ///< the hider's body; wears the hider skin
+    platform::Ref<platform::MeshRenderer>
+        skinnedMeshRendererGrubble;  ///< the seeker's body; the blue one wears the seeker skin
     std::vector<platform::Ref<platform::Collider>> characterInRada;  ///< hiders near the seeker, this frame
     std::vector<platform::Ref<platform::Collider>> isPlayerInRada;   ///< the player near the seeker, this frame
-    float radiusGrubble = 6;           ///< a seeker looks this far for hiders [world units]
-    float radiusRadaFollowPlayerOfGrubble = 8;  ///< a pursuit goes on within this radius; copied from the match [world units]
+    float radiusGrubble = 6;  ///< a seeker looks this far for hiders [world units]
+    float radiusRadaFollowPlayerOfGrubble =
+        8;  ///< a pursuit goes on within this radius; copied from the match [world units]
     platform::LayerMask layerMan = platform::layerBit(platform::layers::FreeHider);  ///< layers searched for hiders
     platform::LayerMask layerPlayer = platform::layerBit(platform::layers::Player);  ///< layers searched for the player
     platform::Ref<platform::Transform> posFaceGrubble;  ///< the seeker's face, where the caught player's camera turns
-    bool isFollowCharacterInRada = false;  ///< a decision taken because hiders were near is under way
-    bool isFollowPlayer = false;       ///< the seeker pursues the player
-    bool isMovingPlayer = false;       ///< the seeker heads for where the player stood still
-    float timeGrubbleFollowPlayer = 5; ///< longest pursuit of the player [s]
+    bool isFollowCharacterInRada = false;               ///< a decision taken because hiders were near is under way
+    bool isFollowPlayer = false;                        ///< the seeker pursues the player
+    bool isMovingPlayer = false;                        ///< the seeker heads for where the player stood still
+    float timeGrubbleFollowPlayer = 5;                  ///< longest pursuit of the player [s]
     platform::Ref<platform::Outline> outLineGrubble;
     platform::Ref<platform::Outline> outLineMan;
-    platform::Vec3 targetAiGrubble{0}; ///< the point a seeker turns to and then walks to
-    bool isMoveTarget = false;         ///< the seeker walks to a patrol point since no hider was near
-    bool isSetDestinationAi = false;   ///< a destination was set and its arrival is not handled yet
+    platform::Vec3 targetAiGrubble{0};  ///< the point a seeker turns to and then walks to
+    bool isMoveTarget = false;          ///< the seeker walks to a patrol point since no hider was near
+    bool isSetDestinationAi = false;    ///< a destination was set and its arrival is not handled yet
     platform::Ref<platform::Transform> posCameraFirstPersion;  ///< the first-person camera point
-    float timecountGrubbleFollowPlayer = 0;  ///< pursuit time left [s]
+    float timecountGrubbleFollowPlayer = 0;                    ///< pursuit time left [s]
 
     // ---- lifecycle ----
     void onEnable() override;

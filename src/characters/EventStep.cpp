@@ -17,7 +17,8 @@ void EventStep::onDisable() {
     // for good, outside the pool.
     std::vector<PrintOut> out = std::move(out_);
     out_.clear();
-    for (PrintOut& p : out) handBack(p.step.get(), p.firstQuaternion);
+    for (PrintOut& p : out)
+        handBack(p.step.get(), p.firstQuaternion);
 }
 
 void EventStep::FootStep() {
@@ -48,6 +49,8 @@ void EventStep::handBack(platform::SceneObject* step, platform::Quat firstQuater
     if (!step) return;
     step->transform().setRotation(firstQuaternion);
     // Only a live pool takes it back: one is never made while a level is being torn down.
-    if (poolManager* pool = poolManager::Live(game())) pool->coolObject(step, PoolObjectType::FootStep);
-    else step->setActive(false);
+    if (poolManager* pool = poolManager::Live(game()))
+        pool->coolObject(step, PoolObjectType::FootStep);
+    else
+        step->setActive(false);
 }

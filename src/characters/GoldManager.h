@@ -9,10 +9,10 @@ class GoldManager : public platform::Behaviour<GoldManager> {
 public:
     static constexpr const char* kClassName = "GoldManager";
 
-    int goldPlus = 10;                                   ///< gold this pickup is worth
+    int goldPlus = 10;                                  ///< gold this pickup is worth
     platform::Ref<platform::ParticleEffect> fxGetGold;  ///< played when taken
     platform::Ref<platform::SceneObject> modelGold;     ///< the coin, hidden when taken
-    platform::Ref<platform::AudioSource> audio;          ///< the pickup sound
+    platform::Ref<platform::AudioSource> audio;         ///< the pickup sound
 
     void onTriggerEnter(platform::Collider& other) override;
 };

@@ -27,8 +27,8 @@ public:
 
     /// One frame of the character at `position`, at game time `now`; `counts` false keeps a
     /// stand out of the record (the hiding countdown) while still timing it.
-    void sample(platform::Game& game, double now, platform::Vec3 position, platform::Vec3 destination,
-                bool wantsToMove, bool counts);
+    void sample(platform::Game& game, double now, platform::Vec3 position, platform::Vec3 destination, bool wantsToMove,
+                bool counts);
 
     /// How long the character has stood while meaning to walk, at game time `now` [s].
     double standing(double now) const { return standing_ ? now - since_ : 0; }
@@ -38,9 +38,9 @@ public:
 
 private:
     bool standing_ = false;
-    double last_ = -1;               // game time of the previous sample [s]
-    double since_ = 0;               // game time the stand began [s]
-    platform::Vec3 anchor_{0};       // where the character stood then
-    double walkSince_ = 0;           // game time the destination last changed [s]
+    double last_ = -1;          // game time of the previous sample [s]
+    double since_ = 0;          // game time the stand began [s]
+    platform::Vec3 anchor_{0};  // where the character stood then
+    double walkSince_ = 0;      // game time the destination last changed [s]
     platform::Vec3 destination_{0};
 };

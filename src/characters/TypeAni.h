@@ -10,5 +10,5 @@ enum class TypeAni : std::int32_t {
     LoseDieToRun = 2,  ///< a freed hider gets up and runs
     Win = 3,
     LoseAndDie = 4,
-    Revival = 5,       ///< the first-person hands reach out
+    Revival = 5,  ///< the first-person hands reach out
 };

@@ -11,8 +11,8 @@
 
 struct poolInfo {
     PoolObjectType type = PoolObjectType::FootStep;
-    int amount = 10;                                       ///< copies made when the pool is filled
-    std::shared_ptr<platform::ObjectTemplate> blueprint;  ///< every copy is made from it
-    platform::Ref<platform::SceneObject> contaier;        ///< parent of every copy (a scene root when empty)
+    int amount = 10;                                         ///< copies made when the pool is filled
+    std::shared_ptr<platform::ObjectTemplate> blueprint;     ///< every copy is made from it
+    platform::Ref<platform::SceneObject> contaier;           ///< parent of every copy (a scene root when empty)
     std::vector<platform::Ref<platform::SceneObject>> pool;  ///< the idle copies, the last handed out first
 };

@@ -5,7 +5,8 @@
 void poolManager::onStart() { runPool(); }
 
 void poolManager::runPool() {
-    for (poolInfo& info : listOfPool) fillPool(info);
+    for (poolInfo& info : listOfPool)
+        fillPool(info);
 }
 
 void poolManager::fillPool(poolInfo& info) {

@@ -59,8 +59,10 @@ void InfoPlayer::AdvanceLevel(platform::Game& game, int allLevel) {
     Profile& p = profile(game);
     const int levelPlayer = p.LevelPlayer + 1;
     int levelGame = 0;  // a game of one template replays it
-    if (levelPlayer < allLevel) levelGame = p.LevelGame + 1;
-    else if (allLevel > 1) levelGame = game.random().range(1, allLevel);
+    if (levelPlayer < allLevel)
+        levelGame = p.LevelGame + 1;
+    else if (allLevel > 1)
+        levelGame = game.random().range(1, allLevel);
     p.set(&Profile::LevelGame, levelGame);
     p.set(&Profile::LevelPlayer, levelPlayer);
 }

@@ -28,7 +28,8 @@ LevelCheckReport checkLevel(platform::Game& game, const LevelTemplateData& level
     auto& nav = game.slot<platform::NavigationWorld>();
     const auto start = std::chrono::steady_clock::now();
     const platform::NavBuildResult built = nav.build(navInputOf(level));
-    report.buildMilliseconds = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+    report.buildMilliseconds =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
     report.polygons = built.polygonCount;
     if (!built.ok) {
         report.problems.push_back("the navmesh does not build");
@@ -41,11 +42,14 @@ LevelCheckReport checkLevel(platform::Game& game, const LevelTemplateData& level
         bool character;
     };
     std::vector<Spot> spots;
-    for (std::size_t i = 0; i < level.hiders.size(); ++i) spots.push_back({"hider " + std::to_string(i), level.hiders[i].position, true});
+    for (std::size_t i = 0; i < level.hiders.size(); ++i)
+        spots.push_back({"hider " + std::to_string(i), level.hiders[i].position, true});
     spots.push_back({"the blue seeker", level.grubbleBlue.position, true});
     spots.push_back({"the pink seeker", level.grubblePink.position, true});
-    for (std::size_t i = 0; i < level.patrolPoints.size(); ++i) spots.push_back({"patrol point " + std::to_string(i), level.patrolPoints[i], false});
-    for (std::size_t i = 0; i < level.gold.size(); ++i) spots.push_back({"gold " + std::to_string(i), level.gold[i].position, false});
+    for (std::size_t i = 0; i < level.patrolPoints.size(); ++i)
+        spots.push_back({"patrol point " + std::to_string(i), level.patrolPoints[i], false});
+    for (std::size_t i = 0; i < level.gold.size(); ++i)
+        spots.push_back({"gold " + std::to_string(i), level.gold[i].position, false});
 
     const Vec3 anchor = nav.snap(level.hiders.front().position).point;
     for (const Spot& s : spots) {
@@ -60,7 +64,8 @@ LevelCheckReport checkLevel(platform::Game& game, const LevelTemplateData& level
         if (!s.character) continue;
         for (const LevelBox& box : level.obstacles)
             if (standsInside(box, s.point, kCharacterRadius)) {
-                report.problems.push_back(s.what + " at " + at(s.point) + " starts inside an obstacle at " + at(box.center));
+                report.problems.push_back(s.what + " at " + at(s.point) + " starts inside an obstacle at " +
+                                          at(box.center));
                 break;
             }
     }
@@ -68,7 +73,8 @@ LevelCheckReport checkLevel(platform::Game& game, const LevelTemplateData& level
     int distinct = 0;
     for (std::size_t i = 0; i < level.patrolPoints.size(); ++i) {
         bool seen = false;
-        for (std::size_t j = 0; j < i && !seen; ++j) seen = glm::length(level.patrolPoints[i] - level.patrolPoints[j]) < kDistinct;
+        for (std::size_t j = 0; j < i && !seen; ++j)
+            seen = glm::length(level.patrolPoints[i] - level.patrolPoints[j]) < kDistinct;
         distinct += seen ? 0 : 1;
     }
     if (distinct < 2) report.problems.push_back("fewer than two distinct patrol points");
@@ -79,6 +85,7 @@ int countLevelTemplates(const platform::Game& game) {
     int n = 0;
     std::error_code ec;
     const auto dir = game.resources().assetPath("Level");
-    while (std::filesystem::is_regular_file(dir / ("Level" + std::to_string(n + 1) + ".json"), ec)) ++n;
+    while (std::filesystem::is_regular_file(dir / ("Level" + std::to_string(n + 1) + ".json"), ec))
+        ++n;
     return n;
 }

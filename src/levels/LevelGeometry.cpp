@@ -10,8 +10,10 @@ platform::NavBuildInput navInputOf(const LevelTemplateData& level) {
     auto add = [&](const LevelBox& b, platform::NavSurface surface) {
         input.boxes.push_back({b.center, platform::math::euler({0, b.yaw, 0}), b.size, surface});
     };
-    for (const LevelBox& f : level.floors) add(f, platform::NavSurface::Walkable);
-    for (const LevelBox& o : level.obstacles) add(o, platform::NavSurface::Obstacle);
+    for (const LevelBox& f : level.floors)
+        add(f, platform::NavSurface::Walkable);
+    for (const LevelBox& o : level.obstacles)
+        add(o, platform::NavSurface::Obstacle);
     return input;
 }
 

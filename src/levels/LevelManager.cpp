@@ -49,7 +49,8 @@ void LevelManager::onStart() {
 }
 
 void LevelManager::onDisable() {
-    if (GameManager* gm = GameManager::instance(game())) gm->actionPlayCharacterAi.remove(this, &LevelManager::startHideModel);
+    if (GameManager* gm = GameManager::instance(game()))
+        gm->actionPlayCharacterAi.remove(this, &LevelManager::startHideModel);
 }
 
 void LevelManager::SelectPosCameraPlayer() {
@@ -78,7 +79,8 @@ platform::Routine LevelManager::WaitHideModel() {
     GameManager* gm = GameManager::instance(game());
     if (!gm || !charaterManager2) co_return;
     if (gm->playerIsGrubble) {
-        if (charaterManager2->skinnedMeshRendererGrubble) charaterManager2->skinnedMeshRendererGrubble->object().setActive(false);
+        if (charaterManager2->skinnedMeshRendererGrubble)
+            charaterManager2->skinnedMeshRendererGrubble->object().setActive(false);
     } else if (charaterManager2->skinnedMeshRendererMan) {
         charaterManager2->skinnedMeshRendererMan->setEnabled(false);
     }
@@ -93,8 +95,10 @@ void LevelManager::hideOwnFigure(CharaterManager2& player) {
     if (!model) return;
     std::vector<platform::MeshRenderer*> parts;
     model->getComponentsInChildren(parts);
-    for (platform::MeshRenderer* r : parts) r->setEnabled(false);
+    for (platform::MeshRenderer* r : parts)
+        r->setEnabled(false);
     std::vector<platform::Outline*> outlines;
     model->getComponentsInChildren(outlines);
-    for (platform::Outline* o : outlines) o->setEnabled(false);
+    for (platform::Outline* o : outlines)
+        o->setEnabled(false);
 }

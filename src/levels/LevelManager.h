@@ -25,11 +25,11 @@ public:
     platform::Color colorLightMap;                           ///< the scene light's colour
     platform::Ref<CharaterManager2> grubbleBlue;
     platform::Ref<CharaterManager2> grubblePink;
-    float rangeFoward = 6;                                   ///< forward player-spotting cone [world units]
-    float radiusRadaFollowPlayerOfGrubble = 8;               ///< a pursuit goes on within this [world units]
-    platform::Ref<platform::VirtualCamera> cameraExtra1;     ///< switched off when the player's character starts
-    platform::Ref<platform::VirtualCamera> cameraExtra2;     ///< follows the player character's camera point
-    platform::Ref<CharaterManager2> charaterManager2;        ///< the character chosen for the player
+    float rangeFoward = 6;                                ///< forward player-spotting cone [world units]
+    float radiusRadaFollowPlayerOfGrubble = 8;            ///< a pursuit goes on within this [world units]
+    platform::Ref<platform::VirtualCamera> cameraExtra1;  ///< switched off when the player's character starts
+    platform::Ref<platform::VirtualCamera> cameraExtra2;  ///< follows the player character's camera point
+    platform::Ref<CharaterManager2> charaterManager2;     ///< the character chosen for the player
 
     void onCreate() override;
     void onStart() override;

@@ -28,7 +28,8 @@ public:
     std::vector<Reader> items() const {
         if (!node_.is_array()) throw Bad{path_, "must be an array"};
         std::vector<Reader> out;
-        for (std::size_t i = 0; i < node_.size(); ++i) out.emplace_back(node_[i], path_ + "[" + std::to_string(i) + "]");
+        for (std::size_t i = 0; i < node_.size(); ++i)
+            out.emplace_back(node_[i], path_ + "[" + std::to_string(i) + "]");
         return out;
     }
     float number(float low, float high) const {
@@ -40,7 +41,8 @@ public:
     int integer(int low, int high) const {
         if (!node_.is_number_integer()) throw Bad{path_, "must be an integer"};
         const auto v = node_.get<long long>();
-        if (v < low || v > high) throw Bad{path_, "must be between " + std::to_string(low) + " and " + std::to_string(high)};
+        if (v < low || v > high)
+            throw Bad{path_, "must be between " + std::to_string(low) + " and " + std::to_string(high)};
         return static_cast<int>(v);
     }
     std::string text() const {
@@ -50,14 +52,17 @@ public:
     Vec3 vec3(float limit = 1000) const {
         if (!node_.is_array() || node_.size() != 3) throw Bad{path_, "must be an array of 3 numbers"};
         Vec3 v;
-        for (int i = 0; i < 3; ++i) v[i] = Reader(node_[static_cast<std::size_t>(i)], path_ + "[" + std::to_string(i) + "]").number(-limit, limit);
+        for (int i = 0; i < 3; ++i)
+            v[i] =
+                Reader(node_[static_cast<std::size_t>(i)], path_ + "[" + std::to_string(i) + "]").number(-limit, limit);
         return v;
     }
     platform::Color color() const {
         if (!node_.is_array() || (node_.size() != 3 && node_.size() != 4))
             throw Bad{path_, "must be an array of 3 or 4 numbers in [0, 1]"};
         float c[4] = {1, 1, 1, 1};
-        for (std::size_t i = 0; i < node_.size(); ++i) c[i] = Reader(node_[i], path_ + "[" + std::to_string(i) + "]").number(0, 1);
+        for (std::size_t i = 0; i < node_.size(); ++i)
+            c[i] = Reader(node_[i], path_ + "[" + std::to_string(i) + "]").number(0, 1);
         return {c[0], c[1], c[2], c[3]};
     }
     const std::string& path() const { return path_; }
@@ -117,9 +122,11 @@ LevelTemplateData read(const Reader& root, std::string_view file) {
     d.rangeFoward = root.at("rangeFoward").number(0, 100);
     d.radiusRadaFollowPlayerOfGrubble = root.at("radiusRadaFollowPlayerOfGrubble").number(0, 100);
 
-    for (const Reader& f : root.at("floors").items()) d.floors.push_back(box(f, true));
+    for (const Reader& f : root.at("floors").items())
+        d.floors.push_back(box(f, true));
     if (d.floors.empty()) throw Bad{"$.floors", "must hold at least one floor"};
-    for (const Reader& o : root.at("obstacles").items()) d.obstacles.push_back(box(o, false));
+    for (const Reader& o : root.at("obstacles").items())
+        d.obstacles.push_back(box(o, false));
     if (root.has("puddles"))
         for (const Reader& p : root.at("puddles").items()) {
             LevelPuddle pd;
@@ -131,7 +138,8 @@ LevelTemplateData read(const Reader& root, std::string_view file) {
     if (root.has("gold"))
         for (const Reader& g : root.at("gold").items())
             d.gold.push_back({g.at("position").vec3(), g.at("goldPlus").integer(0, 100000)});
-    for (const Reader& p : root.at("patrolPoints").items()) d.patrolPoints.push_back(p.vec3());
+    for (const Reader& p : root.at("patrolPoints").items())
+        d.patrolPoints.push_back(p.vec3());
     if (d.patrolPoints.size() < 2) throw Bad{"$.patrolPoints", "must hold at least two points"};
     for (const Reader& h : root.at("hiders").items()) {
         LevelCharacter c;

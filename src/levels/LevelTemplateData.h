@@ -20,7 +20,7 @@ struct LevelBox {
     platform::Vec3 size{1};    ///< full extents [world units]
     float yaw = 0;             ///< degrees
     platform::Color color;
-    bool blocksSight = true;   ///< on the sight-obstacle layer (low furniture may not be)
+    bool blocksSight = true;  ///< on the sight-obstacle layer (low furniture may not be)
 };
 
 struct LevelPuddle {
@@ -53,10 +53,10 @@ struct LevelTemplateData {
     std::string file;  ///< the template's file name, for messages
     std::string name;  ///< a title for previews
 
-    float timeGamePlayOfLevel = 60;  ///< match timer [s]
-    int offsetWin = 0;               ///< hiders the seeker side may leave free and still win
-    platform::Color colorLightMap;   ///< the scene light's colour
-    float rangeFoward = 6;           ///< forward player-spotting cone radius [world units]
+    float timeGamePlayOfLevel = 60;             ///< match timer [s]
+    int offsetWin = 0;                          ///< hiders the seeker side may leave free and still win
+    platform::Color colorLightMap;              ///< the scene light's colour
+    float rangeFoward = 6;                      ///< forward player-spotting cone radius [world units]
     float radiusRadaFollowPlayerOfGrubble = 8;  ///< pursuit keeps going within this radius
 
     std::vector<LevelBox> floors;
@@ -67,7 +67,7 @@ struct LevelTemplateData {
     std::vector<LevelCharacter> hiders;        ///< the first is the one the player drives
     LevelSeeker grubbleBlue;
     LevelSeeker grubblePink;
-    platform::Vec3 cameraExtra1{0, 12, -12};   ///< the overview camera point
+    platform::Vec3 cameraExtra1{0, 12, -12};  ///< the overview camera point
     platform::Vec3 cameraExtra1LookAt{0, 0, 0};
 };
 

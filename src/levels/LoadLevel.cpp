@@ -18,7 +18,8 @@ void LoadLevel::EventLoadLevel() {
         gm->countSeek = 0;
     }
     if (platform::SceneObject* parent = posLevel.get())
-        for (int i = 0; i < parent->childCount(); ++i) parent->child(i).destroy();
+        for (int i = 0; i < parent->childCount(); ++i)
+            parent->child(i).destroy();
     const InfoPlayer::Profile& profile = InfoPlayer::profile(game());
     if (txtLevel) txtLevel->text = "LEVEL " + std::to_string(profile.LevelPlayer + 1);
     // The loader reports a missing or malformed template itself; nothing is placed then.
@@ -30,7 +31,8 @@ void LoadLevel::EventLoadLevel() {
 
 void LoadLevel::ChangeColorTower() {
     if (materialsTower.empty()) return;  // nothing to draw from
-    const auto& m = materialsTower[static_cast<std::size_t>(game().random().range(0, static_cast<int>(materialsTower.size())))];
+    const auto& m =
+        materialsTower[static_cast<std::size_t>(game().random().range(0, static_cast<int>(materialsTower.size())))];
     if (tower) tower->material = m;
     if (groundTower) groundTower->material = m;
 }

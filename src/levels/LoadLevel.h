@@ -22,7 +22,7 @@ public:
     platform::Ref<platform::MeshRenderer> groundTower;
     platform::Ref<platform::MeshRenderer> tower;
     platform::Ref<platform::TextLabel> txtLevel;
-    int allLevel = 1;                               ///< number of level templates
+    int allLevel = 1;                                 ///< number of level templates
     std::shared_ptr<platform::ObjectTemplate> Level;  ///< the template placed last
 
     void onStart() override;

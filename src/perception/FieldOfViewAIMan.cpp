@@ -57,5 +57,6 @@ void FieldOfViewAIMan::FindVisibleTargets() {
     sight.obstacles = obstacleMask;
     sight.aimHeight = offset;
     sight.Find(transform(), visibleTargets);
-    for (std::size_t i = 0; i < visibleTargets.size(); ++i) startRoutine(character->SelectTarget(0));
+    for (std::size_t i = 0; i < visibleTargets.size(); ++i)
+        startRoutine(character->SelectTarget(0));
 }

@@ -26,15 +26,15 @@ public:
     static FieldOfViewAIMan* instance(platform::Game& game);
 
     // ---- fields, as a hider's template configures them ----
-    float viewRadius = 0;                                     ///< reach of the search [world units]
-    float viewAngle = 0;                                      ///< full opening angle [degrees]
-    platform::LayerMask targetMask = 0;                       ///< layers that make the hider flee
-    platform::LayerMask obstacleMask = 0;                     ///< layers that block sight
+    float viewRadius = 0;                                            ///< reach of the search [world units]
+    float viewAngle = 0;                                             ///< full opening angle [degrees]
+    platform::LayerMask targetMask = 0;                              ///< layers that make the hider flee
+    platform::LayerMask obstacleMask = 0;                            ///< layers that block sight
     std::vector<platform::Ref<platform::Transform>> visibleTargets;  ///< seen in the latest search
-    float offset = 0;                                         ///< added to a target's position to aim at [world units]
-    platform::Ref<platform::MeshRenderer> viewMeshFilter;     ///< receives the empty view mesh
-    platform::Ref<CharaterManager2> charater;                 ///< the hider that owns this view
-    std::shared_ptr<platform::Mesh> viewMesh;                 ///< "View Mesh", always empty
+    float offset = 0;                                      ///< added to a target's position to aim at [world units]
+    platform::Ref<platform::MeshRenderer> viewMeshFilter;  ///< receives the empty view mesh
+    platform::Ref<CharaterManager2> charater;              ///< the hider that owns this view
+    std::shared_ptr<platform::Mesh> viewMesh;              ///< "View Mesh", always empty
 
     // ---- lifecycle ----
     void onCreate() override;

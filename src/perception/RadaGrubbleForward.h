@@ -26,7 +26,7 @@ public:
     platform::LayerMask obstacle_mask = platform::kAllLayers;  ///< layers that block sight
     platform::LayerMask visionMask = platform::kAllLayers;     ///< layers whose colliders may be seen: the player's
     std::vector<platform::Ref<platform::Transform>> visibleTargets;  ///< seen in the latest frame
-    platform::Ref<CharaterManager2> charater;                  ///< the seeker that owns the cone
+    platform::Ref<CharaterManager2> charater;                        ///< the seeker that owns the cone
 
     // ---- lifecycle ----
     void update();

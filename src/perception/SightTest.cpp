@@ -12,7 +12,8 @@ void SightTest::Find(const platform::Transform& viewer, std::vector<platform::Re
     const Vec3 origin = viewer.position();
     const Vec3 forward = viewer.forward();
     const Vec3 up = viewer.up();
-    for (const platform::Ref<platform::Collider>& found : platform::Physics::OverlapSphere(game, origin, radius, candidates)) {
+    for (const platform::Ref<platform::Collider>& found :
+         platform::Physics::OverlapSphere(game, origin, radius, candidates)) {
         platform::Collider* collider = found.get();
         if (!collider) continue;
         platform::Transform& target = collider->object().transform();

@@ -23,11 +23,11 @@
 
 class SightTest {
 public:
-    float radius = 0;                                     ///< reach of the test [world units]
-    float angle = 30;                                     ///< full opening angle [degrees]
+    float radius = 0;                                       ///< reach of the test [world units]
+    float angle = 30;                                       ///< full opening angle [degrees]
     platform::LayerMask candidates = platform::kAllLayers;  ///< layers whose colliders may be seen
     platform::LayerMask obstacles = platform::kAllLayers;   ///< layers that block sight
-    float aimHeight = 1.0f;                               ///< added to a candidate's position to aim at [world units]
+    float aimHeight = 1.0f;                                 ///< added to a candidate's position to aim at [world units]
 
     /// Empties `seen`, then appends the object transform of every candidate in sight of
     /// `viewer`, in the order the overlap found them. A collider that passes is listed once per

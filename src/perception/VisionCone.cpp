@@ -102,9 +102,12 @@ void VisionCone::UpdateMainLevel(float range) {
     rimRays_.resize(n);
     rimHits_.resize(n);
     const glm::mat3 turn = glm::mat3_cast(rotation);  // one matrix for the 61 rays, not a quaternion each
-    for (std::size_t i = 0; i < n; ++i) rimRays_[i] = turn * rimDirections_[i];
-    if (range > 0) platform::Physics::RaycastFan(g, origin, rimRays_, range, obstacle_mask, rimHits_);
-    else std::fill(rimHits_.begin(), rimHits_.end(), platform::RaycastHit{});
+    for (std::size_t i = 0; i < n; ++i)
+        rimRays_[i] = turn * rimDirections_[i];
+    if (range > 0)
+        platform::Physics::RaycastFan(g, origin, rimRays_, range, obstacle_mask, rimHits_);
+    else
+        std::fill(rimHits_.begin(), rimHits_.end(), platform::RaycastHit{});
     Vec3 lo{0}, hi{0};  // the apex is a vertex too
     for (std::size_t i = 0; i < n; ++i) {
         const Vec3 v = rimDirections_[i] * (rimHits_[i] ? rimHits_[i].distance : std::max(range, 0.0f));

@@ -46,17 +46,17 @@ public:
     static constexpr float kMinStep = 0.01f;
 
     // ---- fields, as a seeker's template configures them ----
-    float vision_angle = 30;                                  ///< full opening angle [degrees]
-    float vision_range = 0;                                   ///< radius of the fan and of the sight test [world units]; set per template
-    platform::LayerMask obstacle_mask = platform::kAllLayers; ///< layers that block sight and clip the fan
-    platform::LayerMask visionMask = platform::kAllLayers;    ///< layers whose colliders may be seen
-    std::shared_ptr<platform::Material> cone_material;        ///< the fan's look (see MakeConeMaterial)
-    int sort_order = 1;                                       ///< sorting order of the fan's renderer
-    int precision = 60;                                       ///< angular steps across the cone
-    platform::Ref<platform::MeshRenderer> render;             ///< the fan's renderer, added on creation
-    std::shared_ptr<platform::Mesh> mesh;                     ///< the fan, this cone's own
+    float vision_angle = 30;  ///< full opening angle [degrees]
+    float vision_range = 0;   ///< radius of the fan and of the sight test [world units]; set per template
+    platform::LayerMask obstacle_mask = platform::kAllLayers;        ///< layers that block sight and clip the fan
+    platform::LayerMask visionMask = platform::kAllLayers;           ///< layers whose colliders may be seen
+    std::shared_ptr<platform::Material> cone_material;               ///< the fan's look (see MakeConeMaterial)
+    int sort_order = 1;                                              ///< sorting order of the fan's renderer
+    int precision = 60;                                              ///< angular steps across the cone
+    platform::Ref<platform::MeshRenderer> render;                    ///< the fan's renderer, added on creation
+    std::shared_ptr<platform::Mesh> mesh;                            ///< the fan, this cone's own
     std::vector<platform::Ref<platform::Transform>> visibleTargets;  ///< seen in the latest frame
-    platform::Ref<CharaterManager2> charater;                 ///< the seeker that owns the cone
+    platform::Ref<CharaterManager2> charater;                        ///< the seeker that owns the cone
 
     // ---- lifecycle ----
     /// Gives the cone object its renderer and the cone its own mesh.

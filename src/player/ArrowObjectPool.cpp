@@ -8,7 +8,8 @@ ArrowObjectPool* ArrowObjectPool::current(platform::Game& game) { return platfor
 void ArrowObjectPool::onCreate() { platform::setInstance(game(), this); }
 
 void ArrowObjectPool::onStart() {
-    for (int i = 0; i < pooledAmount; ++i) makeCopy();
+    for (int i = 0; i < pooledAmount; ++i)
+        makeCopy();
 }
 
 Indicator* ArrowObjectPool::GetPooledObject() {

@@ -18,8 +18,8 @@ public:
     static ArrowObjectPool* current(platform::Game& game);
 
     std::shared_ptr<platform::ObjectTemplate> pooledObject;  ///< the arrow template (carries an Indicator)
-    int pooledAmount = 4;       ///< copies made on the first frame
-    bool willGrow = true;       ///< may make more copies when every one is in use
+    int pooledAmount = 4;                                    ///< copies made on the first frame
+    bool willGrow = true;                                    ///< may make more copies when every one is in use
     std::vector<platform::Ref<Indicator>> pooledObjects;
 
     void onCreate() override;

@@ -39,8 +39,8 @@ void ControlPlayer::update() {
     if (controlX != 0 || controlZ != 0) {
         if (mover) mover->Move(moveDirection * speed * dt);
         if (platform::Transform* root = rootCharacter.get())
-            root->setRotation(platform::math::rotateTowards(root->rotation(), platform::math::lookRotation(moveDirection),
-                                                            speedRotate * dt));
+            root->setRotation(platform::math::rotateTowards(
+                root->rotation(), platform::math::lookRotation(moveDirection), speedRotate * dt));
     }
     if (!mover) return;
     velocity.y -= std::fabs(gravityCharacter) * dt;

@@ -17,9 +17,9 @@ public:
     /// level's first frame, whatever order the first frames run in).
     static LoadHand* instance(platform::Game& game);
 
-    platform::Ref<platform::SceneObject> handMan;                     ///< the hider's hands
-    platform::Ref<platform::SceneObject> handGrubble;                 ///< the seeker's hands
-    platform::Ref<platform::MeshRenderer> skinnedMeshRendererHandMan; ///< renderer of the hider's hands
+    platform::Ref<platform::SceneObject> handMan;                      ///< the hider's hands
+    platform::Ref<platform::SceneObject> handGrubble;                  ///< the seeker's hands
+    platform::Ref<platform::MeshRenderer> skinnedMeshRendererHandMan;  ///< renderer of the hider's hands
 
     void onCreate() override;
 

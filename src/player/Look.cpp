@@ -39,11 +39,13 @@ void Look::OnDrag(Vec2 delta) {
     // Clamped each time, so dragging back from the limit turns back at once.
     xRotation = std::clamp(xRotation - delta.y * sensitivity * dt, -kPitchLimit, kPitchLimit);
     if (platform::Transform* point = camera.get())
-        point->setLocalRotation(platform::math::slerp(point->localRotation(), platform::math::euler({xRotation, 0, 0}), kBlend));
+        point->setLocalRotation(
+            platform::math::slerp(point->localRotation(), platform::math::euler({xRotation, 0, 0}), kBlend));
 
     _rotationVelocity += delta.x * sensitivity * dt;
     if (platform::Transform* body = player.get())
-        body->setRotation(platform::math::slerp(body->rotation(), platform::math::euler({0, _rotationVelocity, 0}), kBlend));
+        body->setRotation(
+            platform::math::slerp(body->rotation(), platform::math::euler({0, _rotationVelocity, 0}), kBlend));
 }
 
 void Look::ResetAll() {

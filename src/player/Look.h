@@ -16,17 +16,17 @@ class CharaterManager2;
 class Look : public platform::Behaviour<Look> {
 public:
     static constexpr const char* kClassName = "Look";
-    static constexpr float kSwingTime = 0.5f;   ///< the camera's swing to the seeker's face [s]
-    static constexpr float kPitchLimit = 90.0f; ///< the camera tilts at most this far up or down [deg]
-    static constexpr float kBlend = 0.8f;       ///< share of the way to the dragged rotation taken per drag
+    static constexpr float kSwingTime = 0.5f;    ///< the camera's swing to the seeker's face [s]
+    static constexpr float kPitchLimit = 90.0f;  ///< the camera tilts at most this far up or down [deg]
+    static constexpr float kBlend = 0.8f;        ///< share of the way to the dragged rotation taken per drag
 
     static Look* instance(platform::Game& game);
 
-    float xRotation = 0;                        ///< pitch of the camera point [deg], within +-90
-    platform::Ref<platform::Transform> camera;  ///< the camera point; the player character's posCameraFirstPersion
-    platform::Ref<platform::Transform> player;  ///< the character the look turns
-    float _rotationVelocity = 0;                ///< accumulated yaw of the character [deg]; an angle, unbounded
-    platform::Ref<platform::DragArea> lookArea; ///< where drags come from
+    float xRotation = 0;                         ///< pitch of the camera point [deg], within +-90
+    platform::Ref<platform::Transform> camera;   ///< the camera point; the player character's posCameraFirstPersion
+    platform::Ref<platform::Transform> player;   ///< the character the look turns
+    float _rotationVelocity = 0;                 ///< accumulated yaw of the character [deg]; an angle, unbounded
+    platform::Ref<platform::DragArea> lookArea;  ///< where drags come from
 
     void onCreate() override;
     void onEnable() override;

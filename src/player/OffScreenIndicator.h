@@ -27,10 +27,13 @@ public:
     public:
         using Handler = std::function<void(Target&, bool)>;
         void add(const void* owner, Handler handler) { handlers_.push_back({owner, std::move(handler)}); }
-        void remove(const void* owner) { std::erase_if(handlers_, [owner](const Entry& e) { return e.owner == owner; }); }
+        void remove(const void* owner) {
+            std::erase_if(handlers_, [owner](const Entry& e) { return e.owner == owner; });
+        }
         void raise(Target& target, bool active) const {
             const std::vector<Entry> copy = handlers_;
-            for (const Entry& e : copy) e.handler(target, active);
+            for (const Entry& e : copy)
+                e.handler(target, active);
         }
         bool empty() const { return handlers_.empty(); }
 
@@ -43,10 +46,10 @@ public:
     };
     static TargetEvent& TargetStateChanged(platform::Game& game) { return game.slot<TargetEvent>(); }
 
-    float screenBoundOffset = 0.9f;            ///< the arrow frame's size, as a share of the half screen
+    float screenBoundOffset = 0.9f;              ///< the arrow frame's size, as a share of the half screen
     platform::Ref<platform::Camera> mainCamera;  ///< the main camera, found on creation when not set
-    platform::Vec3 screenCentre{0};            ///< half the screen size [px]
-    platform::Vec3 screenBounds{0};            ///< screenCentre x screenBoundOffset [px]
+    platform::Vec3 screenCentre{0};              ///< half the screen size [px]
+    platform::Vec3 screenBounds{0};              ///< screenCentre x screenBoundOffset [px]
     std::vector<platform::Ref<Target>> targets;  ///< the markers now enabled
 
     void onCreate() override;

@@ -20,10 +20,14 @@ void GetArrowIndicatorPositionAndAngle(Vec3& p, float& angle, Vec3 centre, Vec3 
         p = {0, p.y > 0 ? bounds.y : -bounds.y, 0};
     } else {
         const float m = std::tan(angle);
-        if (p.x > 0) p = {bounds.x, bounds.x * m, 0};
-        else p = {-bounds.x, -bounds.x * m, 0};
-        if (p.y > bounds.y) p = {bounds.y / m, bounds.y, 0};
-        else if (p.y < -bounds.y) p = {-bounds.y / m, -bounds.y, 0};
+        if (p.x > 0)
+            p = {bounds.x, bounds.x * m, 0};
+        else
+            p = {-bounds.x, -bounds.x * m, 0};
+        if (p.y > bounds.y)
+            p = {bounds.y / m, bounds.y, 0};
+        else if (p.y < -bounds.y)
+            p = {-bounds.y / m, -bounds.y, 0};
     }
     p += centre;
 }

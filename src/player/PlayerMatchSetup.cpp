@@ -26,7 +26,8 @@ void PlayerMatchSetup::SetupMatch() {
         PlayerMovement* movement = player->object().getComponent<PlayerMovement>();
         if (!movement) movement = &player->object().addComponent<PlayerMovement>();
         if (!movement->charater) movement->charater = player;
-        if (!movement->characterController) movement->characterController = player->object().getComponent<platform::CharacterMover>();
+        if (!movement->characterController)
+            movement->characterController = player->object().getComponent<platform::CharacterMover>();
         if (!movement->joystickMove) movement->joystickMove = gm->controlOfPlayer;
     }
     if (!markSeekers || gm->playerIsGrubble) return;

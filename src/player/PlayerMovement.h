@@ -19,12 +19,13 @@ class PlayerMovement : public platform::Behaviour<PlayerMovement> {
 public:
     static constexpr const char* kClassName = "PlayerMovement";
 
-    platform::Ref<platform::Joystick> joystickMove;  ///< kept for the scene; the match manager's controlOfPlayer is read
-    platform::Ref<CharaterManager2> charater;        ///< the character moved
+    platform::Ref<platform::Joystick>
+        joystickMove;                          ///< kept for the scene; the match manager's controlOfPlayer is read
+    platform::Ref<CharaterManager2> charater;  ///< the character moved
     platform::Ref<platform::CharacterMover> characterController;  ///< its mover
-    bool isIdle = false;            ///< standing still since the idle timer was started
-    bool isRun = false;             ///< the run animation and the footsteps are on
-    platform::Vec3 velocity{0};     ///< fall speed; only y changes [world units/s]
+    bool isIdle = false;                                          ///< standing still since the idle timer was started
+    bool isRun = false;                                           ///< the run animation and the footsteps are on
+    platform::Vec3 velocity{0};                                   ///< fall speed; only y changes [world units/s]
 
     void onStart() override;
     void update();

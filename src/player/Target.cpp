@@ -4,11 +4,8 @@
 #include "player/OffScreenIndicator.h"
 
 Target::Target(const Target& other)
-    : Behaviour(other),
-      targetColor(other.targetColor),
-      needBoxIndicator(other.needBoxIndicator),
-      needArrowIndicator(other.needArrowIndicator),
-      needDistanceText(other.needDistanceText) {}
+    : Behaviour(other), targetColor(other.targetColor), needBoxIndicator(other.needBoxIndicator),
+      needArrowIndicator(other.needArrowIndicator), needDistanceText(other.needDistanceText) {}
 
 void Target::onEnable() { OffScreenIndicator::TargetStateChanged(game()).raise(*this, true); }
 

@@ -11,10 +11,10 @@ public:
     /// The lobby of the scene; the level set-up uses it to show the tutorial before a restart.
     static PanelLobby* instance(platform::Game& game);
 
-    platform::Ref<platform::SceneObject> typePlay;      ///< the choice of side
-    platform::Ref<platform::SceneObject> playWithHide;  ///< hidden whenever the lobby shows
-    platform::Ref<platform::SceneObject> playWithSeek;  ///< hidden whenever the lobby shows
-    platform::Ref<platform::SceneObject> panelTutorial; ///< the tutorial popup (PanelTutorial)
+    platform::Ref<platform::SceneObject> typePlay;       ///< the choice of side
+    platform::Ref<platform::SceneObject> playWithHide;   ///< hidden whenever the lobby shows
+    platform::Ref<platform::SceneObject> playWithSeek;   ///< hidden whenever the lobby shows
+    platform::Ref<platform::SceneObject> panelTutorial;  ///< the tutorial popup (PanelTutorial)
 
     void onStart() override;
     void onEnable() override;

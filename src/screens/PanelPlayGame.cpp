@@ -6,8 +6,8 @@
 #include "core/GameManager.h"
 #include "platform/core/Instance.h"
 #include "services/AdMediationManager.h"
-#include "services/GamePause.h"
 #include "services/AnalyticsEvents.h"
+#include "services/GamePause.h"
 #include "services/SoundManager.h"
 
 using platform::Routine;

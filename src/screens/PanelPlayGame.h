@@ -23,19 +23,19 @@ public:
     static PanelPlayGame* instance(platform::Game& game);
 
     // ---- scene references ----
-    platform::Ref<platform::TextLabel> txtTitleTime;     ///< title of the hiding countdown
-    platform::Ref<platform::TextLabel> txtTime;          ///< whole seconds left to hide
-    platform::Ref<platform::TextLabel> txtTimeGame;      ///< match timer, MM:SS
-    platform::Ref<platform::Image> oclock;               ///< clock face, full at the start, empty at time-out
-    platform::Ref<platform::SceneObject> countTimeHide;  ///< holds the hiding countdown
+    platform::Ref<platform::TextLabel> txtTitleTime;       ///< title of the hiding countdown
+    platform::Ref<platform::TextLabel> txtTime;            ///< whole seconds left to hide
+    platform::Ref<platform::TextLabel> txtTimeGame;        ///< match timer, MM:SS
+    platform::Ref<platform::Image> oclock;                 ///< clock face, full at the start, empty at time-out
+    platform::Ref<platform::SceneObject> countTimeHide;    ///< holds the hiding countdown
     platform::Ref<platform::SceneObject> timeHideAndSeek;  ///< holds the match timer and the clock face
-    platform::Ref<platform::SceneObject> parentDot;  ///< dot i is child i: an Image, its mark as its first child
-    platform::Sprite sprRedDot;                      ///< a caught hider's dot
-    platform::Sprite sprNormalDot;                   ///< a free hider's dot
-    platform::Ref<platform::SceneObject> life;       ///< the row of hearts (the characters hide them)
-    platform::Ref<platform::TextLabel> txtTimeSpeedUp;   ///< boost time left, empty without a boost
-    platform::Ref<platform::SceneObject> controlPlayer;  ///< the on-screen controls, shown with this screen
-    platform::Ref<platform::SceneObject> btnSpeedUp;     ///< the boost button (its press calls EventSpeedUp)
+    platform::Ref<platform::SceneObject> parentDot;        ///< dot i is child i: an Image, its mark as its first child
+    platform::Sprite sprRedDot;                            ///< a caught hider's dot
+    platform::Sprite sprNormalDot;                         ///< a free hider's dot
+    platform::Ref<platform::SceneObject> life;             ///< the row of hearts (the characters hide them)
+    platform::Ref<platform::TextLabel> txtTimeSpeedUp;     ///< boost time left, empty without a boost
+    platform::Ref<platform::SceneObject> controlPlayer;    ///< the on-screen controls, shown with this screen
+    platform::Ref<platform::SceneObject> btnSpeedUp;       ///< the boost button (its press calls EventSpeedUp)
 
     // ---- state ----
     float timeCountGamePlay = 0;  ///< match time left [s]

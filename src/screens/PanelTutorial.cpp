@@ -20,8 +20,10 @@ void PanelTutorial::onEnable() {
 void PanelTutorial::EventOK() {
     GameManager* gm = GameManager::instance(game());
     InfoPlayer::Profile& profile = InfoPlayer::profile(game());
-    if (gm && gm->playerIsGrubble) profile.set(&InfoPlayer::Profile::isFirstGrubble, 1);
-    else profile.set(&InfoPlayer::Profile::isFirstWorker, 1);
+    if (gm && gm->playerIsGrubble)
+        profile.set(&InfoPlayer::Profile::isFirstGrubble, 1);
+    else
+        profile.set(&InfoPlayer::Profile::isFirstWorker, 1);
     object().setActive(false);
     if (gm) gm->PlayGame();
 }

@@ -13,8 +13,8 @@
 #include "services/SoundManager.h"
 
 namespace {
-constexpr float kBannerPop = 1.0f;     // the title banner's pop-in [s]
-constexpr float kBannerRest = 0.5f;    // its scale while hidden, where every pop starts
+constexpr float kBannerPop = 1.0f;   // the title banner's pop-in [s]
+constexpr float kBannerRest = 0.5f;  // its scale while hidden, where every pop starts
 }  // namespace
 
 const platform::OperationTable& PanelWin::operationTable() {
@@ -30,7 +30,8 @@ const platform::OperationTable& PanelWin::operationTable() {
 void PanelWin::onEnable() {
     ResultScreen::detachLookCamera(game());
     if (bgTitleWin)
-        game().slot<platform::TweenManager>()
+        game()
+            .slot<platform::TweenManager>()
             .scaleTo(bgTitleWin->transform(), platform::Vec3{1}, kBannerPop)
             .ease(platform::Ease::OutBack);
     multiplied_ = false;

@@ -14,13 +14,13 @@ class PanelWin : public platform::Behaviour<PanelWin> {
 public:
     static constexpr const char* kClassName = "PanelWin";
 
-    platform::Ref<EventMuiTen> eventMuiTen;                ///< the needle's event receiver
+    platform::Ref<EventMuiTen> eventMuiTen;                  ///< the needle's event receiver
     platform::Ref<platform::AnimationController> aniMuiTen;  ///< the needle's swing; speed 0 freezes it
-    platform::Ref<platform::SceneObject> spin;             ///< the dial, the needle and the spin button
+    platform::Ref<platform::SceneObject> spin;               ///< the dial, the needle and the spin button
     platform::Ref<platform::TextLabel> txtRescued;
     platform::Ref<platform::TextLabel> txtGoldRescued;
     platform::Ref<platform::TextLabel> goldCollected;
-    platform::Ref<platform::SceneObject> bgTitleWin;       ///< the title banner that pops in
+    platform::Ref<platform::SceneObject> bgTitleWin;  ///< the title banner that pops in
 
     void onEnable() override;
     void onDisable() override;

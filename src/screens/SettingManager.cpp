@@ -24,9 +24,12 @@ void music(platform::Game& game, bool on) {
     SoundManager* sm = SoundManager::instance(game);
     platform::AudioSource* source = sm ? sm->musicGame.get() : nullptr;
     if (!source) return;
-    if (!on) source->pause();
-    else if (source->isPaused()) source->resume();
-    else if (!source->isPlaying()) source->play();
+    if (!on)
+        source->pause();
+    else if (source->isPaused())
+        source->resume();
+    else if (!source->isPlaying())
+        source->play();
 }
 
 }  // namespace
@@ -104,7 +107,8 @@ bool SettingManager::matchWantsPause() {
 }
 
 platform::Routine SettingManager::PauseWhenUncovered() {
-    while (platform::sdkOverlayShowing(game())) co_await platform::nextFrame();
+    while (platform::sdkOverlayShowing(game()))
+        co_await platform::nextFrame();
     if (matchWantsPause()) ActiveSetting();
 }
 
@@ -135,7 +139,8 @@ void SettingManager::OnOffMusic() {
 void SettingManager::BuyRemoveAds() {
     platform::Ref<SettingManager> self(this);
     game().slot<platform::Purchases>().buyProduct(
-        kProductRemoveAds, [self](platform::PurchaseStatus status, const std::string& message, const platform::Product& product) {
+        kProductRemoveAds,
+        [self](platform::PurchaseStatus status, const std::string& message, const platform::Product& product) {
             if (self) self->ProductBoughtCallback(status, message, product);
         });
 }
@@ -159,7 +164,9 @@ std::string SettingManager::FormatSensitive(float value) {
     const double tenths = std::round(value * 10.0f);  // in float, as the slider holds it
     if (tenths == 0) return "0";
     char text[48];
-    if (std::fmod(tenths, 10.0) == 0) std::snprintf(text, sizeof text, "%.0f", tenths / 10.0);
-    else std::snprintf(text, sizeof text, "%.1f", tenths / 10.0);
+    if (std::fmod(tenths, 10.0) == 0)
+        std::snprintf(text, sizeof text, "%.0f", tenths / 10.0);
+    else
+        std::snprintf(text, sizeof text, "%.1f", tenths / 10.0);
     return text;
 }

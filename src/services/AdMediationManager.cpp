@@ -104,8 +104,10 @@ void AdMediationManager::ShowBanner() {
 void AdMediationManager::HideBanner() { network().hideBanner(bannerAdUnitId); }
 
 void AdMediationManager::ShowVideo() {
-    if (network().isRewardedAdReady(rewardAdUnitId)) network().showRewardedAd(rewardAdUnitId);
-    else LoadRewardedAd();
+    if (network().isRewardedAdReady(rewardAdUnitId))
+        network().showRewardedAd(rewardAdUnitId);
+    else
+        LoadRewardedAd();
 }
 
 void AdMediationManager::LoadInterstitial() { network().loadInterstitial(interstitialAdUnitId); }
@@ -116,7 +118,9 @@ void AdMediationManager::LoadRewardedAd() { network().loadRewardedAd(rewardAdUni
 
 void AdMediationManager::OnInterstitialLoadedEvent(const std::string&, const AdInfo&) { retryAttempt = 0; }
 
-void AdMediationManager::OnInterstitialFailedEvent(const std::string&, const AdError&) { RetryLoad("LoadInterstitial"); }
+void AdMediationManager::OnInterstitialFailedEvent(const std::string&, const AdError&) {
+    RetryLoad("LoadInterstitial");
+}
 
 void AdMediationManager::OnInterstitialDisplayedEvent(const std::string&, const AdInfo&) {}
 
@@ -183,15 +187,19 @@ void AdMediationManager::OnSdkInitialized(const AdSdkConfiguration&) {}
 
 void AdMediationManager::InitCallback() {
     SocialSdk& social = game().slot<SocialSdk>();
-    if (social.isInitialized()) social.activateApp();
-    else game().log().error("Failed to initialise the social SDK");
+    if (social.isInitialized())
+        social.activateApp();
+    else
+        game().log().error("Failed to initialise the social SDK");
 }
 
 void AdMediationManager::OnGameVisibilityChanged(bool isGameShown) {
     isGameHidden = !isGameShown;
     // Shown again under the open settings popup or an ad, the game stays paused.
-    if (isGameHidden) game().time().timeScale = 0;
-    else GamePause::Resume(game());
+    if (isGameHidden)
+        game().time().timeScale = 0;
+    else
+        GamePause::Resume(game());
 }
 
 void AdMediationManager::InitializeResultCallback(PurchaseStatus, const std::string&, const std::vector<Product>&) {}

@@ -11,8 +11,8 @@ const char* failLevel(bool playerIsGrubble) { return playerIsGrubble ? FAIL_GRUB
 
 std::string levelNumber(long long level) {
     // The magnitude as unsigned, so that the lowest value has one too.
-    const unsigned long long magnitude = level < 0 ? 0ULL - static_cast<unsigned long long>(level)
-                                                   : static_cast<unsigned long long>(level);
+    const unsigned long long magnitude =
+        level < 0 ? 0ULL - static_cast<unsigned long long>(level) : static_cast<unsigned long long>(level);
     std::string digits = std::to_string(magnitude);
     if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
     return level < 0 ? "-" + digits : digits;

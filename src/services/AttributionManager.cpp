@@ -81,8 +81,10 @@ void AttributionManager::SessionFailureCallback(const SessionFailureData& s) {
 
 void AttributionManager::DeferredDeeplinkCallback(const std::optional<std::string>& deeplink) {
     game().log().info("Deferred deeplink reported!");
-    if (deeplink) game().log().info("Deeplink URL: {}", *deeplink);
-    else game().log().info("Deeplink URL is null!");
+    if (deeplink)
+        game().log().info("Deeplink URL: {}", *deeplink);
+    else
+        game().log().info("Deeplink URL is null!");
 }
 
 void AttributionManager::line(const char* label, const std::optional<std::string>& value) {

@@ -17,10 +17,10 @@ public:
     static constexpr const char* kClassName = "SoundManager";
     static SoundManager* instance(platform::Game& game);
 
-    platform::Ref<platform::AudioSource> audioGame;    ///< plays the win and lose jingles
-    platform::Ref<platform::AudioSource> audioClick;   ///< button click
-    platform::Ref<platform::AudioSource> audioOclock;  ///< clock tick of the countdowns
-    platform::Ref<platform::AudioSource> musicGame;    ///< the music
+    platform::Ref<platform::AudioSource> audioGame;           ///< plays the win and lose jingles
+    platform::Ref<platform::AudioSource> audioClick;          ///< button click
+    platform::Ref<platform::AudioSource> audioOclock;         ///< clock tick of the countdowns
+    platform::Ref<platform::AudioSource> musicGame;           ///< the music
     std::shared_ptr<const platform::AudioClip> audioBubble;   ///< capture
     std::shared_ptr<const platform::AudioClip> audioRevival;  ///< rescue
     std::shared_ptr<const platform::AudioClip> audioWin;

@@ -9,7 +9,9 @@ void DataShop::onCreate() {
     platform::setInstance(game(), this);
 }
 
-const ProductShop& DataShop::hiderSkin(int id) const { return productShop.at(static_cast<std::size_t>(validHiderId(id))); }
+const ProductShop& DataShop::hiderSkin(int id) const {
+    return productShop.at(static_cast<std::size_t>(validHiderId(id)));
+}
 
 const ProductShopGrubble& DataShop::seekerSkin(int id) const {
     return produProductShopGrubblectShop.at(static_cast<std::size_t>(validSeekerId(id)));

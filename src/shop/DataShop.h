@@ -14,7 +14,7 @@ public:
     static constexpr const char* kClassName = "DataShop";
     static DataShop* instance(platform::Game& game);
 
-    std::vector<ProductShop> productShop;                        ///< hider skins
+    std::vector<ProductShop> productShop;                           ///< hider skins
     std::vector<ProductShopGrubble> produProductShopGrubblectShop;  ///< seeker skins
 
     void onCreate() override;

@@ -14,15 +14,15 @@ class ItemShop : public platform::Behaviour<ItemShop> {
 public:
     static constexpr const char* kClassName = "ItemShop";
 
-    int typeProduct = 0;  ///< 0: hider skin; 1: seeker skin
-    int id = 0;           ///< catalogue index of the skin
-    platform::Ref<platform::Image> imgProduct;     ///< the icon's backdrop (the entry's sprProduct)
-    platform::Ref<SkinIcon> iconProduct;           ///< the portrait drawn from the skin's model
+    int typeProduct = 0;                        ///< 0: hider skin; 1: seeker skin
+    int id = 0;                                 ///< catalogue index of the skin
+    platform::Ref<platform::Image> imgProduct;  ///< the icon's backdrop (the entry's sprProduct)
+    platform::Ref<SkinIcon> iconProduct;        ///< the portrait drawn from the skin's model
     platform::Ref<platform::TextLabel> txtPrice;
-    int price = 0;        ///< gold
-    platform::Ref<platform::SceneObject> btnBuy;   ///< hidden once the skin is owned
-    platform::Ref<platform::SceneObject> boder;    ///< selection frame, on the selected tile only
-    bool isBuy = false;   ///< the skin is owned
+    int price = 0;                                ///< gold
+    platform::Ref<platform::SceneObject> btnBuy;  ///< hidden once the skin is owned
+    platform::Ref<platform::SceneObject> boder;   ///< selection frame, on the selected tile only
+    bool isBuy = false;                           ///< the skin is owned
 
     /// Shows the price, once the shop has filled it in.
     void onStart() override;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/InfoPlayer.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/core/Instance.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "services/SoundManager.h"
 #include "shop/DataShop.h"
 #include "shop/ItemShop.h"
@@ -76,7 +76,8 @@ void ShopManager::BackShop() {
 void ShopManager::select(ItemShop& tile) {
     InfoPlayer::Profile& profile = InfoPlayer::profile(game());
     const bool seeker = tile.typeProduct != 0;
-    int InfoPlayer::Profile::*field = seeker ? &InfoPlayer::Profile::idItemShopGrubble : &InfoPlayer::Profile::idItemShopPlayer;
+    int InfoPlayer::Profile::*field =
+        seeker ? &InfoPlayer::Profile::idItemShopGrubble : &InfoPlayer::Profile::idItemShopPlayer;
     // The old frame goes first, so pressing the selected tile again leaves its frame shown. A
     // stored id beyond the catalogue framed tile 0 (see buildTiles), so that frame goes.
     int framed = profile.*field;
@@ -96,7 +97,8 @@ void ShopManager::buildTiles(int typeProduct) {
     const bool seeker = typeProduct != 0;
     const int count = static_cast<int>(seeker ? data->produProductShopGrubblectShop.size() : data->productShop.size());
     // A stored selection beyond the catalogue reads as skin 0, as the characters read it.
-    const int selected = seeker ? data->validSeekerId(profile.idItemShopGrubble) : data->validHiderId(profile.idItemShopPlayer);
+    const int selected =
+        seeker ? data->validSeekerId(profile.idItemShopGrubble) : data->validHiderId(profile.idItemShopPlayer);
     for (int k = 0; k < count; ++k) {
         SceneObject& clone = game().instantiate(*itemShop, container);
         clone.setName("ItemShop" + std::to_string(k));
@@ -116,8 +118,7 @@ void ShopManager::buildTiles(int typeProduct) {
             const ProductShop& skin = data->productShop[static_cast<std::size_t>(k)];
             if (tile->imgProduct) tile->imgProduct->sprite = skin.sprProduct;
             tile->price = skin.price;
-            if (tile->iconProduct && modelPlayer && skin.materialProduct)
-            {
+            if (tile->iconProduct && modelPlayer && skin.materialProduct) {
                 // The tile shows the hider from the hips up, where the skins differ.
                 tile->iconProduct->cropBelow = 0.4f;
                 tile->iconProduct->setParts(SkinIcon::partsOf(*modelPlayer, SkinnedMeshRendererDetail.get(),

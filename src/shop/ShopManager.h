@@ -26,10 +26,10 @@ public:
     platform::Ref<platform::SceneObject> shopGrubble;  ///< container of the seeker tiles
     platform::Ref<platform::MeshRenderer> SkinnedMeshRendererDetail;   ///< hider preview body
     platform::Ref<platform::MeshRenderer> SkinnedMeshRendererGrubble;  ///< seeker preview body
-    platform::Ref<platform::SceneObject> modelPlayer;   ///< the hider preview, shown on its tab
-    platform::Ref<platform::SceneObject> modelGrubble;  ///< the seeker preview, shown on its tab
-    platform::Ref<platform::Image> imgTypePlayer;   ///< hider tab button
-    platform::Ref<platform::Image> imgTypeGrubble;  ///< seeker tab button
+    platform::Ref<platform::SceneObject> modelPlayer;                  ///< the hider preview, shown on its tab
+    platform::Ref<platform::SceneObject> modelGrubble;                 ///< the seeker preview, shown on its tab
+    platform::Ref<platform::Image> imgTypePlayer;                      ///< hider tab button
+    platform::Ref<platform::Image> imgTypeGrubble;                     ///< seeker tab button
     platform::Sprite sprTypeSelect;
     platform::Sprite sprTypeUnSelect;
     platform::Ref<platform::SceneObject> shopProductPlayer;   ///< page of the hider tiles

@@ -52,7 +52,8 @@ void SkinIcon::project() {
         const auto& idx = part.mesh->triangles();
         for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
             Vec3 q[3];
-            for (int k = 0; k < 3; ++k) q[k] = view(Vec3(part.toModel * platform::Vec4(v[idx[i + static_cast<std::size_t>(k)]], 1)));
+            for (int k = 0; k < 3; ++k)
+                q[k] = view(Vec3(part.toModel * platform::Vec4(v[idx[i + static_cast<std::size_t>(k)]], 1)));
             Vec3 n = glm::cross(q[1] - q[0], q[2] - q[0]);
             const float len = glm::length(n);
             if (len < 1e-9f) continue;
@@ -79,8 +80,10 @@ void SkinIcon::project() {
     const float s = 1.0f / std::max(size.x, size.y);
     const Vec2 centre = (lo + hi) * 0.5f;
     for (Triangle& t : triangles_)
-        for (Vec2& p : t.p) p = (p - centre) * s + Vec2{0.5f};
-    std::sort(triangles_.begin(), triangles_.end(), [](const Triangle& a, const Triangle& b) { return a.depth < b.depth; });
+        for (Vec2& p : t.p)
+            p = (p - centre) * s + Vec2{0.5f};
+    std::sort(triangles_.begin(), triangles_.end(),
+              [](const Triangle& a, const Triangle& b) { return a.depth < b.depth; });
 }
 
 void SkinIcon::paint(platform::UiPainter& painter, const platform::UiFrame& frame) {
@@ -92,7 +95,8 @@ void SkinIcon::paint(platform::UiPainter& painter, const platform::UiFrame& fram
     painter.pushClip(r);
     std::vector<Vec2> points(3);
     for (const Triangle& t : triangles_) {
-        for (int k = 0; k < 3; ++k) points[static_cast<std::size_t>(k)] = origin + t.p[k] * side;
+        for (int k = 0; k < 3; ++k)
+            points[static_cast<std::size_t>(k)] = origin + t.p[k] * side;
         painter.fillConvex(points, t.color);
     }
     painter.popClip();

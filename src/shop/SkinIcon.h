@@ -23,8 +23,8 @@ public:
         platform::Color color{1, 1, 1, 1};
         platform::Mat4 toModel{1.0f};  ///< the mesh's space -> the figure's space
     };
-    float yaw = 24;    ///< turn of the figure towards the viewer's left [degrees]
-    float pitch = 12;  ///< how far from above it is seen [degrees]
+    float yaw = 24;        ///< turn of the figure towards the viewer's left [degrees]
+    float pitch = 12;      ///< how far from above it is seen [degrees]
     float margin = 0.08f;  ///< free border, a fraction of the element's size
     float cropBelow = 0;   ///< fraction of the figure's height left out at the bottom (a bust)
 

@@ -10,7 +10,8 @@ app::ParseResult parse(std::vector<std::string> args) {
 }
 
 TEST(CommandLine, ReadsEveryFlag) {
-    const auto r = parse({"--headless", "--data-dir", "/tmp/x", "--seed", "42", "--frames", "10", "--fixed-dt", "0.02"});
+    const auto r =
+        parse({"--headless", "--data-dir", "/tmp/x", "--seed", "42", "--frames", "10", "--fixed-dt", "0.02"});
     ASSERT_TRUE(r.options);
     EXPECT_TRUE(r.options->headless);
     EXPECT_EQ(r.options->dataDir->string(), "/tmp/x");
@@ -39,12 +40,23 @@ TEST(CommandLine, ReadsEveryFlag) {
 
 TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"}, {"--seed", "abc"}, {"--frames", "-3"}, {"--fixed-dt", "7"}, {"--data-dir"}, {"stray"},
-        {"--ads", "sometimes"}, {"--preview-level", "0"}, {"--autoplay", "fly"}, {"--matches", "0"},
-        {"--shot-scene", "beach", "--screenshot", "b.png"}, {"--shot-scene", "lobby"},
+        {"--bogus"},
+        {"--seed", "abc"},
+        {"--frames", "-3"},
+        {"--fixed-dt", "7"},
+        {"--data-dir"},
+        {"stray"},
+        {"--ads", "sometimes"},
+        {"--preview-level", "0"},
+        {"--autoplay", "fly"},
+        {"--matches", "0"},
+        {"--shot-scene", "beach", "--screenshot", "b.png"},
+        {"--shot-scene", "lobby"},
         // A replay takes its seed and settings from its file, and only plays a file that is there.
-        {"--replay", "/nonexistent/run.rec"}, {"--replay", "/proc/self/exe", "--seed", "3"},
-        {"--replay", "/proc/self/exe", "--record", "b.rec"}, {"--record", "a.rec", "--preview-level", "2"},
+        {"--replay", "/nonexistent/run.rec"},
+        {"--replay", "/proc/self/exe", "--seed", "3"},
+        {"--replay", "/proc/self/exe", "--record", "b.rec"},
+        {"--record", "a.rec", "--preview-level", "2"},
     };
     for (const auto& args : bad) {
         const auto r = parse(args);

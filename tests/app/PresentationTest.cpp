@@ -51,7 +51,8 @@ protected:
     }
 
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) game->step(1.0f / 60);
+        for (int i = 0; i < frames; ++i)
+            game->step(1.0f / 60);
     }
     void window(SDL_WindowEventID what) {
         SDL_Event e{};

@@ -35,7 +35,7 @@ TEST(SampleScene, BuildsTheManagersAndKeepsOneSetAcrossLoads) {
 
     Ref<GameManager> oldManager(gm);
     const std::size_t roots = game.roots().size();
-    game.scenes().load("SampleScene"); // back from the shop
+    game.scenes().load("SampleScene");  // back from the shop
     game.step(1.0f / 60);
     game.step(1.0f / 60);
     EXPECT_EQ(SoundManager::instance(game), sounds) << "the kept managers are not made again";
@@ -70,4 +70,4 @@ TEST(GameConfig, ReadsValuesAndRejectsBadOnes) {
     }
 }
 
-} // namespace
+}  // namespace

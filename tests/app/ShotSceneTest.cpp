@@ -30,8 +30,7 @@ TEST(ShotScene, EveryMomentIsReachedAndShowsWhatItsNameSays) {
     };
     const Case cases[] = {
         {"lobby", [](Game& g) { return shown(g, "PanelLobby"); }},
-        {"hiding",
-         [](Game& g) { return shown(g, "PanelPlayGame") && !GameManager::instance(g)->grubblePlay; }},
+        {"hiding", [](Game& g) { return shown(g, "PanelPlayGame") && !GameManager::instance(g)->grubblePlay; }},
         {"cone", [](Game& g) { return GameManager::instance(g)->grubblePlay && GameManager::instance(g)->isPlayGame; }},
         {"caught",
          [](Game& g) {
@@ -41,8 +40,7 @@ TEST(ShotScene, EveryMomentIsReachedAndShowsWhatItsNameSays) {
         {"win", [](Game& g) { return shown(g, "PanelWin"); }},
         {"lose", [](Game& g) { return shown(g, "PanelLose"); }},
         {"shop", [](Game& g) { return g.scenes().activeScene() == "SceneShop"; }},
-        {"settings",
-         [](Game& g) { return SettingManager::instance(g)->isActive && g.time().timeScale == 0; }},
+        {"settings", [](Game& g) { return SettingManager::instance(g)->isActive && g.time().timeScale == 0; }},
         {"video", [](Game& g) { return g.slot<AdNetwork>().overlayShowing(); }},
         {"purchase", [](Game& g) { return g.slot<Purchases>().dialogShowing(); }},
     };
@@ -62,7 +60,8 @@ TEST(ShotScene, EveryMomentIsReachedAndShowsWhatItsNameSays) {
         shot.choose(c.name);
         app::registerScenes(game);
         game.scenes().load("Startup");
-        for (int i = 0; i < 2000 && !shot.ready; ++i) game.step(1.0f / 30);
+        for (int i = 0; i < 2000 && !shot.ready; ++i)
+            game.step(1.0f / 30);
         ASSERT_TRUE(shot.ready) << c.name;
         EXPECT_TRUE(c.onScreen(game)) << c.name;
     }

@@ -77,7 +77,8 @@ TEST_F(CaptureRescue, TheGoalIsEveryHiderButOffsetWin) {
     buildLevel(sixHiders());
     play();
     gm->offsetWin = 2;
-    for (int i = 1; i <= 3; ++i) seen(*hiders[static_cast<std::size_t>(i)], *seekers[0]);
+    for (int i = 1; i <= 3; ++i)
+        seen(*hiders[static_cast<std::size_t>(i)], *seekers[0]);
     EXPECT_EQ(gm->countSeek, 3);
     EXPECT_FALSE(gm->resultDecided()) << "three of a goal of four";
     seen(*hiders[4], *seekers[0]);
@@ -123,7 +124,8 @@ TEST_F(CaptureRescue, CapturesPayAndVibrateOnlyForASeekerPlayer) {
     };
     const Case cases[] = {{true, 0, 10, 1}, {true, 1, 10, 0}, {false, 0, 0, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "seeker player " << c.playerIsGrubble << ", settingRung " << c.vibrationSetting);
+        SCOPED_TRACE(testing::Message() << "seeker player " << c.playerIsGrubble << ", settingRung "
+                                        << c.vibrationSetting);
         game = std::make_unique<platform::Game>(quiet());
         hiders.clear();
         seekers.clear();
@@ -146,7 +148,7 @@ TEST_F(CaptureRescue, RescueRules) {
         bool cageThePlayer;  // the player's hider is the caged one (an AI hider frees)
         bool playerFrees;
         bool inSight;
-        bool captured;       // false: a hider still waiting, never caught
+        bool captured;  // false: a hider still waiting, never caught
         bool freed;
         int gold;
         bool levelReplaced = false;  // a level load came between the capture and the touch
@@ -158,8 +160,8 @@ TEST_F(CaptureRescue, RescueRules) {
         {"the player's hider stays caged", true, false, false, true, false, 0},
         {"a hider never caught has nothing to be freed from", false, true, false, false, false, 0},
         // The load zeroes the count while the old level's characters live to the frame's end.
-        {"a caged hider of the level just replaced takes nothing off the new count", false, true, false, true,
-         false, 0, true},
+        {"a caged hider of the level just replaced takes nothing off the new count", false, true, false, true, false, 0,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,7 +212,8 @@ TEST_F(CaptureRescue, WalkingIntoACageFreesTheHiderWhichRunsToAPatrolPoint) {
     EXPECT_FALSE(h.aniCharacterNow->getBool("LoseAndDie"));
     bool onAPoint = false;
     for (int i = 0; i < level->pointAi->childCount(); ++i)
-        onAPoint = onAPoint || flat(h._navMeshAgent->destination(), level->pointAi->child(i).transform().position()) < 0.05f;
+        onAPoint =
+            onAPoint || flat(h._navMeshAgent->destination(), level->pointAi->child(i).transform().position()) < 0.05f;
     EXPECT_TRUE(onAPoint);
 }
 

@@ -19,7 +19,8 @@ TEST_F(CharacterCore, EveryHiderWearsTheHiderSkinAndOnlyTheBlueSeekerTheSeekerSk
     buildLevel(layout);
     CharaterManager2& blue = *seekers[0];
     CharaterManager2& pink = *seekers[1];
-    const auto pinkOwn = app::prefabs::grubble(*game, false)->getComponent<CharaterManager2>()->skinnedMeshRendererGrubble->material;
+    const auto pinkOwn =
+        app::prefabs::grubble(*game, false)->getComponent<CharaterManager2>()->skinnedMeshRendererGrubble->material;
 
     ASSERT_EQ(gm->listCharacter.size(), 3u);
     ASSERT_EQ(gm->listGrubble.size(), 2u);
@@ -36,7 +37,8 @@ TEST_F(CharacterCore, EveryHiderWearsTheHiderSkinAndOnlyTheBlueSeekerTheSeekerSk
 TEST_F(CharacterCore, AiHidersMoveToTheFreeLayerThePlayersHiderDoesNot) {
     buildLevel();
     EXPECT_EQ(player->object().layer(), platform::layers::Player);
-    for (std::size_t i = 1; i < hiders.size(); ++i) EXPECT_EQ(hiders[i]->object().layer(), platform::layers::FreeHider);
+    for (std::size_t i = 1; i < hiders.size(); ++i)
+        EXPECT_EQ(hiders[i]->object().layer(), platform::layers::FreeHider);
     EXPECT_EQ(seekers[0]->object().layer(), platform::layers::Seeker);
     EXPECT_TRUE(hiders[1]->isRevival);
     EXPECT_FLOAT_EQ(seekers[0]->radiusRadaFollowPlayerOfGrubble, gm->radiusRadaFollowPlayerOfGrubble);
@@ -70,11 +72,13 @@ TEST_F(CharacterCore, AiHiderPausesThreeSecondsAtEachPatrolPoint) {
     buildLevel(layout);
     play();
     CharaterManager2& h = *hiders[1];
-    for (int i = 0; i < 180 && h.isRun; ++i) game->step(kDt);
+    for (int i = 0; i < 180 && h.isRun; ++i)
+        game->step(kDt);
     ASSERT_FALSE(h.isRun) << "never arrived";
     EXPECT_LT(flat(at(&h), {-12, 0, -12}), 0.4f);
     const double arrived = game->time().time;
-    while (!h.isSetDestinationAi && game->time().time - arrived < 5) game->step(kDt);
+    while (!h.isSetDestinationAi && game->time().time - arrived < 5)
+        game->step(kDt);
     EXPECT_NEAR(game->time().time - arrived, CharaterManager2::kPauseAtPoint, 2 * kDt);
 }
 
@@ -84,13 +88,14 @@ TEST_F(CharacterCore, AfterEndGameAiCharactersStandIdleAndPursuitCallsStop) {
     hunt();
     CharaterManager2& seeker = *seekers[0];
     seeker.radiusRadaFollowPlayerOfGrubble = 30;  // the player stays within reach
-    seeker.AiGrubble(3);  // a pursuit: the turn, then the 0.1 s calls
+    seeker.AiGrubble(3);                          // a pursuit: the turn, then the 0.1 s calls
     run(1.3f);
     ASSERT_TRUE(seeker.isInvoking("GrubbleFollowPlayer"));
 
     gm->ShowWinLose(false);
     std::vector<Vec3> standing;
-    for (CharaterManager2* c : hiders) standing.push_back(at(c));
+    for (CharaterManager2* c : hiders)
+        standing.push_back(at(c));
     standing.push_back(at(&seeker));
     run(2.0f);
 
@@ -141,7 +146,7 @@ TEST_F(CharacterCore, WinAndLoseTriggersFollowTheSides) {
         const char* onWin;
     };
     const Case cases[] = {
-        {false, 0, "Win"}, {false, 1, "Win"}, {false, 2, "LoseAndDie"},
+        {false, 0, "Win"}, {false, 1, "Win"},       {false, 2, "LoseAndDie"},
         {true, 0, "Win"},  {true, 1, "LoseAndDie"}, {true, 2, "Win"},
     };
     for (const Case& c : cases) {
@@ -201,11 +206,13 @@ TEST_F(CharacterCore, SeekerPatrolDrawAvoidsThePointEverySeekerHeadsToAndNeverHa
         layout.seekers.back().x += 3;
         buildLevel(layout);
         play();
-        for (CharaterManager2* s : seekers) s->_navMeshAgent->setDestination(c.everyoneHeadsTo);
+        for (CharaterManager2* s : seekers)
+            s->_navMeshAgent->setDestination(c.everyoneHeadsTo);
         for (int draw = 0; draw < 50; ++draw) {
             const Vec3 p = seekers[0]->RandomNav();
             bool ok = false;
-            for (Vec3 allowed : c.allowed) ok = ok || flat(p, allowed) < 0.01f;
+            for (Vec3 allowed : c.allowed)
+                ok = ok || flat(p, allowed) < 0.01f;
             ASSERT_TRUE(ok) << "drew " << p.x << ", " << p.z;
         }
     }

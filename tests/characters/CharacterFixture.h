@@ -23,7 +23,7 @@
 /// Where a test level puts its characters and points.
 struct CharacterLayout {
     std::vector<platform::Vec3> hiders{{0, 0, 0}, {-8, 0, 8}, {8, 0, 8}};
-    bool playerHides = true;                      ///< the first hider is the player's
+    bool playerHides = true;                           ///< the first hider is the player's
     std::vector<platform::Vec3> seekers{{0, 0, -10}};  ///< the first blue, the second pink
     std::vector<platform::Vec3> patrolPoints{{-12, 0, -12}, {12, 0, -12}, {12, 0, 12}, {-12, 0, 12}};
     int hiderSkin = 0;
@@ -51,7 +51,8 @@ struct CharacterFixture : MatchFixture {
         addScreens();
         display = &screens[1]->addComponent<PanelPlayGame>();
         platform::SceneObject& row = g.createObject("dots", screens[1]);
-        for (std::size_t i = 0; i < layout.hiders.size(); ++i) g.createObject("dot", &row).addComponent<platform::Image>();
+        for (std::size_t i = 0; i < layout.hiders.size(); ++i)
+            g.createObject("dot", &row).addComponent<platform::Image>();
         display->parentDot = &row;
 
         cameraPoint = &g.createObject("CameraPoint");
@@ -68,7 +69,8 @@ struct CharacterFixture : MatchFixture {
         platform::SceneObject& levelRoot = g.createObject("Level");
         level = &levelRoot.addComponent<LevelManager>();
         platform::SceneObject& points = g.createObject("pointAi", &levelRoot);
-        for (platform::Vec3 p : layout.patrolPoints) g.createObject("point", &points).transform().setPosition(p);
+        for (platform::Vec3 p : layout.patrolPoints)
+            g.createObject("point", &points).transform().setPosition(p);
         level->pointAi = &points;
         platform::SceneObject& parent = g.createObject("parentCharacterAI", &levelRoot);
         level->parentCharacterAI = &parent;

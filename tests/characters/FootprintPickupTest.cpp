@@ -33,7 +33,8 @@ struct FootprintPickup : CharacterFixture {
     poolInfo& prints() { return *pool->getPoolByType(PoolObjectType::FootStep); }
     int shownPrints() const {
         int n = 0;
-        for (int i = 0; i < container->childCount(); ++i) n += container->child(i).activeSelf() ? 1 : 0;
+        for (int i = 0; i < container->childCount(); ++i)
+            n += container->child(i).activeSelf() ? 1 : 0;
         return n;
     }
 };
@@ -74,7 +75,8 @@ TEST_F(FootprintPickup, PrintsLieAtTheFootTurnedWithTheCharacterAndGoBackAfterTh
     h.transform().setEulerAngles({0, 90, 0});
     h.isShowStep = true;
     ASSERT_EQ(prints().pool.size(), 2u);
-    for (int i = 0; i < 3; ++i) steps(h).FootStep();
+    for (int i = 0; i < 3; ++i)
+        steps(h).FootStep();
     EXPECT_TRUE(prints().pool.empty());
     EXPECT_EQ(container->childCount(), 3) << "a third print was made when the pool ran dry";
     EXPECT_EQ(shownPrints(), 3);

@@ -58,7 +58,7 @@ TEST_F(SeekerAi, DecidesFromTheHidersNearIt) {
         const char* what;
         std::vector<Vec3> hiders;  // the first is the player's, never searched for
         bool oneRuns;
-        bool patrols;              // isMoveTarget
+        bool patrols;  // isMoveTarget
         bool goesForAHider;
     };
     const Case cases[] = {
@@ -81,7 +81,8 @@ TEST_F(SeekerAi, DecidesFromTheHidersNearIt) {
         EXPECT_EQ(s.isFollowCharacterInRada, !c.patrols);
         if (c.goesForAHider) {
             bool onAHider = false;
-            for (CharaterManager2* h : hiders) onAHider = onAHider || flat(s.targetAiGrubble, at(h)) < 0.01f;
+            for (CharaterManager2* h : hiders)
+                onAHider = onAHider || flat(s.targetAiGrubble, at(h)) < 0.01f;
             EXPECT_TRUE(onAHider);
         } else {
             EXPECT_TRUE(isPatrolPoint(s.targetAiGrubble));
@@ -91,7 +92,8 @@ TEST_F(SeekerAi, DecidesFromTheHidersNearIt) {
         const Vec3 standing = at(&s);
         const Vec3 way = s.targetAiGrubble - standing;
         const double decided = game->time().time;
-        while (game->slot<platform::TweenManager>().isTweening(s.object())) game->step(kDt);
+        while (game->slot<platform::TweenManager>().isTweening(s.object()))
+            game->step(kDt);
         EXPECT_NEAR(game->time().time - decided, CharaterManager2::kTurnTime, 2 * kDt);
         EXPECT_LT(flat(at(&s), standing), 0.05f) << "stood while it turned";
         EXPECT_LT(platform::math::angle(s.transform().forward(), {way.x, 0, way.z}), 1.0f);
@@ -112,7 +114,8 @@ TEST_F(SeekerAi, GoesToWhereThePlayerStoodStillOnce) {
     EXPECT_EQ(s.targetAiGrubble, at(player));
     run(CharaterManager2::kTurnTime + 0.1f);
     EXPECT_LT(flat(s._navMeshAgent->destination(), at(player)), 0.05f);
-    for (int i = 0; i < 600 && s.isMovingPlayer; ++i) game->step(kDt);
+    for (int i = 0; i < 600 && s.isMovingPlayer; ++i)
+        game->step(kDt);
     EXPECT_FALSE(s.isMovingPlayer) << "arrival ends the walk";
 }
 
@@ -124,7 +127,10 @@ TEST_F(SeekerAi, PursuitEndsOutOfReachWhenInvisibleOrAtItsTimeLimit) {
     };
     const Case cases[] = {
         {"the player gets out of reach",
-         [](CharacterFixture& f) { f.player->transform().setPosition({15, 0, 15}); }, 0.1f + 2 * kDt},
+         [](CharacterFixture& f) {
+             f.player->transform().setPosition({15, 0, 15});
+         },
+         0.1f + 2 * kDt},
         {"the player turns invisible", [](CharacterFixture& f) { f.gm->isPlayerInvisible = true; }, 0.1f + 2 * kDt},
         {"the time runs out", [](CharacterFixture&) {}, 2.0f + 2 * kDt},
     };
@@ -143,7 +149,8 @@ TEST_F(SeekerAi, PursuitEndsOutOfReachWhenInvisibleOrAtItsTimeLimit) {
         ASSERT_TRUE(s.isInvoking("GrubbleFollowPlayer"));
         c.act(*this);
         const double from = game->time().time;
-        while (s.isFollowPlayer && game->time().time - from < 3) game->step(kDt);
+        while (s.isFollowPlayer && game->time().time - from < 3)
+            game->step(kDt);
         EXPECT_FALSE(pursuing(s));
         EXPECT_LE(game->time().time - from, c.endsWithin);
         EXPECT_GE(game->time().time - from, c.endsWithin - 0.15f);

@@ -23,8 +23,8 @@ TEST(StuckProbe, TimesStandsWhileMeaningToWalk) {
     struct Case {
         const char* name;
         std::vector<Frame> frames;
-        double longest;      // the record after the frames [s]
-        double heldOnWalk;   // the walk's stand after the last frame [s]
+        double longest;     // the record after the frames [s]
+        double heldOnWalk;  // the walk's stand after the last frame [s]
     };
     const Vec3 here{0, 0, 0}, far{10, 0, 0}, other{-10, 0, 0}, nudged{0.1f, 0, 0}, moved{1, 0, 0};
     const std::vector<Case> cases = {

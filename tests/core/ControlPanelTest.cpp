@@ -46,8 +46,7 @@ struct Screens : ::testing::Test {
 TEST_F(Screens, ShowsOneKindAndHidesTheOthers) {
     EXPECT_EQ(ControlPanel::instance(game), panel) << "published on its first frame";
     panel->ActivePanel(TypePanel::Win);
-    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true, false, true}))
-        << "entries of one kind go together";
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true, false, true})) << "entries of one kind go together";
     panel->ActivePanel(TypePanel::GamePlay);
     EXPECT_EQ(shown(), (std::vector<bool>{false, true, false, false, false}));
 }
@@ -63,4 +62,4 @@ TEST_F(Screens, ShowingTheShownScreenRunsNothingAgainAndAnUnknownKindHidesAll) {
     EXPECT_EQ(gp->disables, disables + 1);
 }
 
-} // namespace
+}  // namespace

@@ -62,7 +62,8 @@ TEST_F(Results, OnlyTheFirstDecisionOfAMatchCounts) {
     build(3);
     gm->playerIsGrubble = true;
     startMatch();
-    for (int i = 0; i < 3; ++i) gm->CountSeek(true);
+    for (int i = 0; i < 3; ++i)
+        gm->CountSeek(true);
     gm->ShowWinLose(true);  // every hider caught
     int endGames = 0;
     gm->endGame.add([&] { ++endGames; });
@@ -93,9 +94,18 @@ TEST_F(Results, StagedTimingAndEventOrder) {
         auto note = [&](const char* what) { log.emplace_back(what, game->time().time - t0); };
         gm->endGame.add([&] { note("endGame"); });
         bool jingleWithEvent = false;
-        auto jingle = [&] { jingleWithEvent = sounds->audioGame->isPlaying() && sounds->audioGame->clip == (win ? sounds->audioWin : sounds->audioLose); };
-        gm->CharacterWin.add([&] { note("CharacterWin"); jingle(); });
-        gm->CharacterLose.add([&] { note("CharacterLose"); jingle(); });
+        auto jingle = [&] {
+            jingleWithEvent = sounds->audioGame->isPlaying() &&
+                              sounds->audioGame->clip == (win ? sounds->audioWin : sounds->audioLose);
+        };
+        gm->CharacterWin.add([&] {
+            note("CharacterWin");
+            jingle();
+        });
+        gm->CharacterLose.add([&] {
+            note("CharacterLose");
+            jingle();
+        });
         gm->ShowWinLose(win);
         double shownAt = -1;
         for (int i = 0; i < 300 && shownAt < 0; ++i) {
@@ -169,7 +179,8 @@ TEST_F(Counting, DotsFollowCapturesAndRescues) {
     build(4);
     startMatch();
     auto dot = [&](int i) { return display->parentDot->child(i).getComponent<Image>()->sprite; };
-    for (int i = 0; i < 3; ++i) gm->CountSeek(true);
+    for (int i = 0; i < 3; ++i)
+        gm->CountSeek(true);
     EXPECT_EQ(dot(0), display->sprRedDot);
     EXPECT_EQ(dot(2), display->sprRedDot);
     EXPECT_EQ(dot(3), display->sprNormalDot);
@@ -177,7 +188,8 @@ TEST_F(Counting, DotsFollowCapturesAndRescues) {
     EXPECT_EQ(gm->countSeek, 2);
     EXPECT_EQ(dot(2), display->sprNormalDot) << "a rescue clears the last red dot";
     EXPECT_EQ(dot(1), display->sprRedDot);
-    for (int i = 0; i < 5; ++i) gm->CountSeek(true);  // more than there are dots
+    for (int i = 0; i < 5; ++i)
+        gm->CountSeek(true);  // more than there are dots
     EXPECT_EQ(gm->countSeek, 7);
 }
 

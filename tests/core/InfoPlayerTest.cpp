@@ -55,12 +55,12 @@ TEST(InfoPlayer, LoadsEveryKeyAndWritesThrough) {
 TEST(InfoPlayer, LevelAdvance) {
     struct Case {
         int levelPlayer, levelGame, allLevel;
-        int expectPlayer, expectGameLow, expectGameHigh; // LevelGame within [low, high]
+        int expectPlayer, expectGameLow, expectGameHigh;  // LevelGame within [low, high]
     };
     const Case cases[] = {
-        {8, 8, 10, 9, 9, 9},                         // still inside the first run of templates
-        {0, 0, 10, 1, 1, 1},   {9, 9, 10, 10, 1, 9}, // past the last template: a random one, never template 1
-        {25, 3, 10, 26, 1, 9}, {0, 0, 1, 1, 0, 0},   // a game of one template replays it
+        {8, 8, 10, 9, 9, 9},                          // still inside the first run of templates
+        {0, 0, 10, 1, 1, 1},   {9, 9, 10, 10, 1, 9},  // past the last template: a random one, never template 1
+        {25, 3, 10, 26, 1, 9}, {0, 0, 1, 1, 0, 0},    // a game of one template replays it
     };
     for (const Case& c : cases) {
         for (std::uint64_t seed = 1; seed <= 40; ++seed) {
@@ -86,7 +86,7 @@ TEST(InfoPlayer, KeyForms) {
     EXPECT_EQ(InfoPlayer::keyLogEventStartLevel(12), "LogEventStartLevel121");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -106,10 +106,9 @@ TEST(SkinCatalogue, AStoredSkinOutsideTheCatalogueReadsAsTheDefault) {
     const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 0}, {3, 0, 0}, {-1, 0, 0}, {1000, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(&shop.hiderSkin(c.id), &shop.productShop[static_cast<std::size_t>(c.hiderIndex)]) << c.id;
-        EXPECT_EQ(&shop.seekerSkin(c.id),
-                  &shop.produProductShopGrubblectShop[static_cast<std::size_t>(c.seekerIndex)])
+        EXPECT_EQ(&shop.seekerSkin(c.id), &shop.produProductShopGrubblectShop[static_cast<std::size_t>(c.seekerIndex)])
             << c.id;
     }
 }
 
-} // namespace
+}  // namespace

@@ -27,7 +27,8 @@ TEST(Autoplay, PlaysMatchesOnBothSidesThroughTheScreens) {
     auto& bot = game.createObject("AutoplayBot").addComponent<app::AutoplayBot>();
     bot.side = app::AutoplayBot::Side::Alternate;
     bot.matches = 2;
-    while (!game.quitRequested() && game.time().unscaledTime < 400) game.step(1.0f / 60);
+    while (!game.quitRequested() && game.time().unscaledTime < 400)
+        game.step(1.0f / 60);
     ASSERT_TRUE(game.quitRequested()) << "the bot stops the game after its matches";
     ASSERT_EQ(bot.results.size(), 2u);
     EXPECT_FALSE(bot.results[0].seeker);
@@ -78,7 +79,8 @@ TEST(Autoplay, ClosesAdsThatWaitForAPressAndPlaysOn) {
     BotWithAds b = botWithAds(0.2f, 0.5f, false, 2);
     Game& game = *b.game;
     const app::AutoplayBot& bot = *b.bot;
-    while (!game.quitRequested() && game.time().unscaledTime < 400) game.step(1.0f / 60);
+    while (!game.quitRequested() && game.time().unscaledTime < 400)
+        game.step(1.0f / 60);
     ASSERT_TRUE(game.quitRequested());
     ASSERT_EQ(bot.results.size(), 2u);
     const auto events = game.slot<Analytics>().eventNames();
@@ -98,7 +100,8 @@ TEST(Autoplay, CountsAResultWhenItsScreenShowsUnderTheInterstitial) {
         game.step(1.0f / 60);
         if (!screenFrame && (game.findObject("PanelWin") || game.findObject("PanelLose")))
             screenFrame = game.time().frameCount;
-        if (screenFrame && game.time().frameCount <= screenFrame + 2) adOverScreen = adOverScreen || sdkOverlayShowing(game);
+        if (screenFrame && game.time().frameCount <= screenFrame + 2)
+            adOverScreen = adOverScreen || sdkOverlayShowing(game);
     }
     ASSERT_TRUE(game.quitRequested());
     ASSERT_NE(screenFrame, 0u);

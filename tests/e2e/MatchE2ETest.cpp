@@ -95,7 +95,8 @@ public:
             caged[i] = now;
         }
         int cagedCount = 0, redDots = 0, redPrefix = 0;
-        for (bool c : caged) cagedCount += c ? 1 : 0;
+        for (bool c : caged)
+            cagedCount += c ? 1 : 0;
         for (int d = 0; d < dots->childCount(); ++d) {
             const bool isRed = dots->child(d).getComponent<platform::Image>()->sprite == red;
             redDots += isRed ? 1 : 0;
@@ -116,7 +117,8 @@ private:
         for (std::size_t s = 0; s < seekers.size(); ++s) {
             const VisionCone& cone = *seekers[s]->fieldOfViewGrubble->getComponent<VisionCone>();
             bool seen = false;
-            for (const auto& t : cone.visibleTargets) seen = seen || t.get() == &hider.transform();
+            for (const auto& t : cone.visibleTargets)
+                seen = seen || t.get() == &hider.transform();
             if (!seen) continue;
             // Seen from where the cone stands: within its reach (the body's radius included)
             // and strictly inside its half angle on the ground.
@@ -155,7 +157,8 @@ LevelTemplateData yard() {
     add(LevelBox::Kind::Crate, {1, 0.65f, 6.5f}, {1.4f, 1.3f, 1.4f});
     add(LevelBox::Kind::Furniture, {6, 0.45f, 6}, {2.2f, 0.9f, 1.2f}, false);
     for (float x : {-9.0f, -4.5f, 0.0f, 4.5f, 9.0f})
-        for (float z : {-9.0f, -4.5f, 0.0f, 4.5f, 9.0f}) level.patrolPoints.push_back({x, 0, z});
+        for (float z : {-9.0f, -4.5f, 0.0f, 4.5f, 9.0f})
+            level.patrolPoints.push_back({x, 0, z});
     level.hiders = {{{-9, 0, 9}, 0},  {{-8, 0, -8}, 0}, {{8, 0, -8}, 0},
                     {{8, 0, 9}, 180}, {{-2, 0, 9}, 90}, {{9, 0, 1}, -90}};
     level.grubbleBlue = {{-1.5f, 0, -7}, 0, 6, 4, 5.5f, 30, 30};
@@ -167,8 +170,8 @@ struct Scenario {
     const char* name;
     std::uint64_t seed;
     int offsetWin;
-    float timeGame;       // [s]
-    bool playerInvisible; // the player's hider can be neither caught nor pursued
+    float timeGame;        // [s]
+    bool playerInvisible;  // the player's hider can be neither caught nor pursued
 };
 
 /// One match from the lobby's press of "hide" to its result screen.
@@ -308,10 +311,13 @@ void expectResultByTheRules(const Match& m) {
         EXPECT_FALSE(m.loseScreenAt);
     }
     // Nothing is caught once the result is decided.
-    for (const Capture& c : m.watcher->captures) EXPECT_LE(c.frame, d.frame);
+    for (const Capture& c : m.watcher->captures)
+        EXPECT_LE(c.frame, d.frame);
     // Every character stopped.
-    for (const CharaterManager2* c : m.hiders) EXPECT_FALSE(c->isCharacterPlayGame);
-    for (const CharaterManager2* c : m.seekers) EXPECT_FALSE(c->isCharacterPlayGame);
+    for (const CharaterManager2* c : m.hiders)
+        EXPECT_FALSE(c->isCharacterPlayGame);
+    for (const CharaterManager2* c : m.seekers)
+        EXPECT_FALSE(c->isCharacterPlayGame);
 }
 
 TEST(MatchE2E, TheSeekersCatchTheirGoalThroughTheirCones) {
@@ -320,7 +326,8 @@ TEST(MatchE2E, TheSeekersCatchTheirGoalThroughTheirCones) {
     const Scenario sc{"the seekers need three", 2, 3, 90, false};
     Match m(sc);
     m.play();
-    for (const std::string& p : m.watcher->problems) ADD_FAILURE() << p;
+    for (const std::string& p : m.watcher->problems)
+        ADD_FAILURE() << p;
     ASSERT_TRUE(m.decision);
     EXPECT_FALSE(m.decision->byTimer) << "the seekers should reach their goal well within 90 s";
     EXPECT_GE(m.watcher->captures.size(), 1u);
@@ -339,13 +346,15 @@ TEST(MatchE2E, HidersHoldOutUntilTheTimerWhenThePlayerCannotBeCaught) {
     const Scenario sc{"the timer decides", 2, 0, 25, true};
     Match m(sc);
     m.play();
-    for (const std::string& p : m.watcher->problems) ADD_FAILURE() << p;
+    for (const std::string& p : m.watcher->problems)
+        ADD_FAILURE() << p;
     ASSERT_TRUE(m.decision);
     EXPECT_TRUE(m.decision->byTimer);
     EXPECT_FALSE(m.decision->playerCaught);
     expectResultByTheRules(m);
     EXPECT_TRUE(m.winScreenAt);
-    for (const CharaterManager2* s : m.seekers) EXPECT_FALSE(s->isFollowPlayer) << "an invisible player is never pursued";
+    for (const CharaterManager2* s : m.seekers)
+        EXPECT_FALSE(s->isFollowPlayer) << "an invisible player is never pursued";
 }
 
 TEST(MatchE2E, TheSameSeedPlaysTheSameMatch) {

@@ -72,8 +72,7 @@ TEST(Replay, WithoutItsInputTheRunEndsDifferentlyAndTheDifferenceIsNamed) {
     app::ReplayPlayer player(file, options(3));
     const app::ReplayOutcome got = player.play();
     EXPECT_TRUE(got.results.empty()) << "no match starts without the lobby's button";
-    EXPECT_EQ(app::ReplayPlayer::difference(file.outcome, got).rfind("match 1: recorded level 1, seek", 0),
-              0u)
+    EXPECT_EQ(app::ReplayPlayer::difference(file.outcome, got).rfind("match 1: recorded level 1, seek", 0), 0u)
         << app::ReplayPlayer::difference(file.outcome, got);
 }
 
@@ -166,8 +165,7 @@ TEST(Replay, APressOnTheAdsCloseButtonIsRecordedAndReplayed) {
     app::ReplayPlayer player(recorded, options(5));  // with the recorded ad settings, autoClose off
     const app::ReplayOutcome got = player.play();
     EXPECT_EQ(app::ReplayPlayer::difference(recorded.outcome, got), "");
-    EXPECT_FALSE(player.game().slot<platform::AdNetwork>().overlayShowing())
-        << "closed by the replayed press";
+    EXPECT_FALSE(player.game().slot<platform::AdNetwork>().overlayShowing()) << "closed by the replayed press";
 }
 
 }  // namespace

@@ -50,8 +50,7 @@ struct ScriptedGame : ::testing::Test {
         game->slot<platform::Analytics>().deliverOnNextFrame(true);
         app::registerScenes(*game);
         game->scenes().load("Startup");
-        ASSERT_TRUE(
-            stepUntil([&] { return screen() == "Lobby" && gm() && !gm()->listCharacter.empty(); }, 30))
+        ASSERT_TRUE(stepUntil([&] { return screen() == "Lobby" && gm() && !gm()->listCharacter.empty(); }, 30))
             << "the lobby never came up";
         screens = {"Lobby"};
     }
@@ -79,8 +78,7 @@ struct ScriptedGame : ::testing::Test {
         if (screens.empty() || screens.back() != now) screens.push_back(now);
     }
     /// Steps until `done` holds, at most `seconds` of game time; `each` runs before every frame.
-    bool stepUntil(const std::function<bool()>& done, double seconds,
-                   const std::function<void()>& each = {}) {
+    bool stepUntil(const std::function<bool()>& done, double seconds, const std::function<void()>& each = {}) {
         for (int i = 0; i < static_cast<int>(seconds / kDt) + 1; ++i) {
             if (done()) return true;
             if (each) each();
@@ -138,8 +136,7 @@ struct ScriptedGame : ::testing::Test {
         const VisionCone& cone = coneOf(seeker);
         platform::Vec3 ahead = cone.transform().forward();
         ahead.y = 0;
-        const platform::Vec3 at =
-            cone.transform().position() + glm::normalize(ahead) * (cone.vision_range * 0.4f);
+        const platform::Vec3 at = cone.transform().position() + glm::normalize(ahead) * (cone.vision_range * 0.4f);
         hider.transform().setPosition({at.x, hider.transform().position().y, at.z});
     }
     CharaterManager2* anAiSeeker() {

@@ -242,8 +242,7 @@ TEST_F(ScriptedGame, ASkinBoughtInTheShopIsWornInTheNextMatch) {
     for (CharaterManager2* h : hiders())
         EXPECT_EQ(h->skinnedMeshRendererMan->material, skin.materialProduct);
     ASSERT_TRUE(stepUntil(
-        [&] { return LoadHand::instance(*game) && LoadHand::instance(*game)->skinnedMeshRendererHandMan; },
-        2));
+        [&] { return LoadHand::instance(*game) && LoadHand::instance(*game)->skinnedMeshRendererHandMan; }, 2));
     EXPECT_EQ(LoadHand::instance(*game)->skinnedMeshRendererHandMan->material, skin.materialHandProduct);
     EXPECT_EQ(screens, (Strings{"Lobby", "Shop", "Lobby", "Tutorial", "GamePlay"}));
 }

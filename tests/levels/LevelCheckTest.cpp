@@ -85,8 +85,7 @@ TEST(LevelCheck, EveryShippedLevelPasses) {
     for (int n = 1; n <= count; ++n) {
         const std::string file = "Level/Level" + std::to_string(n) + ".json";
         auto parsed = parseLevelTemplate(game.resources().readText(file).value_or(""), file);
-        ASSERT_TRUE(std::holds_alternative<LevelTemplateData>(parsed))
-            << std::get<LevelError>(parsed).message;
+        ASSERT_TRUE(std::holds_alternative<LevelTemplateData>(parsed)) << std::get<LevelError>(parsed).message;
         const auto& level = std::get<LevelTemplateData>(parsed);
         const LevelCheckReport r = checkLevel(game, level);
         EXPECT_TRUE(r.ok()) << file << ": " << (r.ok() ? "" : r.problems.front());
@@ -95,4 +94,4 @@ TEST(LevelCheck, EveryShippedLevelPasses) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -33,7 +33,8 @@ struct GameScene {
         steps(2);
     }
     void steps(int n) {
-        for (int i = 0; i < n; ++i) game->step(kDt);
+        for (int i = 0; i < n; ++i)
+            game->step(kDt);
     }
     GameManager& gm() { return *GameManager::instance(*game); }
     LoadLevel& loader() { return *LoadLevel::instance(*game); }
@@ -70,7 +71,8 @@ TEST(LevelSetUp, AReplayReplacesTheLevelAndItsCharacters) {
     s.loader().EventLoadLevel();
     s.steps(2);
     EXPECT_FALSE(first) << "the old copy is destroyed";
-    for (auto& h : oldHiders) EXPECT_FALSE(h) << "and its characters with it";
+    for (auto& h : oldHiders)
+        EXPECT_FALSE(h) << "and its characters with it";
     EXPECT_EQ(s.placedLevels(), 1);
     EXPECT_EQ(s.gm().listCharacter.size(), 5u) << "the new copy's hiders registered afresh";
     EXPECT_EQ(s.gm().countSeek, 0);
@@ -106,12 +108,15 @@ TEST(LevelSetUp, ThePlayersCharacterFollowsTheSide) {
         ASSERT_TRUE(setup && setup->charaterManager2);
         CharaterManager2& player = *setup->charaterManager2;
         EXPECT_TRUE(player.isPlayer);
-        if (c.seeker) EXPECT_EQ(player.object().name(), c.player);
-        else EXPECT_EQ(&player.object(), &setup->parentCharacterAI->child(0));
+        if (c.seeker)
+            EXPECT_EQ(player.object().name(), c.player);
+        else
+            EXPECT_EQ(&player.object(), &setup->parentCharacterAI->child(0));
         EXPECT_EQ(s.gm().offsetWin, c.seeker ? 0 : 2) << "the seeker side has no offset";
         int players = 0;
         for (auto* list : {&s.gm().listCharacter, &s.gm().listGrubble})
-            for (auto& ch : *list) players += ch->isPlayer ? 1 : 0;
+            for (auto& ch : *list)
+                players += ch->isPlayer ? 1 : 0;
         EXPECT_EQ(players, 1);
     }
 }

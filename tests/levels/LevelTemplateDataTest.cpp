@@ -53,18 +53,26 @@ TEST(LevelTemplate, BadFilesAreRejectedWithTheirPath) {
         {"missing field", [](auto& j) { j.erase("offsetWin"); }, "$.offsetWin: is missing"},
         {"wrong type", [](auto& j) { j["timeGamePlayOfLevel"] = "sixty"; }, "$.timeGamePlayOfLevel: must be a number"},
         {"not an integer", [](auto& j) { j["offsetWin"] = 1.5; }, "$.offsetWin: must be an integer"},
-        {"one patrol point", [](auto& j) { j["patrolPoints"].erase(1); }, "$.patrolPoints: must hold at least two points"},
+        {"one patrol point", [](auto& j) { j["patrolPoints"].erase(1); },
+         "$.patrolPoints: must hold at least two points"},
         {"nested bad value", [](auto& j) { j["seekers"]["pink"]["radiusGrubble"] = -1; },
          "$.seekers.pink.radiusGrubble: must be between 0.5 and 100"},
-        {"bad vector", [](auto& j) { j["hiders"][1]["position"] = {1, 2}; }, "$.hiders[1].position: must be an array of 3 numbers"},
-        {"bad vector element", [](auto& j) { j["obstacles"][0]["center"][2] = nullptr; }, "$.obstacles[0].center[2]: must be a number"},
+        {"bad vector",
+         [](auto& j) {
+             j["hiders"][1]["position"] = {1, 2};
+         },
+         "$.hiders[1].position: must be an array of 3 numbers"},
+        {"bad vector element", [](auto& j) { j["obstacles"][0]["center"][2] = nullptr; },
+         "$.obstacles[0].center[2]: must be a number"},
         {"unknown obstacle kind", [](auto& j) { j["obstacles"][0]["kind"] = "sofa"; },
          "$.obstacles[0].kind: must be one of wall, crate, pillar, furniture"},
         {"flat box", [](auto& j) { j["obstacles"][0]["size"][1] = 0; }, "$.obstacles[0].size: must be positive"},
-        {"goal out of reach", [](auto& j) { j["offsetWin"] = 2; }, "$.offsetWin: must be smaller than the number of hiders"},
+        {"goal out of reach", [](auto& j) { j["offsetWin"] = 2; },
+         "$.offsetWin: must be smaller than the number of hiders"},
         {"no hiders", [](auto& j) { j["hiders"] = nlohmann::json::array(); }, "$.hiders: must hold at least one hider"},
         {"not an object", [](auto& j) { j["seekers"] = 3; }, "$.seekers: must be an object"},
-        {"colour out of range", [](auto& j) { j["colorLightMap"][0] = 2; }, "$.colorLightMap[0]: must be between 0 and 1"},
+        {"colour out of range", [](auto& j) { j["colorLightMap"][0] = 2; },
+         "$.colorLightMap[0]: must be between 0 and 1"},
     };
     for (const Case& c : cases) {
         nlohmann::json j = validLevel();

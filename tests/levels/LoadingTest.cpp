@@ -19,11 +19,13 @@ TEST(Loading, TheBarFillsOnTimeAndTheGameSceneTakesOverWhenFull) {
     game.scenes().add("SampleScene", [](platform::Game& g) { g.createObject("main"); });
     game.scenes().load("Startup");
     game.step(0.05f);
-    for (int i = 0; i < 5; ++i) game.step(0.05f);
+    for (int i = 0; i < 5; ++i)
+        game.step(0.05f);
     ASSERT_NE(game.findObject("bar"), nullptr);
     EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.11f);
     EXPECT_EQ(game.findObject("main"), nullptr) << "held until the bar is full";
-    for (int i = 0; i < 6; ++i) game.step(0.05f);
+    for (int i = 0; i < 6; ++i)
+        game.step(0.05f);
     EXPECT_EQ(game.scenes().activeScene(), "SampleScene");
     EXPECT_NE(game.findObject("main"), nullptr);
     EXPECT_EQ(game.findObject("bar"), nullptr);

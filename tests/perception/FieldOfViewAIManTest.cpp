@@ -16,7 +16,9 @@ struct FieldOfViewAIManTest : PerceptionFixture {
         auto& level = levelRoot.addComponent<LevelManager>();
         points = &game->createObject("pointAi", &levelRoot);
         for (int i = 0; i < 8; ++i)
-            game->createObject("point", points).transform().setPosition({-20.0f + 5.0f * static_cast<float>(i), 0, -20});
+            game->createObject("point", points)
+                .transform()
+                .setPosition({-20.0f + 5.0f * static_cast<float>(i), 0, -20});
         level.pointAi = points;
     }
     /// A hider in play facing two seekers 3 units ahead; it stands still (its agent is off),
@@ -46,7 +48,8 @@ TEST_F(FieldOfViewAIManTest, EverySeekerSeenStartsOneDestinationChangeAndTheLate
     run(0.15f);
     EXPECT_TRUE(look.visibleTargets.empty());
     EXPECT_FALSE(hider.isSetDestinationAi);
-    while (look.visibleTargets.empty()) step();
+    while (look.visibleTargets.empty())
+        step();
     EXPECT_EQ(look.visibleTargets.size(), 2u);
     step();  // the changes run on the next frame, one patrol point drawn each
     const int first = expected.range(0, 8);
@@ -58,7 +61,8 @@ TEST_F(FieldOfViewAIManTest, EverySeekerSeenStartsOneDestinationChangeAndTheLate
 
     // Four more searches in the next 0.9 s, two draws each, and nothing else drawn.
     run(0.9f);
-    for (int i = 0; i < 8; ++i) (void)expected.range(0, 8);
+    for (int i = 0; i < 8; ++i)
+        (void)expected.range(0, 8);
     auto sameStream = [&] {
         platform::Random now = game->random();
         platform::Random then = expected;

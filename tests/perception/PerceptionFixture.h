@@ -67,10 +67,8 @@ struct PerceptionFixture : ::testing::Test {
     }
     void run(float seconds) { step(static_cast<int>(seconds / kDt + 0.5f)); }
 
-    static bool holds(const std::vector<platform::Ref<platform::Transform>>& list,
-                      const CharaterManager2& c) {
-        return std::any_of(list.begin(), list.end(),
-                           [&](const auto& t) { return t.get() == &c.transform(); });
+    static bool holds(const std::vector<platform::Ref<platform::Transform>>& list, const CharaterManager2& c) {
+        return std::any_of(list.begin(), list.end(), [&](const auto& t) { return t.get() == &c.transform(); });
     }
     /// A point `distance` from `origin` on the ground, `degrees` off +z (positive towards +x).
     static platform::Vec3 bearing(platform::Vec3 origin, float degrees, float distance) {

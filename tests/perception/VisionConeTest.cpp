@@ -64,8 +64,10 @@ TEST_F(VisionConeTest, SweepAndFanFollowTheAngleAndPrecision) {
             EXPECT_NEAR(v.z, VisionCone::RimVertex(angles[static_cast<std::size_t>(s)], 5).z, 1e-5f);
             EXPECT_EQ(v.y, 0.0f);
         }
-        for (const Vec3& n : mesh.normals()) EXPECT_EQ(n, (Vec3{0, 1, 0}));
-        for (const platform::Vec2& uv : mesh.uvs()) EXPECT_EQ(uv, platform::Vec2{0});
+        for (const Vec3& n : mesh.normals())
+            EXPECT_EQ(n, (Vec3{0, 1, 0}));
+        for (const platform::Vec2& uv : mesh.uvs())
+            EXPECT_EQ(uv, platform::Vec2{0});
         const auto& tri = mesh.triangles();
         ASSERT_EQ(static_cast<int>(tri.size()), 3 * (c.rimCount - 1));
         for (int s = 1; s < c.rimCount; ++s) {
@@ -131,7 +133,8 @@ TEST_F(VisionConeTest, RimVerticesStopAtTheWallTheirRaysHit) {
         SCOPED_TRACE(c.name);
         VisionCone& cone = bareCone(30, 60, 5, c.yaw);
         const platform::Quat turn = platform::math::euler({0, c.yaw, 0});
-        platform::SceneObject& wall = rig::box(*game, Vec3{0, 0.05f, 0} + turn * Vec3{0, 0.5f, 2.25f}, {0.8f, 1, 0.5f}, c.wallLayer, c.yaw);
+        platform::SceneObject& wall =
+            rig::box(*game, Vec3{0, 0.05f, 0} + turn * Vec3{0, 0.5f, 2.25f}, {0.8f, 1, 0.5f}, c.wallLayer, c.yaw);
         step(2);
         const std::vector<float> angles = VisionCone::SweepAngles(30, 60);
         int clipped = 0;

@@ -39,7 +39,8 @@ TEST_F(PlayerFixture, EachSideGetsItsOwnPairOfHandsInTheSelectedSkin) {
         EXPECT_TRUE(shown.object().activeInHierarchy());
         EXPECT_FALSE(hidden.object().activeSelf());
         EXPECT_EQ(gm->aniHandPlayer.get(), shown.aniHand.get());
-        const auto skin = c.hides ? shop->productShop[2].materialHandProduct : shop->produProductShopGrubblectShop[3].materialProduct;
+        const auto skin =
+            c.hides ? shop->productShop[2].materialHandProduct : shop->produProductShopGrubblectShop[3].materialProduct;
         EXPECT_TRUE(wearsAll(shown, skin));
     }
 }

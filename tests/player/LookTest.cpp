@@ -46,8 +46,8 @@ TEST_F(LookFixture, TheLevelSetUpPointsTheLookAtThePlayersCharacter) {
 
 TEST_F(LookFixture, PitchStopsAtNinetyEitherWayAndTurnsBackAtOnce) {
     struct Step {
-        float dy;      // pixels, up is positive
-        float pitch;   // xRotation afterwards [deg]
+        float dy;     // pixels, up is positive
+        float pitch;  // xRotation afterwards [deg]
     };
     const float big = pixelsForDegrees(500);
     const float ten = pixelsForDegrees(10);
@@ -60,7 +60,8 @@ TEST_F(LookFixture, PitchStopsAtNinetyEitherWayAndTurnsBackAtOnce) {
         EXPECT_NEAR(look->xRotation, s.pitch, 1e-3f);
     }
     // The camera point follows the pitch, blended.
-    for (int i = 0; i < 20; ++i) drag({0, 0});
+    for (int i = 0; i < 20; ++i)
+        drag({0, 0});
     EXPECT_NEAR(platform::math::angle(look->camera->localRotation(), platform::math::euler({80, 0, 0})), 0, 0.1f);
 }
 
@@ -79,8 +80,9 @@ TEST_F(LookFixture, YawGrowsPastAFullTurnWithoutWrappingAndTheCharacterFollowsSm
 }
 
 TEST_F(LookFixture, AfterResetAllTheFirstDragContinuesFromTheCurrentFacing) {
-    for (int i = 0; i < 50; ++i) drag({pixelsForDegrees(9), pixelsForDegrees(1)});  // yaw 450, pitch -50
-    player->transform().setEulerAngles({0, 200, 0});  // a new level places the character facing elsewhere
+    for (int i = 0; i < 50; ++i)
+        drag({pixelsForDegrees(9), pixelsForDegrees(1)});  // yaw 450, pitch -50
+    player->transform().setEulerAngles({0, 200, 0});       // a new level places the character facing elsewhere
     look->ResetAll();
     EXPECT_EQ(look->xRotation, 0);
     EXPECT_NEAR(look->_rotationVelocity, 200, 1e-3f);
@@ -133,7 +135,9 @@ TEST_F(LookFixture, TheCaughtSequenceRewindsARunningTurnThenFacesThePlayerAndBit
     seeker->transform().setPosition({6, 0, 6});
     seeker->transform().setEulerAngles({0, 0, 0});
     // Half-way through a turn towards a point away from the player.
-    game->slot<platform::TweenManager>().lookAt(seeker->transform(), Vec3{30, 0, 6}, 1.0f).axisConstraint(platform::Axis::Y);
+    game->slot<platform::TweenManager>()
+        .lookAt(seeker->transform(), Vec3{30, 0, 6}, 1.0f)
+        .axisConstraint(platform::Axis::Y);
     run(0.5f);
     ASSERT_GT(flatAngleTo(seeker->transform(), Vec3{6, 0, 7}), 10.0f);
 

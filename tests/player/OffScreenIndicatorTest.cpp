@@ -24,11 +24,12 @@ TEST(OffScreenIndicatorCore, VisibleOnlyStrictlyInsideTheScreenAndInFront) {
     };
     const Vec2 screen{1280, 720};
     const Case cases[] = {
-        {{640, 360, 5}, true},  {{640, 360, -5}, false}, {{640, 360, 0}, false}, {{0, 360, 5}, false},
-        {{1280, 360, 5}, false}, {{640, 0, 5}, false},   {{640, 720, 5}, false}, {{1, 1, 0.01f}, true},
+        {{640, 360, 5}, true},   {{640, 360, -5}, false}, {{640, 360, 0}, false}, {{0, 360, 5}, false},
+        {{1280, 360, 5}, false}, {{640, 0, 5}, false},    {{640, 720, 5}, false}, {{1, 1, 0.01f}, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(OffScreenIndicatorCore::IsTargetVisible(c.p, screen), c.visible) << c.p.x << ", " << c.p.y << ", " << c.p.z;
+        EXPECT_EQ(OffScreenIndicatorCore::IsTargetVisible(c.p, screen), c.visible)
+            << c.p.x << ", " << c.p.y << ", " << c.p.z;
 }
 
 TEST(OffScreenIndicatorCore, TheArrowSitsOnTheFrameOnTheLineTowardsTheTarget) {
@@ -104,7 +105,8 @@ struct IndicatorFixture : ::testing::Test {
         pool->pooledObject = std::make_shared<platform::ObjectTemplate>();
         pool->pooledObject->root = g.createTemplate("Arrow");
         pool->pooledObject->root->addComponent<platform::UiRect>().place({0.5f, 0.5f}, {0, 0}, {64, 64});
-        pool->pooledObject->root->addComponent<platform::Image>().sprite = platform::Sprite::ofIcon(platform::Icon::Arrow);
+        pool->pooledObject->root->addComponent<platform::Image>().sprite =
+            platform::Sprite::ofIcon(platform::Icon::Arrow);
         pool->pooledObject->root->addComponent<Indicator>();
         pool->pooledAmount = 1;
         g.step(MatchFixture::kDt);
@@ -126,8 +128,8 @@ struct IndicatorFixture : ::testing::Test {
 TEST_F(IndicatorFixture, AnOffScreenMarkerGetsAnArrowOnTheFramePointingAtIt) {
     struct Case {
         const char* what;
-        Vec3 at;      // the camera stands at the origin looking along +z
-        Vec2 side;    // which way from the centre the arrow must sit and point
+        Vec3 at;    // the camera stands at the origin looking along +z
+        Vec2 side;  // which way from the centre the arrow must sit and point
     };
     const Case cases[] = {
         {"right", {40, 1, 10}, {1, 0}},
@@ -146,7 +148,8 @@ TEST_F(IndicatorFixture, AnOffScreenMarkerGetsAnArrowOnTheFramePointingAtIt) {
         arrowOnScreen(arrow, pivot, pointing);
         const Vec2 off = pivot - centre;
         // On the frame: one coordinate at its edge.
-        const float edge = std::max(std::fabs(off.x) / indicator->screenBounds.x, std::fabs(off.y) / indicator->screenBounds.y);
+        const float edge =
+            std::max(std::fabs(off.x) / indicator->screenBounds.x, std::fabs(off.y) / indicator->screenBounds.y);
         EXPECT_NEAR(edge, 1.0f, 0.01f) << c.what;
         EXPECT_GT(glm::dot(glm::normalize(off), c.side), 0.95f) << c.what;
         EXPECT_GT(glm::dot(pointing, glm::normalize(off)), 0.999f) << c.what;

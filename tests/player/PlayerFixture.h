@@ -35,7 +35,7 @@
 struct PlayerLayout {
     bool playerHides = true;
     platform::Vec3 playerAt{0, 0, 0};
-    std::vector<platform::Vec3> hiders{{-6, 0, 6}};             ///< AI hiders besides the player's
+    std::vector<platform::Vec3> hiders{{-6, 0, 6}};               ///< AI hiders besides the player's
     std::vector<platform::Vec3> seekers{{0, 0, 25}, {25, 0, 0}};  ///< the first blue, the second pink
     int hiderSkin = 2;
     int seekerSkin = 3;
@@ -67,7 +67,8 @@ struct PlayerFixture : MatchFixture {
         screens[1]->addComponent<platform::Canvas>();
         display = &screens[1]->addComponent<PanelPlayGame>();
         platform::SceneObject& row = g.createObject("dots", screens[1]);
-        for (std::size_t i = 0; i <= layout.hiders.size(); ++i) g.createObject("dot", &row).addComponent<platform::Image>();
+        for (std::size_t i = 0; i <= layout.hiders.size(); ++i)
+            g.createObject("dot", &row).addComponent<platform::Image>();
         display->parentDot = &row;
         platform::SceneObject& area = g.createObject("LookArea", screens[1]);
         area.addComponent<platform::UiRect>().stretch();

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "player/PlayerFixture.h"
 #include "player/ControlPlayer.h"
+#include "player/PlayerFixture.h"
 #include "player/Target.h"
 
 using platform::Key;
@@ -15,7 +15,8 @@ namespace {
 
 int seekersSentToPlayer(const std::vector<CharaterManager2*>& seekers) {
     int n = 0;
-    for (const CharaterManager2* s : seekers) n += s->isMovingPlayer ? 1 : 0;
+    for (const CharaterManager2* s : seekers)
+        n += s->isMovingPlayer ? 1 : 0;
     return n;
 }
 
@@ -32,7 +33,8 @@ TEST_F(PlayerFixture, MatchStartGivesThePlayersCharacterItsMovementAndMarksTheSe
             EXPECT_EQ(h->object().getComponent<PlayerMovement>(), nullptr);
         }
     }
-    for (const CharaterManager2* s : seekers) EXPECT_NE(s->object().getComponent<Target>(), nullptr);
+    for (const CharaterManager2* s : seekers)
+        EXPECT_NE(s->object().getComponent<Target>(), nullptr);
 }
 
 TEST_F(PlayerFixture, ASeekerPlayerGetsNoMarkersOnTheSeekers) {
@@ -42,7 +44,8 @@ TEST_F(PlayerFixture, ASeekerPlayerGetsNoMarkersOnTheSeekers) {
     play();
     ASSERT_NE(movement(), nullptr);
     EXPECT_EQ(movement()->charater.get(), seekers.front());
-    for (const CharaterManager2* s : seekers) EXPECT_EQ(s->object().getComponent<Target>(), nullptr);
+    for (const CharaterManager2* s : seekers)
+        EXPECT_EQ(s->object().getComponent<Target>(), nullptr);
 }
 
 TEST_F(PlayerFixture, ASeekerPlayerCannotMoveFallOrRunDuringTheHidingCountdown) {
@@ -71,11 +74,8 @@ TEST_F(PlayerFixture, TheStickMovesAlongTheCharactersFacingAtTheMatchSpeed) {
         Vec3 direction;
     };
     const Case cases[] = {
-        {0, Key::W, {0, 0, 1}},
-        {90, Key::W, {1, 0, 0}},   // yaw +90 turns +z into +x
-        {90, Key::D, {0, 0, -1}},
-        {180, Key::A, {1, 0, 0}},
-        {0, Key::S, {0, 0, -1}},
+        {0, Key::W, {0, 0, 1}},   {90, Key::W, {1, 0, 0}},  // yaw +90 turns +z into +x
+        {90, Key::D, {0, 0, -1}}, {180, Key::A, {1, 0, 0}}, {0, Key::S, {0, 0, -1}},
     };
     buildLevel();
     play();

@@ -15,9 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::PreferenceStore;
 
-fs::path input(const char* name) {
-    return fs::path(__FILE__).parent_path() / "inputs" / name;
-}
+fs::path input(const char* name) { return fs::path(__FILE__).parent_path() / "inputs" / name; }
 
 void expectMovedAsideAndSaving(const fs::path& file) {
     prefs_test::TempDir dir;
@@ -57,8 +55,7 @@ TEST(FuzzFindings, AStoreSqliteCannotWriteIsMovedAsideAndTheNextLaunchSaves) {
 // started every launch on defaults and went on saving into the table it could not see.
 TEST(FuzzFindings, AStoreWhoseSchemaRowIsOddStillLoadsItsValues) {
     prefs_test::TempDir dir;
-    prefs_test::writeFile(dir / "prefs.sqlite",
-                          prefs_test::readFile(input("prefs-schema-row-type-changed.sqlite")));
+    prefs_test::writeFile(dir / "prefs.sqlite", prefs_test::readFile(input("prefs-schema-row-type-changed.sqlite")));
     {
         platform::Log log;
         auto store = PreferenceStore::open(dir.path(), log);
@@ -81,4 +78,4 @@ TEST(FuzzFindings, ALevelWithANumberTooLargeIsAnErrorNamingTheFile) {
     EXPECT_TRUE(error->message.starts_with("Level/Level4.json: not valid JSON")) << error->message;
 }
 
-} // namespace
+}  // namespace

@@ -42,9 +42,9 @@ void seedProfile(const fs::path& dir) {
 
 struct Played {
     int matches = 0;
-    int gold = 0;                             // the balance the game ended on
-    int paid = 0;                             // the gold the matches paid
-    std::map<std::string, int> failuresByKey; // "could not save" lines per key
+    int gold = 0;                              // the balance the game ended on
+    int paid = 0;                              // the gold the matches paid
+    std::map<std::string, int> failuresByKey;  // "could not save" lines per key
     int otherErrors = 0;
     std::string firstError;
 };
@@ -92,7 +92,7 @@ TEST(SavesThatFail, OnAFullDiskTheGamePlaysOnAndEachKeyIsReportedOnce) {
     seedProfile(dir.path());
     PreferenceStore::failWritesForTesting(true);
     const Played p = play(dir.path());
-    PreferenceStore::failWritesForTesting(false); // only after the game, whose close retries
+    PreferenceStore::failWritesForTesting(false);  // only after the game, whose close retries
 
     EXPECT_EQ(p.matches, kMatches) << "every match is played to its result";
     EXPECT_EQ(p.gold, 70 + p.paid) << "the game goes on with the values it could not save";
@@ -121,8 +121,7 @@ std::string playOnAReadOnlyDir(const fs::path& dir) {
     if (!p.failuresByKey.empty()) return "a store in memory logged a failed save";
     if (p.otherErrors != 1) return "want one line about the store, got " + std::to_string(p.otherErrors);
     if (p.gold != 70 + p.paid) return "the game did not start from the saved gold: " + p.firstError;
-    if (const int gold = storedGold(dir); gold != 70)
-        return "the file holds " + std::to_string(gold) + " gold";
+    if (const int gold = storedGold(dir); gold != 70) return "the file holds " + std::to_string(gold) + " gold";
     return {};
 }
 
@@ -142,4 +141,4 @@ TEST(SavesThatFail, OnAReadOnlyDataDirTheGamePlaysFromTheSavedProfileAndSaysSoOn
     EXPECT_EQ(storedGold(dir.path()), 70);
 }
 
-} // namespace
+}  // namespace

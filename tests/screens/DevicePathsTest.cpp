@@ -105,9 +105,12 @@ struct DevicePaths : ScreenFixture {
     }
     /// The settings button: a click or a tap on the gear, Esc, the pad's start.
     void settingsButton() {
-        if (device == Device::Keys) tapKey(Key::Escape);
-        else if (device == Device::Pad) tapPad(PadButton::Start);
-        else press(*ui.settingsButton);
+        if (device == Device::Keys)
+            tapKey(Key::Escape);
+        else if (device == Device::Pad)
+            tapPad(PadButton::Start);
+        else
+            press(*ui.settingsButton);
     }
 
     Button& at(platform::SceneObject* root, const std::string& path) { return buttonAt(*root, path); }
@@ -322,12 +325,16 @@ TEST_F(DevicePaths, TheSensitivitySliderStepsWithKeysAndThePadDuringAMatch) {
         platform::Slider& slider = *ui.settings->sliderSensitive;
         const float before = slider.value();
         for (int i = 0; i < 24 && uiSystem().focused() != &slider; ++i) {
-            if (d == Device::Keys) tapKey(Key::Tab);
-            else tapPad(PadButton::DpadDown);
+            if (d == Device::Keys)
+                tapKey(Key::Tab);
+            else
+                tapPad(PadButton::DpadDown);
         }
         ASSERT_EQ(uiSystem().focused(), &slider) << nameOf(d);
-        if (d == Device::Keys) tapKey(Key::Right);
-        else tapPad(PadButton::DpadRight);
+        if (d == Device::Keys)
+            tapKey(Key::Right);
+        else
+            tapPad(PadButton::DpadRight);
         EXPECT_GT(slider.value(), before) << nameOf(d);
         EXPECT_EQ(ui.settings->txtSensitive->text, SettingManager::FormatSensitive(slider.value()));
     }

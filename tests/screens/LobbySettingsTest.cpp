@@ -76,7 +76,9 @@ TEST_F(LobbyTest, HideAfterSelectGrubbleAloneStillAsksForTheHidersTutorial) {
 
 struct SettingsTest : ScreenFixture {
     SettingManager& settings() { return *ui.settings; }
-    platform::Button& popupButton(const std::string& name) { return buttonAt(*ui.settingRoot, "popupSetting/card/" + name); }
+    platform::Button& popupButton(const std::string& name) {
+        return buttonAt(*ui.settingRoot, "popupSetting/card/" + name);
+    }
     platform::AudioSource* click() { return sounds->audioClick.get(); }
 };
 
@@ -90,9 +92,12 @@ TEST_F(SettingsTest, TogglesTurnOneOnAndAnythingElseOffAndSaveAtOnce) {
         platform::Sprite SettingManager::*off;
     };
     const Setting all[] = {
-        {"btnVibrate", "settingRung", &InfoPlayer::Profile::settingRung, &SettingManager::imgVibrate, &SettingManager::rungOn, &SettingManager::rungOff},
-        {"btnSound", "settingSound", &InfoPlayer::Profile::settingSound, &SettingManager::imgSound, &SettingManager::soundOn, &SettingManager::soundOff},
-        {"btnMusic", "settingMusic", &InfoPlayer::Profile::settingMusic, &SettingManager::imgMusic, &SettingManager::musicOn, &SettingManager::musicOff},
+        {"btnVibrate", "settingRung", &InfoPlayer::Profile::settingRung, &SettingManager::imgVibrate,
+         &SettingManager::rungOn, &SettingManager::rungOff},
+        {"btnSound", "settingSound", &InfoPlayer::Profile::settingSound, &SettingManager::imgSound,
+         &SettingManager::soundOn, &SettingManager::soundOff},
+        {"btnMusic", "settingMusic", &InfoPlayer::Profile::settingMusic, &SettingManager::imgMusic,
+         &SettingManager::musicOn, &SettingManager::musicOff},
     };
     struct Start {
         int value;
@@ -168,12 +173,14 @@ TEST_F(SettingsTest, RemovingAdsHidesTheButtonAndTheBanner) {
     ASSERT_TRUE(network.bannerShowing(ads->bannerAdUnitId));
 
     using platform::PurchaseStatus;
-    settings().ProductBoughtCallback(PurchaseStatus::Failure, "cancelled", {"removeads", platform::ProductKind::Consumable, "", ""});
+    settings().ProductBoughtCallback(PurchaseStatus::Failure, "cancelled",
+                                     {"removeads", platform::ProductKind::Consumable, "", ""});
     EXPECT_TRUE(settings().btnRemoveAds->activeSelf());
     const auto lines = game->log().recentLines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("Buy product failed: cancelled") != l.npos; }));
-    settings().ProductBoughtCallback(PurchaseStatus::Success, "", {"removeads", platform::ProductKind::NonConsumable, "", ""});
+    settings().ProductBoughtCallback(PurchaseStatus::Success, "",
+                                     {"removeads", platform::ProductKind::NonConsumable, "", ""});
     EXPECT_EQ(ads->removeAds, 0) << "only the consumable kind grants";
 
     // Bought through the purchase dialog.

@@ -29,7 +29,8 @@ TEST_F(PlayGameTest, HidingCountdownCountsDownTicksEachSecondAndReleasesTheSeeke
         const char* title;
         int ticks;
     };
-    for (const Case c : {Case{false, 0, "Time to hide", 9}, Case{true, 0, "Starting in", 9}, Case{false, 1, "Time to hide", 0}}) {
+    for (const Case c :
+         {Case{false, 0, "Time to hide", 9}, Case{true, 0, "Starting in", 9}, Case{false, 1, "Time to hide", 0}}) {
         SCOPED_TRACE(c.title + std::string(c.settingSound ? " sound off" : ""));
         game = std::make_unique<platform::Game>(MatchFixture::quiet());
         build();
@@ -138,8 +139,8 @@ TEST_F(PlayGameTest, TimeLabelsAreMinutesAndSecondsOfWholeSeconds) {
         float seconds;
         const char* text;
     };
-    for (const Case c : {Case{75, "01:15"}, Case{600, "10:00"}, Case{6000, "100:00"}, Case{60, "01:00"}, Case{59.99f, "00:59"},
-                         Case{0.5f, "00:00"}, Case{-0.125f, "00:00"}})
+    for (const Case c : {Case{75, "01:15"}, Case{600, "10:00"}, Case{6000, "100:00"}, Case{60, "01:00"},
+                         Case{59.99f, "00:59"}, Case{0.5f, "00:00"}, Case{-0.125f, "00:00"}})
         EXPECT_EQ(PanelPlayGame::FormatTime(c.seconds), c.text) << c.seconds;
 }
 

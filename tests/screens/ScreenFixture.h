@@ -100,7 +100,8 @@ struct ScreenFixture : ::testing::Test {
     }
 
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) game->step(kDt);
+        for (int i = 0; i < frames; ++i)
+            game->step(kDt);
     }
     void run(float seconds) { step(static_cast<int>(seconds / kDt + 0.5f)); }
 

@@ -271,8 +271,7 @@ const std::vector<Shot>& shots() {
         {"ad", true, 0.85,  // the ad's dark backdrop fills most of the screen
          moment("lose"),
          [](ScreenshotGame& t, const PixelImage& img) {
-             ASSERT_TRUE(t.game->slot<AdNetwork>().overlayShowing())
-                 << "the lose screen's interstitial is up";
+             ASSERT_TRUE(t.game->slot<AdNetwork>().overlayShowing()) << "the lose screen's interstitial is up";
              // The backdrop at the edges, the card's top-left corner, and nothing of the lose
              // screen's buttons through it.
              EXPECT_GT(share(img, {{4, 300}, {60, 420}}, {18, 20, 32, 255}, 6), 0.95);

@@ -132,21 +132,23 @@ TEST_F(AdMediationManagerTest, ShowVideoGrantsTheStoredCallback) {
 std::vector<double> retryDelays(const ServicesGame& g, const std::string& call) {
     const std::vector<double> times = g.game.findSlot<SdkJournal>()->timesOf(call);
     std::vector<double> out;
-    for (std::size_t i = 1; i < times.size(); ++i) out.push_back(times[i] - times[i - 1] - kDt);
+    for (std::size_t i = 1; i < times.size(); ++i)
+        out.push_back(times[i] - times[i - 1] - kDt);
     return out;
 }
 
 TEST_F(AdMediationManagerTest, FailedLoadsBackOffFromTheDefaultCounterUpToAMinute) {
     AdNetworkConfig c = fastAds();
-    c.rewarded = {0, 0, 0};             // every load fails at once
-    c.interstitial.latency = 1e6f;      // and the interstitial never answers to reset the counter
+    c.rewarded = {0, 0, 0};         // every load fails at once
+    c.interstitial.latency = 1e6f;  // and the interstitial never answers to reset the counter
     ads().setConfig(c);
     makeWrapper();
     stepFor(16 + 32 + 64 * 6 + 5);
     const std::vector<double> delays = retryDelays(*this, "ads.loadRewardedAd");
     ASSERT_GE(delays.size(), 8u);
     const double expect[] = {16, 32, 64, 64, 64, 64, 64, 64};
-    for (std::size_t i = 0; i < 8; ++i) EXPECT_NEAR(delays[i], expect[i], 1e-6) << "failure " << i + 1;
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(delays[i], expect[i], 1e-6) << "failure " << i + 1;
 }
 
 TEST_F(AdMediationManagerTest, ASuccessOfEitherFormatResetsTheSharedCounter) {
@@ -154,7 +156,8 @@ TEST_F(AdMediationManagerTest, ASuccessOfEitherFormatResetsTheSharedCounter) {
         const char* what;
         bool rewardedSucceeds;  // else the interstitial succeeds and the rewarded fails
     };
-    for (const Case& k : {Case{"rewarded loads, interstitial fails", true}, Case{"interstitial loads, rewarded fails", false}}) {
+    for (const Case& k :
+         {Case{"rewarded loads, interstitial fails", true}, Case{"interstitial loads, rewarded fails", false}}) {
         SCOPED_TRACE(k.what);
         ServicesGame g;
         AdNetworkConfig c = fastAds();
@@ -172,7 +175,8 @@ TEST_F(AdMediationManagerTest, ASuccessOfEitherFormatResetsTheSharedCounter) {
         g.ads().setConfig(c);
         k.rewardedSucceeds ? wrapper.LoadInterstitial() : wrapper.LoadRewardedAd();
         g.stepFor(3);
-        const std::vector<double> delays = retryDelays(g, k.rewardedSucceeds ? "ads.loadInterstitial" : "ads.loadRewardedAd");
+        const std::vector<double> delays =
+            retryDelays(g, k.rewardedSucceeds ? "ads.loadInterstitial" : "ads.loadRewardedAd");
         ASSERT_GE(delays.size(), 2u);
         EXPECT_NEAR(delays.back(), 2.0, 1e-6);
     }
@@ -212,8 +216,10 @@ TEST_F(AdMediationManagerTest, InterstitialsAndTheBannerFollowAdRemovalRewardedV
         EXPECT_EQ(g.ads().overlayShowing(), c.expectShown);
         EXPECT_EQ(g.sent(AnalyticsEvents::INTER_AD_SHOW), c.expectShown);
         EXPECT_EQ(g.calls("ads.loadInterstitial"), loads + c.expectLoads);
-        if (c.expectLog) EXPECT_TRUE(g.logged(c.expectLog));
-        else EXPECT_EQ(g.game.log().lineCount(), lines);
+        if (c.expectLog)
+            EXPECT_TRUE(g.logged(c.expectLog));
+        else
+            EXPECT_EQ(g.game.log().lineCount(), lines);
         if (g.ads().overlayShowing()) {
             g.stepFor(1);
             g.ads().pressClose();

@@ -16,9 +16,9 @@ TEST(AnalyticsEvents, LevelNamesWriteTheNumberWithAtLeastThreeDigits) {
         long long level;
         const char* number;
     };
-    const Case cases[] = {{1, "001"},   {7, "007"},     {12, "012"},   {123, "123"},
-                          {1000, "1000"}, {1234, "1234"}, {0, "000"}, {-5, "-005"},
-                          {static_cast<long long>(INT_MAX) + 1, "2147483648"}};
+    const Case cases[] = {{1, "001"},   {7, "007"},     {12, "012"},
+                          {123, "123"}, {1000, "1000"}, {1234, "1234"},
+                          {0, "000"},   {-5, "-005"},   {static_cast<long long>(INT_MAX) + 1, "2147483648"}};
     for (const Case& c : cases) {
         EXPECT_EQ(AnalyticsEvents::levelNumber(c.level), c.number);
         EXPECT_EQ(AnalyticsEvents::levelEvent(AnalyticsEvents::WIN_WORKER_LEVEL_, c.level),

@@ -16,7 +16,8 @@ template <class F> std::vector<std::string> linesOf(F call) {
     call(m);
     std::vector<std::string> out;
     const auto lines = game.log().recentLines();
-    for (std::size_t i = before; i < lines.size(); ++i) out.push_back(lines[i].substr(lines[i].find(": ") + 2));
+    for (std::size_t i = before; i < lines.size(); ++i)
+        out.push_back(lines[i].substr(lines[i].find(": ") + 2));
     return out;
 }
 

@@ -30,7 +30,8 @@ TEST(SdkStartUp, TheWrapperStartsTheSdksInOrderThenTheAdFormatsOnItsFirstFrame) 
         bool socialAlreadyUp;
         const char* socialCall;
     };
-    for (const Case& c : {Case{"fresh social SDK", false, "social.init"}, Case{"social SDK already up", true, "social.activateApp"}}) {
+    for (const Case& c :
+         {Case{"fresh social SDK", false, "social.init"}, Case{"social SDK already up", true, "social.activateApp"}}) {
         SCOPED_TRACE(c.what);
         ServicesGame g;
         if (c.socialAlreadyUp) {
@@ -47,8 +48,8 @@ TEST(SdkStartUp, TheWrapperStartsTheSdksInOrderThenTheAdFormatsOnItsFirstFrame) 
         // First frame: the ad formats.
         EXPECT_EQ(startingWith(g.journal().calls(), "ads."),
                   (std::vector<std::string>{"ads.setSdkKey", "ads.initialize", "ads.createBanner",
-                                            "ads.setBannerBackgroundColor", "ads.loadRewardedAd", "ads.loadInterstitial",
-                                            "ads.showBanner"}));
+                                            "ads.setBannerBackgroundColor", "ads.loadRewardedAd",
+                                            "ads.loadInterstitial", "ads.showBanner"}));
         EXPECT_TRUE(g.ads().isInitialized());
         EXPECT_EQ(g.game.slot<SocialSdk>().activations(), 1) << "one activation either way";
     }
@@ -59,12 +60,12 @@ TEST(SdkStartUp, AttributionStartsOnItsFirstFrameInOrderAndLogsItsCallbacks) {
     g.game.createObject("AttributionManager").addComponent<AttributionManager>();
     EXPECT_TRUE(g.journal().calls().empty()) << "nothing before the first frame";
     g.game.step(kDt);
-    EXPECT_EQ(g.journal().calls(),
-              (std::vector<std::string>{"attribution.config", "attribution.setLogLevel", "attribution.setLogDelegate",
-                                        "attribution.setEventSuccessDelegate", "attribution.setEventFailureDelegate",
-                                        "attribution.setSessionSuccessDelegate", "attribution.setSessionFailureDelegate",
-                                        "attribution.setDeferredDeeplinkDelegate",
-                                        "attribution.setAttributionChangedDelegate", "attribution.start"}));
+    EXPECT_EQ(g.journal().calls(), (std::vector<std::string>{
+                                       "attribution.config", "attribution.setLogLevel", "attribution.setLogDelegate",
+                                       "attribution.setEventSuccessDelegate", "attribution.setEventFailureDelegate",
+                                       "attribution.setSessionSuccessDelegate", "attribution.setSessionFailureDelegate",
+                                       "attribution.setDeferredDeeplinkDelegate",
+                                       "attribution.setAttributionChangedDelegate", "attribution.start"}));
     g.game.step(kDt);
     EXPECT_TRUE(g.logged("attribution: configuration read")) << "verbose messages reach the game log";
     EXPECT_TRUE(g.logged("Session tracked successfully!"));
@@ -146,14 +147,16 @@ TEST(SdkStartUp, KeysTokensAndAdUnitIdsNeverReachTheLogOrTheAnalyticsStream) {
         g.game.step(kDt);
         ASSERT_GE(g.analytics().events().size(), 2u);
         for (const std::string& line : g.game.log().recentLines())
-            for (const std::string& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+            for (const std::string& secret : secrets)
+                EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
     for (const char* file : {"grubble.log", "analytics.ndjson"}) {
         std::ifstream in(data.path() / file);
         std::stringstream text;
         text << in.rdbuf();
         EXPECT_FALSE(text.str().empty()) << file;
-        for (const std::string& secret : secrets) EXPECT_EQ(text.str().find(secret), std::string::npos) << file;
+        for (const std::string& secret : secrets)
+            EXPECT_EQ(text.str().find(secret), std::string::npos) << file;
     }
 }
 

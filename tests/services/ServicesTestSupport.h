@@ -23,7 +23,7 @@
 
 namespace servicestest {
 
-constexpr float kDt = 0.125f; // exact in binary: frame times add up without rounding
+constexpr float kDt = 0.125f;  // exact in binary: frame times add up without rounding
 
 using testsupport::quiet;
 
@@ -41,7 +41,7 @@ inline std::vector<platform::NetworkInterface> ethernet(bool up) {
 
 /// A fresh dir under the system's temp dir, removed with its contents at the end.
 class TempDir {
-  public:
+public:
     TempDir() {
         std::random_device rd;
         path_ = std::filesystem::temp_directory_path() /
@@ -54,23 +54,21 @@ class TempDir {
     }
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
 /// A copy of the shipped assets/config with one file replaced.
-inline void writeAssets(const std::filesystem::path& dir, const std::string& relative,
-                        const std::string& text) {
+inline void writeAssets(const std::filesystem::path& dir, const std::string& relative, const std::string& text) {
     std::filesystem::create_directories(dir / "config");
-    for (const auto& e :
-         std::filesystem::directory_iterator(std::filesystem::path(GRUBBLE_TEST_ASSETS) / "config"))
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(GRUBBLE_TEST_ASSETS) / "config"))
         std::filesystem::copy_file(e.path(), dir / "config" / e.path().filename(),
                                    std::filesystem::copy_options::overwrite_existing);
     std::ofstream(dir / relative) << text;
 }
 
 class ServicesGame {
-  public:
+public:
     explicit ServicesGame(platform::GameOptions options = quiet()) : game(std::move(options)) {
         game.slot<platform::SdkJournal>().recording = true;
         ads().setConfig(fastAds());
@@ -107,13 +105,11 @@ class ServicesGame {
     }
     int calls(const std::string& call) const {
         const auto& e = game.findSlot<platform::SdkJournal>()->entries;
-        return static_cast<int>(
-            std::count_if(e.begin(), e.end(), [&](const auto& x) { return x.call == call; }));
+        return static_cast<int>(std::count_if(e.begin(), e.end(), [&](const auto& x) { return x.call == call; }));
     }
     bool logged(const std::string& text) {
         const auto lines = game.log().recentLines();
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(text) != l.npos; });
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; });
     }
     bool sent(const std::string& name) {
         const auto names = analytics().eventNames();
@@ -121,4 +117,4 @@ class ServicesGame {
     }
 };
 
-} // namespace servicestest
+}  // namespace servicestest

@@ -38,7 +38,7 @@ constexpr int kSeeker = 1;
 using testsupport::quiet;
 
 class ShopTest : public ::testing::Test {
-  protected:
+protected:
     ShopTest() : game(quiet()) {
         app::registerScenes(game);
         game.scenes().load("SampleScene");
@@ -88,8 +88,7 @@ TEST_F(ShopTest, FreshInstallOwnsAndFramesOnlyTheDefaultOnBothTabs) {
     steps(1);
     for (int type : {kHider, kSeeker}) {
         SCOPED_TRACE(type == kHider ? "hider tab" : "seeker tab");
-        ASSERT_EQ(container(type).childCount(), catalogueSize(type))
-            << "one tile per catalogue entry, in order";
+        ASSERT_EQ(container(type).childCount(), catalogueSize(type)) << "one tile per catalogue entry, in order";
         EXPECT_EQ(framed(type), std::vector<int>{0});
         for (int k = 0; k < catalogueSize(type); ++k) {
             ItemShop& t = tile(type, k);
@@ -117,8 +116,7 @@ TEST_F(ShopTest, TheCatalogueSellsAtLeastEightDistinctSkinsOfEachKind) {
             const bool sameLook = a.materialProduct->color == b.materialProduct->color &&
                                   a.meshProduct->vertexCount() == b.meshProduct->vertexCount();
             EXPECT_FALSE(sameLook) << "hider skins " << i << " and " << j;
-            EXPECT_NE(a.materialProduct->color, b.materialProduct->color)
-                << "hider skins " << i << " and " << j;
+            EXPECT_NE(a.materialProduct->color, b.materialProduct->color) << "hider skins " << i << " and " << j;
         }
     }
     for (std::size_t i = 1; i < d.produProductShopGrubblectShop.size(); ++i) {
@@ -167,8 +165,7 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceOwnsSelectsAndPreviewsTheSkin) {
             EXPECT_EQ(game.prefs().getInt("idItemShopGrubble"), 5);
             EXPECT_EQ(game.prefs().getInt("ProductGrubble5"), 1);
             EXPECT_EQ(game.prefs().getInt("ProductPlayer5"), 0) << "the other kind's key is untouched";
-            EXPECT_EQ(s.SkinnedMeshRendererGrubble->material,
-                      data().produProductShopGrubblectShop[5].materialProduct);
+            EXPECT_EQ(s.SkinnedMeshRendererGrubble->material, data().produProductShopGrubblectShop[5].materialProduct);
         }
     }
 }
@@ -188,7 +185,7 @@ TEST_F(ShopTest, TooLittleGoldChangesNothingAndAnOwnedTileIsNotChargedTwice) {
 
     profile().set(&InfoPlayer::Profile::GoldPlayer, price * 2);
     t.EventBuy();
-    t.EventBuy(); // a second call (the button is already hidden) must not charge again
+    t.EventBuy();  // a second call (the button is already hidden) must not charge again
     EXPECT_EQ(profile().GoldPlayer, price);
     s.SetTextCoin();
     EXPECT_EQ(s.txtGold->text, std::to_string(price));
@@ -221,8 +218,7 @@ TEST_F(ShopTest, OwnedTilesSelectAndPressingTheSelectedOneKeepsItsFrame) {
         pressTile(tile(kHider, k));
         EXPECT_EQ(framed(kHider), std::vector<int>{k}) << "after pressing " << k;
         EXPECT_EQ(game.prefs().getInt("idItemShopPlayer"), k);
-        EXPECT_EQ(s.SkinnedMeshRendererDetail->mesh,
-                  data().productShop[static_cast<std::size_t>(k)].meshProduct);
+        EXPECT_EQ(s.SkinnedMeshRendererDetail->mesh, data().productShop[static_cast<std::size_t>(k)].meshProduct);
     }
 }
 
@@ -234,7 +230,7 @@ TEST_F(ShopTest, TabsSwitchedOftenBuildTheirTilesOnceAndClickEveryTime) {
     for (int round = 0; round < 3; ++round) {
         for (int type : {kSeeker, kHider}) {
             click().stop();
-            s.LoadTypeShop(type == kSeeker ? 7 : 0); // any non-zero value opens the seekers
+            s.LoadTypeShop(type == kSeeker ? 7 : 0);  // any non-zero value opens the seekers
             EXPECT_TRUE(click().isPlaying());
             EXPECT_EQ(s.shopProductGrubble->activeSelf(), type == kSeeker);
             EXPECT_EQ(s.shopProductPlayer->activeSelf(), type == kHider);
@@ -312,13 +308,13 @@ TEST_F(ShopTest, BackToTheMainSceneEveryHiderAndTheHandsWearTheBoughtSkin) {
     }
 
     gm->PlayGame();
-    steps(90); // the hands come up 0.7 s into the match
+    steps(90);  // the hands come up 0.7 s into the match
     LoadHand* hands = LoadHand::instance(game);
     ASSERT_NE(hands, nullptr);
     EXPECT_EQ(hands->skinnedMeshRendererHandMan->material, skin.materialHandProduct);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -326,7 +322,7 @@ TEST_F(ShopTest, KeysAndThePadReachTheTabsTheTilesAndTheWayBack) {
     struct Device {
         const char* name;
         bool pad;
-        int tile; // the seeker skin it buys
+        int tile;  // the seeker skin it buys
     };
     for (const Device d : {Device{"keyboard", false, 1}, Device{"gamepad", true, 2}}) {
         SCOPED_TRACE(d.name);
@@ -343,9 +339,8 @@ TEST_F(ShopTest, KeysAndThePadReachTheTabsTheTilesAndTheWayBack) {
             }
             steps(1);
         };
-        tap(Key::Tab, PadButton::DpadDown); // the player's last press was a key or the pad
-        ShopManager& s =
-            openShop(data().produProductShopGrubblectShop[static_cast<std::size_t>(d.tile)].price);
+        tap(Key::Tab, PadButton::DpadDown);  // the player's last press was a key or the pad
+        ShopManager& s = openShop(data().produProductShopGrubblectShop[static_cast<std::size_t>(d.tile)].price);
         UiSystem& ui = game.slot<UiSystem>();
         ASSERT_NE(ui.focused(), nullptr) << "the first tab is focused on arrival";
         // On to the seeker tab, press it, then on to a tile's buy button there.
@@ -362,14 +357,14 @@ TEST_F(ShopTest, KeysAndThePadReachTheTabsTheTilesAndTheWayBack) {
             return f.screenBounds().center();
         };
         for (int i = 0; i < 16 && ui.focused() != buy; ++i) {
-            const Vec2 to = centre(buy) - centre(ui.focused()); // the pad goes to the row, then along it
+            const Vec2 to = centre(buy) - centre(ui.focused());  // the pad goes to the row, then along it
             tap(Key::Tab, std::fabs(to.y) > 40 ? (to.y > 0 ? PadButton::DpadUp : PadButton::DpadDown)
                                                : (to.x > 0 ? PadButton::DpadRight : PadButton::DpadLeft));
         }
         ASSERT_EQ(ui.focused(), buy);
         tap(Key::Enter, PadButton::A);
         EXPECT_TRUE(tile(kSeeker, d.tile).isBuy);
-        tap(Key::Escape, PadButton::B); // back to the main scene
+        tap(Key::Escape, PadButton::B);  // back to the main scene
         steps(2);
         EXPECT_EQ(game.scenes().activeScene(), "SampleScene");
         input.disconnectGamepad(pad);
@@ -377,4 +372,4 @@ TEST_F(ShopTest, KeysAndThePadReachTheTabsTheTilesAndTheWayBack) {
     }
 }
 
-} // namespace
+}  // namespace

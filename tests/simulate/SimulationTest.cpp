@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -56,8 +56,10 @@ TEST(Simulation, AMatchTouchesNoFile) {
     ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     const app::MatchFigures figures = app::SimulatedMatch(1, true, 11).play();
     ::setenv("HOME", oldHome.c_str(), 1);
-    if (oldXdg) ::setenv("XDG_DATA_HOME", keptXdg.c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", keptXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
     EXPECT_TRUE(figures.finished);
     EXPECT_TRUE(fs::is_empty(home)) << fs::begin(fs::recursive_directory_iterator(home))->path();
     fs::remove_all(home);
@@ -86,8 +88,8 @@ TEST(Simulation, ReadsItsFlags) {
 
 TEST(Simulation, BadArgumentsGiveOneLineAndStatusTwo) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--level", "0"},   {"--level", "x"},   {"--level", "-2"}, {"--side", "both"}, {"--matches", "0"},
-        {"--threads", "0"}, {"--threads", "many"}, {"--seed", "abc"}, {"--bogus"},      {"--level"},
+        {"--level", "0"},   {"--level", "x"},      {"--level", "-2"}, {"--side", "both"}, {"--matches", "0"},
+        {"--threads", "0"}, {"--threads", "many"}, {"--seed", "abc"}, {"--bogus"},        {"--level"},
     };
     for (const auto& args : bad) {
         const auto r = parse(args);

@@ -25,4 +25,4 @@ inline void pinGlDriver() {
 #endif
 }
 
-} // namespace testsupport
+}  // namespace testsupport

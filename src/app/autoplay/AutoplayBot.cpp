@@ -10,8 +10,8 @@
 namespace app {
 
 namespace {
-constexpr double kThinkTime = 0.6;      // a person's pause before pressing on a new screen [s]
-constexpr double kResultLinger = 3.0;   // time spent on a result screen [s]
+constexpr double kThinkTime = 0.6;     // a person's pause before pressing on a new screen [s]
+constexpr double kResultLinger = 3.0;  // time spent on a result screen [s]
 constexpr double kThinkPeriod = 0.2;   // how often the bot looks at the match and steers [s]
 }  // namespace
 
@@ -61,8 +61,10 @@ void AutoplayBot::play(double now) {
     if (!seeker_) seeker_ = std::make_shared<SeekerPlan>(game(), random_);
     GameManager* gm = GameManager::instance(game());
     const bool hunting = gm && gm->grubblePlay;
-    if (playingSeeker_) seeker_->think(hunting);
-    else hider_->think(now, hunting);
+    if (playingSeeker_)
+        seeker_->think(hunting);
+    else
+        hider_->think(now, hunting);
 }
 
 void AutoplayBot::update() {

@@ -27,13 +27,13 @@ public:
     enum class Side { Hide, Seek, Alternate };
 
     struct Result {
-        int level = 0;          ///< the level number played
-        bool seeker = false;    ///< played as the seeker
+        int level = 0;        ///< the level number played
+        bool seeker = false;  ///< played as the seeker
         bool win = false;
-        int captures = 0;       ///< hiders in cages when the match was decided
-        int rescues = 0;        ///< hiders the player freed
-        int gold = 0;           ///< gold earned in the match
-        double seconds = 0;     ///< game time from the match start to its result [s]
+        int captures = 0;    ///< hiders in cages when the match was decided
+        int rescues = 0;     ///< hiders the player freed
+        int gold = 0;        ///< gold earned in the match
+        double seconds = 0;  ///< game time from the match start to its result [s]
     };
 
     Side side = Side::Hide;

@@ -14,7 +14,7 @@ constexpr Key kKeys[4] = {Key::W, Key::A, Key::S, Key::D};
 constexpr float kAxisShare = 0.38f;
 constexpr float kSwipeLength = 0.4f;  // share of the look area's width a swipe crosses
 constexpr int kSwipeSteps = 6;
-constexpr int kFinger = 3;            // clear of the finger a joystick would use
+constexpr int kFinger = 3;  // clear of the finger a joystick would use
 }  // namespace
 
 void BotHands::hold(Key key, bool down) {
@@ -42,7 +42,8 @@ void BotHands::walk(Vec3 direction, const platform::Transform& facing) {
 }
 
 void BotHands::release() {
-    for (Key k : kKeys) hold(k, false);
+    for (Key k : kKeys)
+        hold(k, false);
 }
 
 void BotHands::swipe(float side) {

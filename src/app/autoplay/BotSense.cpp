@@ -44,7 +44,8 @@ std::vector<Vec3> BotSense::patrolPoints() const {
     LevelManager* level = LevelManager::instance(game_);
     platform::SceneObject* points = level ? level->pointAi.get() : nullptr;
     if (!points) return out;
-    for (int i = 0; i < points->childCount(); ++i) out.push_back(points->child(i).transform().position());
+    for (int i = 0; i < points->childCount(); ++i)
+        out.push_back(points->child(i).transform().position());
     return out;
 }
 
@@ -66,14 +67,15 @@ bool BotSense::inSight(Vec3 eye, Vec3 point) const {
     const Vec3 b = point + Vec3{0, kEyeHeight, 0};
     const float d = platform::math::distance(a, b);
     if (d < 1e-3f) return true;
-    const auto hit = platform::Physics::Raycast(game_, a, (b - a) / d, d,
-                                                platform::layerBit(platform::layers::SightObstacle));
+    const auto hit =
+        platform::Physics::Raycast(game_, a, (b - a) / d, d, platform::layerBit(platform::layers::SightObstacle));
     return !hit;
 }
 
 float BotSense::nearest(Vec3 point, const std::vector<Vec3>& others) {
     float best = kFar;
-    for (const Vec3& o : others) best = std::min(best, platform::math::distance(point, o));
+    for (const Vec3& o : others)
+        best = std::min(best, platform::math::distance(point, o));
     return best;
 }
 

@@ -7,14 +7,14 @@ namespace app {
 using platform::Vec3;
 
 namespace {
-constexpr float kReached = 0.8f;      // a spot this near is reached [world units]
-constexpr float kDanger = 11.0f;      // a seeker this near, in sight, sends the bot running
-constexpr float kSpotClearance = 8.0f; // a spot with a seeker this near is given up
-constexpr float kCageSafety = 9.0f;   // no seeker this near a cage: it is safe to free
-constexpr float kCageReach = 10.0f;   // cages further along the floor are left alone
+constexpr float kReached = 0.8f;           // a spot this near is reached [world units]
+constexpr float kDanger = 11.0f;           // a seeker this near, in sight, sends the bot running
+constexpr float kSpotClearance = 8.0f;     // a spot with a seeker this near is given up
+constexpr float kCageSafety = 9.0f;        // no seeker this near a cage: it is safe to free
+constexpr float kCageReach = 10.0f;        // cages further along the floor are left alone
 constexpr double kStandBeforeShift = 3.0;  // below the idle time that sends a seeker [s]
-constexpr float kHiddenBonus = 8.0f;  // worth of a spot no seeker can see [world units]
-constexpr float kWayCost = 0.3f;      // cost of each unit walked to a spot
+constexpr float kHiddenBonus = 8.0f;       // worth of a spot no seeker can see [world units]
+constexpr float kWayCost = 0.3f;           // cost of each unit walked to a spot
 }  // namespace
 
 float HiderPlan::hiddenness(Vec3 spot, const std::vector<Vec3>& seekers) const {

@@ -9,9 +9,9 @@ namespace app {
 using platform::Vec3;
 
 namespace {
-constexpr float kTurnAngle = 0.35f;   // a hider further off the facing than this gets a swipe [rad]
+constexpr float kTurnAngle = 0.35f;  // a hider further off the facing than this gets a swipe [rad]
 constexpr float kPatrolReached = 1.5f;
-constexpr float kSightRange = 4.0f;   // hiders further off are too small to pick out [world units]
+constexpr float kSightRange = 4.0f;  // hiders further off are too small to pick out [world units]
 }  // namespace
 
 void SeekerPlan::think(bool hunting) {

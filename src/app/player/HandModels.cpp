@@ -49,8 +49,10 @@ SceneObject& hand(platform::Game& game, SceneObject& root, const std::string& na
 }
 
 void wears(HandPlayer& hands, MeshRenderer& renderer) {
-    if (!hands.skinnedMeshRendererHand) hands.skinnedMeshRendererHand = &renderer;
-    else hands.skinParts.emplace_back(&renderer);
+    if (!hands.skinnedMeshRendererHand)
+        hands.skinnedMeshRendererHand = &renderer;
+    else
+        hands.skinParts.emplace_back(&renderer);
 }
 
 }  // namespace
@@ -61,15 +63,17 @@ HandPlayer& buildWorkerHands(platform::Game& game, SceneObject& parent) {
     // Until the skin is put on at switch-on; every part of a glove wears the skin.
     const auto glove = Material::make({0.95f, 0.72f, 0.3f, 1});
     for (float side : {-1.0f, 1.0f}) {
-        SceneObject& h = hand(game, hands.object(), side < 0 ? parts.left : parts.right, side < 0 ? kLeftRest : kRightRest, side);
+        SceneObject& h =
+            hand(game, hands.object(), side < 0 ? parts.left : parts.right, side < 0 ? kLeftRest : kRightRest, side);
         wears(hands, part(game, h, "Palm", meshes::roundedBox({0.12f, 0.05f, 0.13f}, 0.02f), glove, {0, 0, 0}));
         wears(hands, part(game, h, "Cuff", meshes::cylinder(0.07f, 0.09f, 16), glove, {0, -0.005f, -0.1f}, {90, 0, 0}));
         for (int f = 0; f < 4; ++f) {
             const float x = (-0.045f + 0.03f * f) * side;
-            wears(hands, part(game, h, "Finger", meshes::capsule(0.014f, 0.075f, 8, 3), glove, {x, 0.003f, 0.095f}, {90, 0, 0}));
+            wears(hands, part(game, h, "Finger", meshes::capsule(0.014f, 0.075f, 8, 3), glove, {x, 0.003f, 0.095f},
+                              {90, 0, 0}));
         }
-        wears(hands, part(game, h, "Thumb", meshes::capsule(0.016f, 0.065f, 8, 3), glove, {-0.07f * side, 0.005f, 0.02f},
-                          {90, -side * 45, 0}));
+        wears(hands, part(game, h, "Thumb", meshes::capsule(0.016f, 0.065f, 8, 3), glove,
+                          {-0.07f * side, 0.005f, 0.02f}, {90, -side * 45, 0}));
     }
     return hands;
 }

@@ -35,9 +35,9 @@ class PlayerMatchSetup;
 namespace app::player {
 
 struct PlayerRigOptions {
-    int arrows = 4;                 ///< arrows made at start (one per seeker is enough; the pool grows)
-    float arrowSize = 64;           ///< [reference units]
-    float arrowMaxDistance = 12;    ///< distancePlayerWithGrubble at which the arrows have scale 1 [world units]
+    int arrows = 4;               ///< arrows made at start (one per seeker is enough; the pool grows)
+    float arrowSize = 64;         ///< [reference units]
+    float arrowMaxDistance = 12;  ///< distancePlayerWithGrubble at which the arrows have scale 1 [world units]
     float arrowMinScale = 0.6f;
     float arrowMaxScale = 1.2f;
 };

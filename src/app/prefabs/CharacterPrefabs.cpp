@@ -12,9 +12,9 @@
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/navigation/NavBuildInput.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterMover.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/MeshLibrary.h"
@@ -120,7 +120,8 @@ void buildCage(Game& game, SceneObject& root, float radius, float height) {
 SceneObject& limb(Game& game, SceneObject& parent, const char* name, Vec3 pivot, float radius, float length,
                   std::shared_ptr<Material> material) {
     SceneObject& joint = child(game, parent, name, pivot);
-    shape(game, joint, "Mesh", meshes::capsule(radius, length, 16, 4), std::move(material), {0, -length * 0.5f + radius, 0});
+    shape(game, joint, "Mesh", meshes::capsule(radius, length, 16, 4), std::move(material),
+          {0, -length * 0.5f + radius, 0});
     return joint;
 }
 
@@ -176,7 +177,8 @@ Figure figure(Game& game, const char* name, int layer, float height, float radiu
     c.audioCharacter = root.getComponent<platform::AudioSource>();
     c.fxRun = &runDust(game, root, height / kHiderHeight);
     c.fxRevival = &sparkles(game, root, height);
-    c.posCameraFirstPersion = &child(game, root, "posCameraFirstPersion", {0, height * 0.88f, radius * 0.5f}).transform();
+    c.posCameraFirstPersion =
+        &child(game, root, "posCameraFirstPersion", {0, height * 0.88f, radius * 0.5f}).transform();
     c.transformCameraPlayer = c.posCameraFirstPersion;
 
     auto& step = f.model->addComponent<EventStep>();
@@ -214,9 +216,11 @@ std::unique_ptr<SceneObject> hider(Game& game) {
     limb(game, model, parts.leftLeg.c_str(), {-0.13f, 0.82f, 0}, 0.1f, 0.82f, trousers);
     limb(game, model, parts.rightLeg.c_str(), {0.13f, 0.82f, 0}, 0.1f, 0.82f, trousers);
     for (const char* leg : {"LegL", "LegR"})
-        shape(game, *model.find(leg), "Boot", meshes::roundedBox({0.2f, 0.12f, 0.3f}, 0.05f), boots, {0, -0.76f, 0.05f});
+        shape(game, *model.find(leg), "Boot", meshes::roundedBox({0.2f, 0.12f, 0.3f}, 0.05f), boots,
+              {0, -0.76f, 0.05f});
     SceneObject& body = child(game, model, parts.body.c_str(), {0, 0.82f, 0});
-    c.skinnedMeshRendererMan = &shape(game, body, "BodyMesh", meshes::roundedBox({0.46f, 0.6f, 0.3f}, 0.1f), overalls, {0, 0.3f, 0});
+    c.skinnedMeshRendererMan =
+        &shape(game, body, "BodyMesh", meshes::roundedBox({0.46f, 0.6f, 0.3f}, 0.1f), overalls, {0, 0.3f, 0});
     SceneObject& head = child(game, body, parts.head.c_str(), {0, 0.62f, 0});
     shape(game, head, "HeadMesh", meshes::sphere(0.2f, 20, 14), skin, {0, 0.18f, 0});
     shape(game, head, "Helmet", meshes::sphere(0.215f, 20, 10), helmet, {0, 0.25f, -0.01f}, {-8, 0, 0});

@@ -65,8 +65,10 @@ std::unique_ptr<SceneObject> levelTemplate(Game& game, const LevelTemplateData& 
     MaterialCache materials;
 
     SceneObject& geometry = game.createObject("Geometry", root.get());
-    for (const LevelBox& f : level.floors) addBox(game, geometry, f, materials, "Floor");
-    for (const LevelBox& o : level.obstacles) addBox(game, geometry, o, materials, "Obstacle");
+    for (const LevelBox& f : level.floors)
+        addBox(game, geometry, f, materials, "Floor");
+    for (const LevelBox& o : level.obstacles)
+        addBox(game, geometry, o, materials, "Obstacle");
     root->addComponent<LevelNavMesh>().geometry = navInputOf(level);
 
     SceneObject& props = game.createObject("Props", root.get());
@@ -80,7 +82,8 @@ std::unique_ptr<SceneObject> levelTemplate(Game& game, const LevelTemplateData& 
     }
 
     SceneObject& pointAi = game.createObject("pointAi", root.get());
-    for (const Vec3& p : level.patrolPoints) game.createObject("point", &pointAi).transform().setLocalPosition(p);
+    for (const Vec3& p : level.patrolPoints)
+        game.createObject("point", &pointAi).transform().setLocalPosition(p);
 
     SceneObject& hiders = game.createObject("parentCharacterAI", root.get());
     auto hiderTemplate = hider(game);

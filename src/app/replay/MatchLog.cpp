@@ -5,9 +5,7 @@
 
 namespace app {
 
-void MatchLog::onCreate() {
-    object().keepAcrossLoads();
-}
+void MatchLog::onCreate() { object().keepAcrossLoads(); }
 
 void MatchLog::update() {
     GameManager* gm = GameManager::instance(game());
@@ -21,8 +19,7 @@ void MatchLog::update() {
     const bool won = game().findObject("PanelWin") != nullptr;
     if (!won && !game().findObject("PanelLose")) return;
     playing_ = false;
-    results.push_back(
-        {InfoPlayer::profile(game()).LevelPlayer + 1, seeker_, won, gm->countSeek, gm->goldLevelNow});
+    results.push_back({InfoPlayer::profile(game()).LevelPlayer + 1, seeker_, won, gm->countSeek, gm->goldLevelNow});
 }
 
 }  // namespace app

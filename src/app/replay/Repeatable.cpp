@@ -11,12 +11,10 @@ void makeRepeatable(platform::Game& game, platform::Reachability network) {
     game.slot<platform::Analytics>().deliverOnNextFrame(true);
     game.slot<platform::NetworkReachability>().setSource([network] {
         switch (network) {
-        case Reachability::NotReachable:
-            return std::vector<NetworkInterface>{};
-        case Reachability::ReachableViaCarrierDataNetwork:
-            return std::vector<NetworkInterface>{{"wwan0", true, true, false}};
-        case Reachability::ReachableViaLocalAreaNetwork:
-            break;
+            case Reachability::NotReachable: return std::vector<NetworkInterface>{};
+            case Reachability::ReachableViaCarrierDataNetwork:
+                return std::vector<NetworkInterface>{{"wwan0", true, true, false}};
+            case Reachability::ReachableViaLocalAreaNetwork: break;
         }
         return std::vector<NetworkInterface>{{"eth0", true, true, false}};
     });

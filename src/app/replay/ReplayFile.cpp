@@ -49,11 +49,10 @@ void writeValues(std::ostringstream& out, const char* tag, const Values& values)
 }
 
 void writeEvent(std::ostringstream& out, const InputEvent& e) {
-    out << "e " << static_cast<int>(e.type) << ' ' << static_cast<int>(e.key) << ' '
-        << static_cast<int>(e.mouseButton) << ' ' << e.pointer << ' ' << number(e.position.x) << ' '
-        << number(e.position.y) << ' ' << number(e.delta.x) << ' ' << number(e.delta.y) << ' ' << e.pad << ' '
-        << static_cast<int>(e.padButton) << ' ' << static_cast<int>(e.padAxis) << ' ' << number(e.value)
-        << '\n';
+    out << "e " << static_cast<int>(e.type) << ' ' << static_cast<int>(e.key) << ' ' << static_cast<int>(e.mouseButton)
+        << ' ' << e.pointer << ' ' << number(e.position.x) << ' ' << number(e.position.y) << ' ' << number(e.delta.x)
+        << ' ' << number(e.delta.y) << ' ' << e.pad << ' ' << static_cast<int>(e.padButton) << ' '
+        << static_cast<int>(e.padAxis) << ' ' << number(e.value) << '\n';
 }
 
 // ---- reading ----
@@ -90,8 +89,7 @@ bool readEvent(const std::vector<std::string_view>& f, InputEvent& e) {
            readInRange(f[4], e.pointer, 0, 1 << 20) && read(f[5], e.position.x) && read(f[6], e.position.y) &&
            read(f[7], e.delta.x) && read(f[8], e.delta.y) && readInRange(f[9], e.pad, -1, 1 << 20) &&
            readInRange(f[10], e.padButton, 0, static_cast<int>(platform::PadButton::Count) - 1) &&
-           readInRange(f[11], e.padAxis, 0, static_cast<int>(platform::PadAxis::Count) - 1) &&
-           read(f[12], e.value);
+           readInRange(f[11], e.padAxis, 0, static_cast<int>(platform::PadAxis::Count) - 1) && read(f[12], e.value);
 }
 
 bool readValue(const std::vector<std::string_view>& f, Values& values) {
@@ -109,16 +107,13 @@ bool readValue(const std::vector<std::string_view>& f, Values& values) {
 }
 
 bool readMatch(const std::vector<std::string_view>& f, MatchResult& m) {
-    if (f.size() != 6 || (f[2] != "hide" && f[2] != "seek") || (f[3] != "win" && f[3] != "lose"))
-        return false;
+    if (f.size() != 6 || (f[2] != "hide" && f[2] != "seek") || (f[3] != "win" && f[3] != "lose")) return false;
     m.seeker = f[2] == "seek";
     m.win = f[3] == "win";
     return read(f[1], m.level) && read(f[4], m.captures) && read(f[5], m.gold);
 }
 
-bool finite(float v) {
-    return v == v && v - v == 0;
-}
+bool finite(float v) { return v == v && v - v == 0; }
 
 bool readAds(const std::vector<std::string_view>& f, platform::AdNetworkConfig& ads) {
     if (f.size() != 14 || (f[13] != "0" && f[13] != "1")) return false;
@@ -142,8 +137,8 @@ std::string ReplayFile::text() const {
     out << ' ' << number(ads.interstitialSeconds) << ' ' << number(ads.rewardedSeconds) << ' '
         << number(ads.bannerRefreshSeconds) << ' ' << (ads.autoClose ? 1 : 0) << '\n';
     out << "network " << network << '\n';
-    out << "run " << (fixedDt ? number(*fixedDt) : "-") << ' ' << (autoplay.empty() ? "-" : autoplay) << ' '
-        << matches << '\n';
+    out << "run " << (fixedDt ? number(*fixedDt) : "-") << ' ' << (autoplay.empty() ? "-" : autoplay) << ' ' << matches
+        << '\n';
     writeValues(out, "pref", profile);
     for (const InputFrame& frame : frames) {
         out << "frame " << number(frame.dt);
@@ -153,15 +148,14 @@ std::string ReplayFile::text() const {
             writeEvent(out, e);
     }
     for (const MatchResult& m : outcome.results)
-        out << "match " << m.level << ' ' << (m.seeker ? "seek" : "hide") << ' ' << (m.win ? "win" : "lose")
-            << ' ' << m.captures << ' ' << m.gold << '\n';
+        out << "match " << m.level << ' ' << (m.seeker ? "seek" : "hide") << ' ' << (m.win ? "win" : "lose") << ' '
+            << m.captures << ' ' << m.gold << '\n';
     for (const std::string& name : outcome.events)
         out << "event " << name << '\n';
     writeValues(out, "final", outcome.profile);
     std::string body = out.str();
     char end[64];
-    std::snprintf(end, sizeof end, "end %zu %016llx\n", frames.size(),
-                  static_cast<unsigned long long>(fnv1a(body)));
+    std::snprintf(end, sizeof end, "end %zu %016llx\n", frames.size(), static_cast<unsigned long long>(fnv1a(body)));
     return body + end;
 }
 
@@ -210,13 +204,11 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, std::string
         } else if (f[0] == "frame" && stage <= Frames) {
             stage = Frames;
             InputFrame frame;
-            if ((f.size() != 2 && f.size() != 4) || !read(f[1], frame.dt) || !(frame.dt >= 0) ||
-                !finite(frame.dt))
+            if ((f.size() != 2 && f.size() != 4) || !read(f[1], frame.dt) || !(frame.dt >= 0) || !finite(frame.dt))
                 return fail("bad frame line");
             if (f.size() == 4) {
                 platform::Vec2 s;
-                if (!read(f[2], s.x) || !read(f[3], s.y) || !(s.x > 0) || !(s.y > 0))
-                    return fail("bad screen size");
+                if (!read(f[2], s.x) || !read(f[3], s.y) || !(s.x > 0) || !(s.y > 0)) return fail("bad screen size");
                 frame.screen = s;
             }
             file.frames.push_back(std::move(frame));
@@ -242,8 +234,7 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, std::string
             if (f.size() != 3 || !read(f[1], count) || f[2].size() != 16 ||
                 std::from_chars(f[2].data(), f[2].data() + 16, sum, 16).ptr != f[2].data() + 16)
                 return fail("bad end line");
-            if (sum != fnv1a(std::string_view(text.data(), at)))
-                return fail("the checksum does not match (damaged)");
+            if (sum != fnv1a(std::string_view(text.data(), at))) return fail("the checksum does not match (damaged)");
             if (count != file.frames.size()) return fail("the frame count does not match");
             ended = true;
         } else {

@@ -15,9 +15,8 @@ namespace app {
 namespace {
 
 std::string describe(const MatchResult& m) {
-    return "level " + std::to_string(m.level) + ", " + (m.seeker ? "seek" : "hide") + ", " +
-           (m.win ? "win" : "lose") + ", " + std::to_string(m.captures) + " captures, " +
-           std::to_string(m.gold) + " gold";
+    return "level " + std::to_string(m.level) + ", " + (m.seeker ? "seek" : "hide") + ", " + (m.win ? "win" : "lose") +
+           ", " + std::to_string(m.captures) + " captures, " + std::to_string(m.gold) + " gold";
 }
 
 std::string describe(const platform::PreferenceStore::Value& v) {
@@ -70,8 +69,7 @@ std::string ReplayPlayer::difference(const ReplayOutcome& recorded, const Replay
     for (std::size_t i = 0; i < matches; ++i) {
         const std::string want = i < recorded.results.size() ? describe(recorded.results[i]) : "no match";
         const std::string have = i < got.results.size() ? describe(got.results[i]) : "no match";
-        if (want != have)
-            return "match " + std::to_string(i + 1) + ": recorded " + want + ", replayed " + have;
+        if (want != have) return "match " + std::to_string(i + 1) + ": recorded " + want + ", replayed " + have;
     }
     const std::size_t events = std::max(recorded.events.size(), got.events.size());
     for (std::size_t i = 0; i < events; ++i) {

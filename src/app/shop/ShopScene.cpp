@@ -12,8 +12,8 @@
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UiSystem.h"
 #include "shop/DataShop.h"
 #include "shop/ItemShop.h"
 #include "shop/PreviewSpin.h"
@@ -35,7 +35,7 @@ namespace {
 // middle of the torso, the head's centre 0.5 above it, the top of the helmet at 0.79, the face
 // towards +z.
 
-constexpr float kHeadY = 0.5f;     ///< centre of the head [torso space]
+constexpr float kHeadY = 0.5f;  ///< centre of the head [torso space]
 constexpr float kHelmetTop = 0.79f;
 
 struct Piece {
@@ -49,10 +49,13 @@ std::shared_ptr<Mesh> merge(const std::string& name, const std::vector<Piece>& p
     std::vector<Vec3> positions;
     std::vector<std::uint32_t> indices;
     for (const Piece& p : pieces) {
-        const Mat4 m = glm::translate(Mat4(1.0f), p.at) * glm::mat4_cast(math::euler(p.euler)) * glm::scale(Mat4(1.0f), p.scale);
+        const Mat4 m =
+            glm::translate(Mat4(1.0f), p.at) * glm::mat4_cast(math::euler(p.euler)) * glm::scale(Mat4(1.0f), p.scale);
         const auto base = static_cast<std::uint32_t>(positions.size());
-        for (const Vec3& v : p.mesh->vertices()) positions.push_back(Vec3(m * Vec4(v, 1)));
-        for (std::uint32_t i : p.mesh->triangles()) indices.push_back(base + i);
+        for (const Vec3& v : p.mesh->vertices())
+            positions.push_back(Vec3(m * Vec4(v, 1)));
+        for (std::uint32_t i : p.mesh->triangles())
+            indices.push_back(base + i);
     }
     auto mesh = std::make_shared<Mesh>(name);
     mesh->setVertices(std::move(positions));
@@ -95,7 +98,8 @@ std::vector<HiderSkin> hiderSkins() {
     skins.push_back({"Worker", {1.0f, 0.55f, 0.1f, 1}, 0, {}});
 
     std::vector<Piece> stripes;  // three raised bands round the torso
-    for (float y : {-0.18f, 0.0f, 0.18f}) stripes.push_back({meshes::roundedBox({0.5f, 0.06f, 0.34f}, 0.03f), {0, y, 0}});
+    for (float y : {-0.18f, 0.0f, 0.18f})
+        stripes.push_back({meshes::roundedBox({0.5f, 0.06f, 0.34f}, 0.03f), {0, y, 0}});
     skins.push_back({"Mint stripes", {0.35f, 0.9f, 0.7f, 1}, 150, stripes});
 
     skins.push_back({"Red cap",
@@ -219,7 +223,8 @@ MeshRenderer& hiderPreview(Game& game, SceneObject& model) {
     eye(game, model, {-0.075f, 1.64f, 0.17f}, 0.045f);
     eye(game, model, {0.075f, 1.64f, 0.17f}, 0.045f);
     for (float side : {-1.0f, 1.0f})
-        shape(game, model, "Arm", meshes::capsule(0.075f, 0.6f, 16, 4), skin, {side * 0.3f, 1.17f, 0}, {0, 0, side * 8});
+        shape(game, model, "Arm", meshes::capsule(0.075f, 0.6f, 16, 4), skin, {side * 0.3f, 1.17f, 0},
+              {0, 0, side * 8});
     return body;
 }
 
@@ -229,12 +234,15 @@ MeshRenderer& grubblePreview(Game& game, SceneObject& model) {
     const auto mouth = Material::makeUnlit({0.35f, 0.04f, 0.1f, 1});
     const auto tooth = Material::make({1, 1, 0.95f, 1});
     const auto horn = Material::make({1.0f, 0.92f, 0.5f, 1});
-    for (float x : {-0.45f, 0.45f}) shape(game, model, "Leg", meshes::capsule(0.24f, 0.85f, 16, 4), tuft, {x, 0.42f, 0});
-    MeshRenderer& belly = shape(game, model, "BodyMesh", meshes::sphere(0.95f, 28, 18), Material::make(pal::kBlue), {0, 1.55f, 0});
+    for (float x : {-0.45f, 0.45f})
+        shape(game, model, "Leg", meshes::capsule(0.24f, 0.85f, 16, 4), tuft, {x, 0.42f, 0});
+    MeshRenderer& belly =
+        shape(game, model, "BodyMesh", meshes::sphere(0.95f, 28, 18), Material::make(pal::kBlue), {0, 1.55f, 0});
     for (int i = 0; i < 10; ++i) {
         const float a = static_cast<float>(i) * 36.0f * kDegToRad;
         const float y = (i % 2 == 0) ? 0.35f : -0.25f;
-        shape(game, belly.object(), "Tuft", meshes::sphere(0.28f, 12, 8), tuft, {std::sin(a) * 0.82f, y, std::cos(a) * 0.82f});
+        shape(game, belly.object(), "Tuft", meshes::sphere(0.28f, 12, 8), tuft,
+              {std::sin(a) * 0.82f, y, std::cos(a) * 0.82f});
     }
     SceneObject& head = game.createObject("Head", &model);
     head.transform().setLocalPosition({0, 2.2f, 0.1f});
@@ -244,7 +252,8 @@ MeshRenderer& grubblePreview(Game& game, SceneObject& model) {
     shape(game, head, "HornR", meshes::capsule(0.08f, 0.45f, 10, 3), horn, {0.45f, 0.55f, 0.1f}, {0, 0, -25});
     shape(game, head, "Mouth", meshes::roundedBox({1.1f, 0.28f, 0.2f}, 0.1f), mouth, {0, -0.15f, 0.78f});
     for (int i = 0; i < 5; ++i)
-        shape(game, head, "Tooth", cone(0.06f, 0.13f, 8), tooth, {-0.36f + 0.18f * static_cast<float>(i), -0.02f, 0.86f}, {180, 0, 0});
+        shape(game, head, "Tooth", cone(0.06f, 0.13f, 8), tooth,
+              {-0.36f + 0.18f * static_cast<float>(i), -0.02f, 0.86f}, {180, 0, 0});
     return belly;
 }
 
@@ -363,7 +372,8 @@ void buildShopScene(Game& game) {
     canvasObject.addComponent<Canvas>();
 
     // The back button and the gold, over the scene.
-    ButtonParts back = button(canvasObject, "btnBack", kTopLeft, {70, -60}, {92, 92}, "", {pal::kOrange, Icon::Arrow, 40, 30, true});
+    ButtonParts back =
+        button(canvasObject, "btnBack", kTopLeft, {70, -60}, {92, 92}, "", {pal::kOrange, Icon::Arrow, 40, 30, true});
     if (back.icon) back.icon->object().transform().setLocalEulerAngles({0, 0, 180});
     back.button->bind(shop, "BackShop");
     SceneObject& gold = element(canvasObject, "gold", kTopLeft, {260, -60}, {220, 70});
@@ -375,8 +385,10 @@ void buildShopScene(Game& game) {
     SceneObject& panel = card(canvasObject, "panel", Vec2{1, 0.5f}, {-380, -30}, {720, 560}, pal::kCard, 34);
     shop.sprTypeSelect = Sprite::solid(24, pal::kOrange);
     shop.sprTypeUnSelect = Sprite::solid(24, {0.62f, 0.68f, 0.8f, 1});
-    ButtonParts tabPlayer = button(panel, "imgTypePlayer", kTop, {-170, -50}, {300, 70}, "HIDERS", {pal::kOrange, Icon::None, 34, 24});
-    ButtonParts tabGrubble = button(panel, "imgTypeGrubble", kTop, {170, -50}, {300, 70}, "GRUBBLE", {pal::kOrange, Icon::None, 34, 24});
+    ButtonParts tabPlayer =
+        button(panel, "imgTypePlayer", kTop, {-170, -50}, {300, 70}, "HIDERS", {pal::kOrange, Icon::None, 34, 24});
+    ButtonParts tabGrubble =
+        button(panel, "imgTypeGrubble", kTop, {170, -50}, {300, 70}, "GRUBBLE", {pal::kOrange, Icon::None, 34, 24});
     tabPlayer.button->bind(shop, "LoadTypeShop", 0);
     tabGrubble.button->bind(shop, "LoadTypeShop", 1);
     shop.imgTypePlayer = tabPlayer.face;

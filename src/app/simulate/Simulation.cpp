@@ -16,7 +16,8 @@ std::vector<LevelFigures> Simulation::run(const std::vector<int>& levels) const 
     std::size_t next = 0;
     for (int level : levels) {
         LevelFigures& f = figures.emplace_back(level);
-        for (int i = 0; i < options_.matches; ++i) f.add(played[next++]);
+        for (int i = 0; i < options_.matches; ++i)
+            f.add(played[next++]);
     }
     return figures;
 }
@@ -27,9 +28,11 @@ int Simulation::runAndPrint(int levelCount) const {
         return 2;
     }
     std::vector<int> levels;
-    if (options_.level) levels.push_back(*options_.level);
+    if (options_.level)
+        levels.push_back(*options_.level);
     else
-        for (int n = 1; n <= levelCount; ++n) levels.push_back(n);
+        for (int n = 1; n <= levelCount; ++n)
+            levels.push_back(n);
     int status = 0;
     for (const LevelFigures& f : run(levels)) {
         std::printf("%s\n", f.line(options_.seeker).c_str());

@@ -51,8 +51,8 @@ SceneObject& titleBanner(SceneObject& parent, const std::string& name, Vec2 pos,
                          Color colour) {
     SceneObject& banner = element(parent, name, kCentre, pos, size);
     for (float side : {-1.0f, 1.0f}) {
-        SceneObject& tail = element(banner, "tail", kCentre, {side * size.x * 0.47f, -size.y * 0.18f},
-                                    {size.y * 0.9f, size.y * 0.7f});
+        SceneObject& tail =
+            element(banner, "tail", kCentre, {side * size.x * 0.47f, -size.y * 0.18f}, {size.y * 0.9f, size.y * 0.7f});
         picture(tail, Sprite::solid(size.y * 0.2f, shade(colour, 0.72f)));
     }
     SceneObject& band = card(banner, "band", kCentre, {0, 0}, size, colour, size.y * 0.3f);
@@ -63,7 +63,8 @@ SceneObject& titleBanner(SceneObject& parent, const std::string& name, Vec2 pos,
 /// A coin icon with a number beside it.
 TextLabel& coinAmount(SceneObject& parent, const std::string& name, Vec2 pos, float height, TextStyle style) {
     SceneObject& row = element(parent, name, kCentre, pos, {height * 3.4f, height});
-    picture(element(row, "coin", {0, 0.5f}, {height * 0.5f, 0}, {height, height}), Sprite::ofIcon(Icon::Coin, pal::kGold));
+    picture(element(row, "coin", {0, 0.5f}, {height * 0.5f, 0}, {height, height}),
+            Sprite::ofIcon(Icon::Coin, pal::kGold));
     style.align = Align::Left;
     return label(row, "amount", {0, 0.5f}, {height * 1.25f + height * 1.1f, 0}, {height * 2.2f, height}, "0", style);
 }
@@ -107,17 +108,20 @@ PanelLobby& buildLobby(SceneObject& root, GameManager& gm) {
     SceneObject& typePlay = fill(root, "typePlay");
     lobby.typePlay = &typePlay;
 
-    ButtonParts hide = button(typePlay, "btnHide", kCentre, {-230, -95}, {380, 200}, "HIDE", {pal::kGreen, Icon::None, 64});
+    ButtonParts hide =
+        button(typePlay, "btnHide", kCentre, {-230, -95}, {380, 200}, "HIDE", {pal::kGreen, Icon::None, 64});
     hiderFigure(*hide.root->find("face"), "hider", {0, 0.5f}, {95, 0}, 150);
     hide.text->object().getComponent<UiRect>()->anchoredPosition = {60, 0};
     hide.button->bind(lobby, "SelectHideOrSeek", 1);
 
-    ButtonParts seek = button(typePlay, "btnSeek", kCentre, {230, -95}, {380, 200}, "SEEK", {pal::kBlue, Icon::None, 64});
+    ButtonParts seek =
+        button(typePlay, "btnSeek", kCentre, {230, -95}, {380, 200}, "SEEK", {pal::kBlue, Icon::None, 64});
     monsterFace(*seek.root->find("face"), "grubble", {0, 0.5f}, {100, 0}, 150, {0.36f, 0.56f, 1.0f, 1});
     seek.text->object().getComponent<UiRect>()->anchoredPosition = {70, 0};
     seek.button->bind(lobby, "SelectHideOrSeek", 0);
 
-    ButtonParts pink = button(typePlay, "btnSeekPink", kCentre, {230, -258}, {380, 84}, "PINK MONSTER", {pal::kPink, Icon::None, 32});
+    ButtonParts pink =
+        button(typePlay, "btnSeekPink", kCentre, {230, -258}, {380, 84}, "PINK MONSTER", {pal::kPink, Icon::None, 32});
     monsterFace(*pink.root->find("face"), "grubble", {0, 0.5f}, {52, 0}, 64, {1.0f, 0.62f, 0.82f, 1});
     pink.text->object().getComponent<UiRect>()->anchoredPosition = {38, 0};
     pink.button->bind(lobby, "SelectSeekGrubble", 0);
@@ -130,7 +134,8 @@ PanelLobby& buildLobby(SceneObject& root, GameManager& gm) {
     lobby.playWithHide = &fill(root, "playWithHide");
     lobby.playWithSeek = &fill(root, "playWithSeek");
 
-    ButtonParts shop = button(root, "btnShop", kBottomLeft, {100, 100}, {136, 136}, "", {pal::kOrange, Icon::Shop, 30, 30, true});
+    ButtonParts shop =
+        button(root, "btnShop", kBottomLeft, {100, 100}, {136, 136}, "", {pal::kOrange, Icon::Shop, 30, 30, true});
     label(root, "shopCaption", kBottomLeft, {100, 18}, {160, 30}, "SHOP", {26});
     shop.button->bind(lobby, "OpenShop");
 
@@ -177,10 +182,8 @@ PanelTutorial& buildTutorial(SceneObject& root) {
         .object()
         .transform()
         .setLocalEulerAngles({0, 0, 200});
-    tutorialLines(hide, {"Move with the stick or W A S D, drag to look",
-                         "Stay out of the seekers' light: it cages you",
-                         "Touch a caged friend to free it and earn gold",
-                         "Hold out until the timer runs out!"});
+    tutorialLines(hide, {"Move with the stick or W A S D, drag to look", "Stay out of the seekers' light: it cages you",
+                         "Touch a caged friend to free it and earn gold", "Hold out until the timer runs out!"});
     tutorial.hide = &hide;
 
     // The seeker's page: the light cages every hider it touches.
@@ -197,10 +200,8 @@ PanelTutorial& buildTutorial(SceneObject& root) {
         .object()
         .transform()
         .setLocalEulerAngles({0, 0, 20});
-    tutorialLines(seek, {"Move with the stick or W A S D, drag to look",
-                         "Your light cages every hider it touches",
-                         "Cage them all before the time runs out!",
-                         "Caged hiders can be freed by their friends"});
+    tutorialLines(seek, {"Move with the stick or W A S D, drag to look", "Your light cages every hider it touches",
+                         "Cage them all before the time runs out!", "Caged hiders can be freed by their friends"});
     tutorial.seek = &seek;
 
     ButtonParts ok = button(box, "btnOK", kBottom, {0, 4}, {280, 96}, "OK", {pal::kGreen, Icon::Check, 48});
@@ -276,7 +277,8 @@ PanelPlayGame& buildPlayGame(SceneObject& root, GameManager& gm, const ScreenOpt
     gm.heartPlayer = &hearts;
 
     // Speed boost for a video.
-    ButtonParts boost = button(root, "btnSpeedUp", kBottomRight, {-150, 150}, {176, 176}, "", {pal::kOrange, Icon::None, 30, 30, true});
+    ButtonParts boost =
+        button(root, "btnSpeedUp", kBottomRight, {-150, 150}, {176, 176}, "", {pal::kOrange, Icon::None, 30, 30, true});
     label(*boost.root->find("face"), "x2", kCentre, {0, 16}, {160, 70}, "x2", {64});
     label(*boost.root->find("face"), "speed", kCentre, {0, -38}, {160, 34}, "SPEED", {28});
     SceneObject& badge = element(*boost.root, "video", kTopRight, {-18, -18}, {58, 58});
@@ -287,7 +289,8 @@ PanelPlayGame& buildPlayGame(SceneObject& root, GameManager& gm, const ScreenOpt
     display.txtTimeSpeedUp = &label(root, "txtTimeSpeedUp", kBottomRight, {-150, 272}, {220, 50}, "", {42, pal::kGold});
 
     // Outline toggle: a ringed figure while outlines show.
-    ButtonParts outline = button(root, "btnOutline", kTopRight, {-72, -136}, {92, 92}, "", {pal::kBlue, Icon::None, 30, 30, true});
+    ButtonParts outline =
+        button(root, "btnOutline", kTopRight, {-72, -136}, {92, 92}, "", {pal::kBlue, Icon::None, 30, 30, true});
     SceneObject& ring = element(*outline.root->find("face"), "ring", kCentre, {0, 0}, {66, 66});
     gm.sprOnOutLine = Sprite::frame(1e6f, 6, pal::kGold);
     gm.sprOffOutLine = Sprite::frame(1e6f, 3, {1, 1, 1, 0.35f});
@@ -369,10 +372,12 @@ PanelWin& buildWin(SceneObject& root, const ScreenOptions& options, GameScreens&
     muiTen.txtGold = &coinAmount(spinFace, "txtGold", {105, 0}, 50, {44});
     spinButton.button->bind(win, "EventSpin");
 
-    ButtonParts replay = button(root, "btnReplay", kCentre, {-200, -295}, {250, 80}, "REPLAY", {pal::kBlue, Icon::Arrow, 34});
+    ButtonParts replay =
+        button(root, "btnReplay", kCentre, {-200, -295}, {250, 80}, "REPLAY", {pal::kBlue, Icon::Arrow, 34});
     replay.icon->object().transform().setLocalEulerAngles({0, 0, 180});
     replay.button->bind(win, "ReloadLevel");
-    ButtonParts next = button(root, "btnNextLevel", kCentre, {150, -295}, {340, 86}, "NEXT LEVEL", {pal::kGreen, Icon::Play, 38});
+    ButtonParts next =
+        button(root, "btnNextLevel", kCentre, {150, -295}, {340, 86}, "NEXT LEVEL", {pal::kGreen, Icon::Play, 38});
     next.button->bind(win, "NextLevel");
     focusOnShow(root, next.button);
     return win;
@@ -391,12 +396,15 @@ PanelLose& buildLose(SceneObject& root) {
 
     monsterFace(root, "grubble", kCentre, {0, -10}, 150, {0.36f, 0.56f, 1.0f, 1});
 
-    ButtonParts skip = button(root, "btnSkipLevel", kCentre, {-190, -170}, {340, 100}, "SKIP LEVEL", {pal::kOrange, Icon::Video, 38});
+    ButtonParts skip =
+        button(root, "btnSkipLevel", kCentre, {-190, -170}, {340, 100}, "SKIP LEVEL", {pal::kOrange, Icon::Video, 38});
     skip.button->bind(lose, "SkipLevel");
-    ButtonParts booster = button(root, "btnItem", kCentre, {190, -170}, {340, 100}, "INVISIBLE", {pal::kPurple, Icon::Video, 38});
+    ButtonParts booster =
+        button(root, "btnItem", kCentre, {190, -170}, {340, 100}, "INVISIBLE", {pal::kPurple, Icon::Video, 38});
     booster.button->bind(lose, "Booster");
     lose.btnItem = booster.root;
-    ButtonParts replay = button(root, "btnReplay", kCentre, {0, -290}, {280, 84}, "REPLAY", {pal::kBlue, Icon::Arrow, 36});
+    ButtonParts replay =
+        button(root, "btnReplay", kCentre, {0, -290}, {280, 84}, "REPLAY", {pal::kBlue, Icon::Arrow, 36});
     replay.icon->object().transform().setLocalEulerAngles({0, 0, 180});
     replay.button->bind(lose, "ReloadLevel");
     focusOnShow(root, replay.button);
@@ -417,7 +425,8 @@ void buildHud(SceneObject& root, GameScreens& out) {
 
 SettingManager& buildSettings(SceneObject& root, GameScreens& out) {
     SettingManager& settings = root.addComponent<SettingManager>();
-    ButtonParts gear = button(root, "btnSetting", kTopLeft, {62, -52}, {84, 84}, "", {pal::kGlass, Icon::Settings, 30, 30, true});
+    ButtonParts gear =
+        button(root, "btnSetting", kTopLeft, {62, -52}, {84, 84}, "", {pal::kGlass, Icon::Settings, 30, 30, true});
     gear.face->sprite.color = {0.16f, 0.2f, 0.38f, 0.9f};
     gear.button->bind(settings, "ActiveSetting");
     out.settingsButton = gear.button;
@@ -428,7 +437,8 @@ SettingManager& buildSettings(SceneObject& root, GameScreens& out) {
     dimBackdrop(popup);
     SceneObject& box = card(popup, "card", kCentre, {0, 0}, {660, 540}, pal::kCard, 36);
     label(box, "title", kTop, {0, -52}, {600, 70}, "SETTINGS", inkText(52));
-    ButtonParts close = button(box, "btnClose", kTopRight, {-18, -18}, {76, 76}, "", {pal::kRed, Icon::Close, 30, 30, true});
+    ButtonParts close =
+        button(box, "btnClose", kTopRight, {-18, -18}, {76, 76}, "", {pal::kRed, Icon::Close, 30, 30, true});
     close.button->bind(settings, "ActiveSetting");
 
     struct Toggle {
@@ -442,8 +452,8 @@ SettingManager& buildSettings(SceneObject& root, GameScreens& out) {
         Icon iconOn, iconOff;
     };
     const Toggle toggles[] = {
-        {"btnVibrate", "VIBRATION", pal::kOrange, "SettingVibate", &settings.imgVibrate, &settings.rungOn, &settings.rungOff,
-         Icon::Vibration, Icon::VibrationOff},
+        {"btnVibrate", "VIBRATION", pal::kOrange, "SettingVibate", &settings.imgVibrate, &settings.rungOn,
+         &settings.rungOff, Icon::Vibration, Icon::VibrationOff},
         {"btnSound", "SOUND", pal::kBlue, "OnOffSound", &settings.imgSound, &settings.soundOn, &settings.soundOff,
          Icon::Sound, Icon::SoundOff},
         {"btnMusic", "MUSIC", pal::kPink, "OnOffMusic", &settings.imgMusic, &settings.musicOn, &settings.musicOff,
@@ -474,9 +484,11 @@ SettingManager& buildSettings(SceneObject& root, GameScreens& out) {
     settings.sliderSensitive = &s;
     settings.txtSensitive = &label(box, "txtSensitive", kCentre, {230, -96}, {100, 56}, "0", inkText(40));
 
-    ButtonParts removeAds = button(box, "btnRemoveAds", kBottom, {0, 72}, {360, 88}, "REMOVE ADS", {pal::kGreen, Icon::Video, 36});
-    SceneObject& cross = element(*removeAds.icon->object().parent(), "cross", kCentre,
-                                 removeAds.icon->object().getComponent<UiRect>()->anchoredPosition + Vec2{14, -14}, {30, 30});
+    ButtonParts removeAds =
+        button(box, "btnRemoveAds", kBottom, {0, 72}, {360, 88}, "REMOVE ADS", {pal::kGreen, Icon::Video, 36});
+    SceneObject& cross =
+        element(*removeAds.icon->object().parent(), "cross", kCentre,
+                removeAds.icon->object().getComponent<UiRect>()->anchoredPosition + Vec2{14, -14}, {30, 30});
     picture(cross, Sprite::circle(pal::kRed));
     picture(element(cross, "x", kCentre, {0, 0}, {20, 20}), Sprite::ofIcon(Icon::Cross, pal::kWhite));
     removeAds.button->bind(settings, "BuyRemoveAds");
@@ -521,7 +533,8 @@ GameScreens buildGameScreens(Game& game, SceneObject& canvasParent, GameManager&
 
 void registerScreens(ControlPanel& panel, const GameScreens& screens) {
     const std::array<SceneObject*, 4> roots = screens.panels();
-    for (int i = 0; i < 4; ++i) panel.allPanelGame.push_back({static_cast<TypePanel>(i), roots[static_cast<std::size_t>(i)]});
+    for (int i = 0; i < 4; ++i)
+        panel.allPanelGame.push_back({static_cast<TypePanel>(i), roots[static_cast<std::size_t>(i)]});
 }
 
 }  // namespace app::ui

@@ -60,11 +60,11 @@ struct GameScreens {
     platform::SceneObject* tutorialRoot = nullptr;  ///< the tutorial popup
     platform::SceneObject* settingRoot = nullptr;   ///< the settings button and popup
 
-    platform::Joystick* joystick = nullptr;     ///< the movement stick (also the match manager's)
-    platform::DragArea* lookArea = nullptr;     ///< drags to look, for the look camera
-    platform::TextLabel* txtLevel = nullptr;    ///< "LEVEL n" (also the level loader's)
-    platform::TextLabel* txtGold = nullptr;     ///< the gold counter (also the match manager's)
-    platform::Button* settingsButton = nullptr; ///< opens and closes the popup; the UI's cancel button
+    platform::Joystick* joystick = nullptr;      ///< the movement stick (also the match manager's)
+    platform::DragArea* lookArea = nullptr;      ///< drags to look, for the look camera
+    platform::TextLabel* txtLevel = nullptr;     ///< "LEVEL n" (also the level loader's)
+    platform::TextLabel* txtGold = nullptr;      ///< the gold counter (also the match manager's)
+    platform::Button* settingsButton = nullptr;  ///< opens and closes the popup; the UI's cancel button
 
     /// The four switcher screens, indexed by TypePanel.
     std::array<platform::SceneObject*, 4> panels() const { return {lobbyRoot, playRoot, winRoot, loseRoot}; }

@@ -96,8 +96,8 @@ ButtonParts button(SceneObject& parent, const std::string& name, Vec2 anchor, Ve
         const float left = style.icon != Icon::None ? h * 0.22f + h * 0.58f + h * 0.1f : h * 0.25f;
         const float right = h * 0.25f;
         const float width = size.x - left - right;
-        parts.text = &label(face, "text", kCentre, {-size.x * 0.5f + left + width * 0.5f, 0}, {width, h},
-                            text, {style.fontSize});
+        parts.text = &label(face, "text", kCentre, {-size.x * 0.5f + left + width * 0.5f, 0}, {width, h}, text,
+                            {style.fontSize});
     }
     return parts;
 }
@@ -125,15 +125,16 @@ SceneObject& hiderFigure(SceneObject& parent, const std::string& name, Vec2 anch
     return root;
 }
 
-SceneObject& monsterFace(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, float size, Color colour) {
+SceneObject& monsterFace(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, float size,
+                         Color colour) {
     const float s = size;
     SceneObject& root = element(parent, name, anchor, pos, {s, s});
     // Fur: tufts around a round body.
     constexpr int kTufts = 10;
     for (int i = 0; i < kTufts; ++i) {
         const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kTufts + 0.3f;
-        SceneObject& tuft = element(root, "tuft", kCentre, {std::cos(a) * s * 0.38f, std::sin(a) * s * 0.38f},
-                                    {s * 0.26f, s * 0.26f});
+        SceneObject& tuft =
+            element(root, "tuft", kCentre, {std::cos(a) * s * 0.38f, std::sin(a) * s * 0.38f}, {s * 0.26f, s * 0.26f});
         picture(tuft, Sprite::circle(shade(colour, 0.85f)));
     }
     SceneObject& body = element(root, "body", kCentre, {0, 0}, {s * 0.86f, s * 0.86f});
@@ -154,8 +155,8 @@ SceneObject& monsterFace(SceneObject& parent, const std::string& name, Vec2 anch
     return root;
 }
 
-SceneObject& lightCone(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, float radius,
-                       float degrees, float rollDegrees, Color colour) {
+SceneObject& lightCone(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, float radius, float degrees,
+                       float rollDegrees, Color colour) {
     SceneObject& root = element(parent, name, anchor, pos, {2 * radius, 2 * radius});
     root.transform().setLocalEulerAngles({0, 0, rollDegrees});
     // Two sweeps from 12 o'clock, one each way, centre the slice on the element's up.

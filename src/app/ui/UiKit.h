@@ -17,7 +17,7 @@
 namespace app::ui {
 
 namespace palette {
-inline constexpr platform::Color kInk{0.13f, 0.15f, 0.27f, 1};        ///< text on cards, outlines
+inline constexpr platform::Color kInk{0.13f, 0.15f, 0.27f, 1};  ///< text on cards, outlines
 inline constexpr platform::Color kWhite{1, 1, 1, 1};
 inline constexpr platform::Color kCard{1, 1, 1, 0.96f};
 inline constexpr platform::Color kGlass{0.10f, 0.12f, 0.24f, 0.62f};  ///< dark pills over the scene
@@ -30,7 +30,7 @@ inline constexpr platform::Color kPurple{0.58f, 0.40f, 0.95f, 1};
 inline constexpr platform::Color kGold{1.0f, 0.80f, 0.18f, 1};
 inline constexpr platform::Color kRed{0.94f, 0.28f, 0.30f, 1};
 inline constexpr platform::Color kGrass{0.62f, 0.86f, 0.52f, 1};
-inline constexpr platform::Color kHider{1.0f, 0.80f, 0.25f, 1};       ///< the worker figures' yellow
+inline constexpr platform::Color kHider{1.0f, 0.80f, 0.25f, 1};  ///< the worker figures' yellow
 }  // namespace palette
 
 /// `c` darker by `k` (0 black, 1 unchanged).

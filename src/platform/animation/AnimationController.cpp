@@ -23,8 +23,7 @@ SceneObject* findPart(SceneObject& root, const std::string& name) {
 }  // namespace
 
 AnimationController::AnimationController(const AnimationController& other)
-    : Behaviour(other), graph_(other.graph_), speed_(other.speed_), unscaled_(other.unscaled_),
-      values_(other.values_) {
+    : Behaviour(other), graph_(other.graph_), speed_(other.speed_), unscaled_(other.unscaled_), values_(other.values_) {
     if (graph_) pose_ = target_ = blendFrom_ = Pose(graph_->parts());
 }
 
@@ -85,7 +84,8 @@ int AnimationController::parameter(std::string_view name, ParameterKind kind, co
 }
 
 void AnimationController::setBool(std::string_view name, bool value) {
-    if (const int p = parameter(name, ParameterKind::Bool, "bool"); p >= 0) values_[static_cast<std::size_t>(p)].flag = value;
+    if (const int p = parameter(name, ParameterKind::Bool, "bool"); p >= 0)
+        values_[static_cast<std::size_t>(p)].flag = value;
 }
 
 bool AnimationController::getBool(std::string_view name) const {
@@ -224,7 +224,8 @@ bool AnimationController::tryTransitions() {
             if (t.exitTime && normalisedTime() < *t.exitTime) continue;
             if (!holds(t)) continue;
             for (const TransitionCondition& c : t.conditions)
-                if (c.test == TransitionCondition::Test::TriggerSet) values_[static_cast<std::size_t>(c.parameter)].flag = false;
+                if (c.test == TransitionCondition::Test::TriggerSet)
+                    values_[static_cast<std::size_t>(c.parameter)].flag = false;
             enter(t.to, t.blend);
             return true;
         }

@@ -113,9 +113,9 @@ private:
     // Playback.
     bool started_ = false;
     int state_ = -1;
-    double time_ = 0;            // clip seconds played in the current state
-    bool fresh_ = true;          // the state's events at its entry time are still to be sent
-    std::uint64_t generation_ = 0;  // counts state entries
+    double time_ = 0;                       // clip seconds played in the current state
+    bool fresh_ = true;                     // the state's events at its entry time are still to be sent
+    std::uint64_t generation_ = 0;          // counts state entries
     float blendLeft_ = 0, blendTotal_ = 0;  // [s]
     Pose pose_, target_, blendFrom_;
     std::vector<PartBinding> parts_;  // one per graph part

@@ -24,8 +24,10 @@ AnimationGraph& AnimationGraph::addState(std::string name, AnimationClip clip, f
 
 void AnimationGraph::setDefaultState(std::string_view name) {
     const int s = findState(name);
-    if (s < 0) problems_.push_back("default state \"" + std::string(name) + "\" does not exist");
-    else defaultState_ = s;
+    if (s < 0)
+        problems_.push_back("default state \"" + std::string(name) + "\" does not exist");
+    else
+        defaultState_ = s;
 }
 
 AnimationGraph::TransitionBuilder AnimationGraph::addTransition(std::string_view from, std::string_view to) {
@@ -92,8 +94,7 @@ int AnimationGraph::findState(std::string_view name) const {
 // ---- transition builder ---------------------------------------------------------------------
 
 AnimationGraph::TransitionBuilder& AnimationGraph::TransitionBuilder::add(std::string_view parameter,
-                                                                          ParameterKind kind,
-                                                                          TransitionCondition c) {
+                                                                          ParameterKind kind, TransitionCondition c) {
     c.parameter = graph_.declare(parameter, kind);
     graph_.transitions_[index_].conditions.push_back(c);
     return *this;

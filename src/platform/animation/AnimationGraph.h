@@ -27,9 +27,9 @@ enum class ParameterKind { Bool, Trigger, Float, Integer };
 struct AnimationParameter {
     std::string name;
     ParameterKind kind;
-    float defaultNumber = 0;  // floats
-    int defaultInteger = 0;   // integers
-    bool defaultFlag = false; // bools
+    float defaultNumber = 0;   // floats
+    int defaultInteger = 0;    // integers
+    bool defaultFlag = false;  // bools
 };
 
 struct TransitionCondition {
@@ -41,19 +41,19 @@ struct TransitionCondition {
 };
 
 struct AnimationTransition {
-    int from = -1;                    ///< state index; -1 is "any state"
+    int from = -1;  ///< state index; -1 is "any state"
     int to = -1;
     std::vector<TransitionCondition> conditions;  ///< all must hold
-    std::optional<float> exitTime;    ///< also waits until the state's normalised time reaches it
-    float blend = 0.1f;               ///< cross-fade [s]
-    bool allowSelf = false;           ///< any-state transitions may re-enter their own target
+    std::optional<float> exitTime;                ///< also waits until the state's normalised time reaches it
+    float blend = 0.1f;                           ///< cross-fade [s]
+    bool allowSelf = false;                       ///< any-state transitions may re-enter their own target
 };
 
 struct AnimationState {
     std::string name;
     AnimationClip clip;
-    float speed = 1;               ///< playback rate of the clip in this state
-    std::vector<int> trackParts;   ///< per clip track, its index into AnimationGraph::parts()
+    float speed = 1;              ///< playback rate of the clip in this state
+    std::vector<int> trackParts;  ///< per clip track, its index into AnimationGraph::parts()
 };
 
 class AnimationGraph {

@@ -122,8 +122,10 @@ AnimationClip AnimationLibrary::handsIdle(const HandParts& p) {
 
 AnimationClip AnimationLibrary::handsRun(const HandParts& p) {
     AnimationClip c("Run", 0.6f, true);
-    c.track(p.left, Channel::OffsetY, Curve({{0, -0.02f}, {0.25f, 0.02f}, {0.5f, -0.02f}, {0.75f, 0.02f}, {1, -0.02f}}));
-    c.track(p.right, Channel::OffsetY, Curve({{0, 0.02f}, {0.25f, -0.02f}, {0.5f, 0.02f}, {0.75f, -0.02f}, {1, 0.02f}}));
+    c.track(p.left, Channel::OffsetY,
+            Curve({{0, -0.02f}, {0.25f, 0.02f}, {0.5f, -0.02f}, {0.75f, 0.02f}, {1, -0.02f}}));
+    c.track(p.right, Channel::OffsetY,
+            Curve({{0, 0.02f}, {0.25f, -0.02f}, {0.5f, 0.02f}, {0.75f, -0.02f}, {1, 0.02f}}));
     c.track(p.left, Channel::Pitch, swing(12, -12));
     c.track(p.right, Channel::Pitch, swing(-12, 12));
     return c;
@@ -165,7 +167,8 @@ AnimationClip AnimationLibrary::needleSwing(const std::string& needle, std::vect
               [](const NeedleSector& a, const NeedleSector& b) { return a.fromDegrees < b.fromDegrees; });
     const float low = sectors.front().fromDegrees;
     float high = low;
-    for (const NeedleSector& s : sectors) high = std::max(high, s.toDegrees);
+    for (const NeedleSector& s : sectors)
+        high = std::max(high, s.toDegrees);
     const Curve angle({{0, low}, {0.5f, high}, {1, low}});
     c.track(needle, Channel::Roll, angle);
 

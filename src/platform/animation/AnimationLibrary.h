@@ -74,7 +74,7 @@ public:
     // ---- first-person hands ----
     static AnimationClip handsIdle(const HandParts& parts);
     static AnimationClip handsRun(const HandParts& parts);
-    static AnimationClip revival(const HandParts& parts);          ///< reach forward, "HandRivival"
+    static AnimationClip revival(const HandParts& parts);  ///< reach forward, "HandRivival"
     /// States Idle, Run, Revival: "Run" as for figures, the trigger "Revival" reaches once.
     static std::shared_ptr<const AnimationGraph> hands(const HandParts& parts);
 

@@ -37,7 +37,8 @@ float Curve::evaluate(float t) const {
 
 Curve Curve::scaled(float factor) const {
     Curve c = *this;
-    for (auto& k : c.keys_) k.value *= factor;
+    for (auto& k : c.keys_)
+        k.value *= factor;
     return c;
 }
 

@@ -15,7 +15,9 @@ public:
     int sampleRate() const { return sampleRate_; }
     const std::vector<float>& samples() const { return samples_; }
     /// [s]
-    float length() const { return sampleRate_ > 0 ? static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_) : 0.0f; }
+    float length() const {
+        return sampleRate_ > 0 ? static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_) : 0.0f;
+    }
     /// The largest absolute sample.
     float peak() const;
     /// Root mean square of the samples.

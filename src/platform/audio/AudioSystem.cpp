@@ -67,7 +67,8 @@ void* AudioSystem::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
         const auto s = static_cast<std::int16_t>(std::lround(std::clamp(src[j], -1.0f, 1.0f) * 32767.0f));
         c.pcm[2 * i] = c.pcm[2 * i + 1] = s;
     }
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * sizeof(std::int16_t)));
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
+                                static_cast<Uint32>(c.pcm.size() * sizeof(std::int16_t)));
     void* chunk = c.chunk;
     chunks_[clip.get()] = std::move(c);  // the vector's buffer moves with it, the chunk still points at it
     return chunk;
@@ -116,11 +117,13 @@ void AudioSystem::stop(Voice voice) {
 }
 
 void AudioSystem::pause(Voice voice) {
-    if (Playing* p = find(voice); p && channelOwner_[static_cast<std::size_t>(p->mixChannel)] == voice) Mix_Pause(p->mixChannel);
+    if (Playing* p = find(voice); p && channelOwner_[static_cast<std::size_t>(p->mixChannel)] == voice)
+        Mix_Pause(p->mixChannel);
 }
 
 void AudioSystem::resume(Voice voice) {
-    if (Playing* p = find(voice); p && channelOwner_[static_cast<std::size_t>(p->mixChannel)] == voice) Mix_Resume(p->mixChannel);
+    if (Playing* p = find(voice); p && channelOwner_[static_cast<std::size_t>(p->mixChannel)] == voice)
+        Mix_Resume(p->mixChannel);
 }
 
 void AudioSystem::setVoiceVolume(Voice voice, float volume) {

@@ -63,7 +63,7 @@ private:
     float music_ = 1, effects_ = 1;
     Voice next_ = 1;
     std::vector<Playing> playing_;
-    std::vector<Voice> channelOwner_;   // by mixer channel
+    std::vector<Voice> channelOwner_;  // by mixer channel
     std::map<const AudioClip*, Cached> chunks_;
 };
 

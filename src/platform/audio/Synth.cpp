@@ -11,16 +11,19 @@ constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 
 float envelopeAt(const Envelope& e, float t, float duration) {
     float level;
-    if (t < e.attack) level = e.attack > 0 ? t / e.attack : 1.0f;
-    else if (t < e.attack + e.decay) level = 1.0f - (1.0f - e.sustain) * (t - e.attack) / std::max(1e-6f, e.decay);
-    else level = e.sustain;
+    if (t < e.attack)
+        level = e.attack > 0 ? t / e.attack : 1.0f;
+    else if (t < e.attack + e.decay)
+        level = 1.0f - (1.0f - e.sustain) * (t - e.attack) / std::max(1e-6f, e.decay);
+    else
+        level = e.sustain;
     if (t >= duration) {
         // The release falls from whatever level the note had reached when it ended.
         const float held = t - duration;
         const float start = duration < e.attack ? (e.attack > 0 ? duration / e.attack : 1.0f)
-                          : duration < e.attack + e.decay
-                              ? 1.0f - (1.0f - e.sustain) * (duration - e.attack) / std::max(1e-6f, e.decay)
-                              : e.sustain;
+                            : duration < e.attack + e.decay
+                                ? 1.0f - (1.0f - e.sustain) * (duration - e.attack) / std::max(1e-6f, e.decay)
+                                : e.sustain;
         level = e.release > 0 ? start * std::max(0.0f, 1.0f - held / e.release) : 0.0f;
     }
     return level;
@@ -62,8 +65,10 @@ void Track::add(const Note& n, float at) {
     const auto size = static_cast<std::int64_t>(buf_.size());
     for (std::int64_t i = 0; i < count; ++i) {
         std::int64_t idx = first + i;
-        if (looping_) idx %= size;
-        else if (idx >= size) break;
+        if (looping_)
+            idx %= size;
+        else if (idx >= size)
+            break;
         if (idx < 0) continue;
         const float t = static_cast<float>(i) * dt;
         const float k = std::min(1.0f, t / std::max(1e-6f, n.duration));
@@ -81,9 +86,11 @@ void Track::add(const Note& n, float at) {
 
 std::shared_ptr<const AudioClip> Track::finish(std::string name, float peak) {
     float p = 0;
-    for (float s : buf_) p = std::max(p, std::fabs(s));
+    for (float s : buf_)
+        p = std::max(p, std::fabs(s));
     if (p > 0)
-        for (float& s : buf_) s *= peak / p;
+        for (float& s : buf_)
+            s *= peak / p;
     return std::make_shared<const AudioClip>(std::move(name), rate_, std::move(buf_));
 }
 

@@ -15,24 +15,24 @@ namespace platform::synth {
 enum class Wave { Sine, Square, Triangle, Saw, Noise };
 
 struct Envelope {
-    float attack = 0.005f;   ///< [s]
-    float decay = 0.05f;     ///< [s]
-    float sustain = 0.7f;    ///< level held until the release [0, 1]
-    float release = 0.05f;   ///< [s], after the note's duration
+    float attack = 0.005f;  ///< [s]
+    float decay = 0.05f;    ///< [s]
+    float sustain = 0.7f;   ///< level held until the release [0, 1]
+    float release = 0.05f;  ///< [s], after the note's duration
 };
 
 struct Note {
     Wave wave = Wave::Sine;
-    float frequency = 440;        ///< at the start [Hz]
-    float frequencyEnd = 0;       ///< at the end of the duration; 0 keeps the start [Hz]
-    float duration = 0.2f;        ///< until the release begins [s]
-    float volume = 0.5f;          ///< peak level [0, 1]
+    float frequency = 440;   ///< at the start [Hz]
+    float frequencyEnd = 0;  ///< at the end of the duration; 0 keeps the start [Hz]
+    float duration = 0.2f;   ///< until the release begins [s]
+    float volume = 0.5f;     ///< peak level [0, 1]
     Envelope envelope;
-    float duty = 0.5f;            ///< square only, fraction of the period high
-    float vibratoDepth = 0;       ///< fraction of the frequency
-    float vibratoRate = 5;        ///< [Hz]
-    float lowPass = 0;            ///< cut-off of a one-pole low-pass; 0 for none [Hz]
-    float harmonic = 0;           ///< level of an added octave above (bells, organs) [0, 1]
+    float duty = 0.5f;       ///< square only, fraction of the period high
+    float vibratoDepth = 0;  ///< fraction of the frequency
+    float vibratoRate = 5;   ///< [Hz]
+    float lowPass = 0;       ///< cut-off of a one-pole low-pass; 0 for none [Hz]
+    float harmonic = 0;      ///< level of an added octave above (bells, organs) [0, 1]
 };
 
 /// MIDI note number to frequency (69 is A4, 440 Hz).

@@ -51,9 +51,7 @@ void Component::invokeRepeating(std::string_view operation, float delay, float p
 
 void Component::cancelInvoke(std::string_view operation) { game().invoker().cancel(this, operation); }
 void Component::cancelInvoke() { game().invoker().cancelAll(this); }
-bool Component::isInvoking(std::string_view operation) const {
-    return game().invoker().isScheduled(this, operation);
-}
+bool Component::isInvoking(std::string_view operation) const { return game().invoker().isScheduled(this, operation); }
 
 bool Component::callOperation(std::string_view name, const OpArg& arg) {
     const OperationTable* table = operations();

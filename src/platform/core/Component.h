@@ -120,7 +120,7 @@ private:
 
     SceneObject* object_ = nullptr;
     std::shared_ptr<LifeBlock> life_;
-    std::uint64_t sequence_ = 0;   // creation order, the tie-break of execution order
+    std::uint64_t sequence_ = 0;  // creation order, the tie-break of execution order
     bool enabled_ = true;
     bool created_ = false;
     bool active_ = false;
@@ -159,27 +159,35 @@ template <class D, class Base = Component> class Behaviour : public Base {
 
 public:
     const char* className() const override {
-        if constexpr (requires { D::kClassName; }) return D::kClassName;
-        else return typeid(D).name();
+        if constexpr (requires { D::kClassName; })
+            return D::kClassName;
+        else
+            return typeid(D).name();
     }
-    std::unique_ptr<Component> clone() const override {
-        return std::make_unique<D>(static_cast<const D&>(*this));
-    }
+    std::unique_ptr<Component> clone() const override { return std::make_unique<D>(static_cast<const D&>(*this)); }
     const OperationTable* operations() const override {
-        if constexpr (requires { D::operationTable(); }) return &D::operationTable();
-        else return nullptr;
+        if constexpr (requires { D::operationTable(); })
+            return &D::operationTable();
+        else
+            return nullptr;
     }
     int executionOrder() const override {
-        if constexpr (requires { D::kExecutionOrder; }) return D::kExecutionOrder;
-        else return 0;
+        if constexpr (requires { D::kExecutionOrder; })
+            return D::kExecutionOrder;
+        else
+            return 0;
     }
-    bool hasUpdate() const override { return requires(D& d) { d.update(); }; }
-    bool hasLateUpdate() const override { return requires(D& d) { d.lateUpdate(); }; }
+    bool hasUpdate() const override {
+        return requires(D & d) { d.update(); };
+    }
+    bool hasLateUpdate() const override {
+        return requires(D & d) { d.lateUpdate(); };
+    }
     void runUpdate() override {
-        if constexpr (requires(D& d) { d.update(); }) static_cast<D*>(this)->update();
+        if constexpr (requires(D & d) { d.update(); }) static_cast<D*>(this)->update();
     }
     void runLateUpdate() override {
-        if constexpr (requires(D& d) { d.lateUpdate(); }) static_cast<D*>(this)->lateUpdate();
+        if constexpr (requires(D & d) { d.lateUpdate(); }) static_cast<D*>(this)->lateUpdate();
     }
 
 protected:

@@ -36,7 +36,8 @@ void Event::removeAll(const void* owner) {
 }
 
 void Event::clear() {
-    for (auto& e : handlers_) e.slot->removed = true;
+    for (auto& e : handlers_)
+        e.slot->removed = true;
     handlers_.clear();
 }
 
@@ -44,7 +45,8 @@ void Event::raise() const {
     if (handlers_.empty()) return;
     std::vector<std::shared_ptr<Slot>> snapshot;
     snapshot.reserve(handlers_.size());
-    for (const auto& e : handlers_) snapshot.push_back(e.slot);
+    for (const auto& e : handlers_)
+        snapshot.push_back(e.slot);
     for (const auto& slot : snapshot) {
         if (!slot->removed) slot->fn();
     }

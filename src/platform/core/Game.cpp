@@ -33,8 +33,8 @@ Game::Game(GameOptions options)
     } else {
         prefs_ = PreferenceStore::inMemory();
     }
-    resources_ = std::make_unique<Resources>(
-        *this, options_.assetsDir.empty() ? Resources::findAssetsDir() : options_.assetsDir);
+    resources_ = std::make_unique<Resources>(*this, options_.assetsDir.empty() ? Resources::findAssetsDir()
+                                                                               : options_.assetsDir);
     scenes_ = std::make_unique<SceneManager>(*this);
     routines_ = std::make_unique<RoutineRunner>(*this);
     invoker_ = std::make_unique<Invoker>(*this);
@@ -182,7 +182,8 @@ SceneObject& Game::instantiate(const SceneObject& source, SceneObject* parent) {
         return it == components.end() ? nullptr : it->second;
     };
     // Redirect while no Ref of the copy can move: the copy is complete and not yet running.
-    for (auto& fix : ctx.fixups) fix(ctx);
+    for (auto& fix : ctx.fixups)
+        fix(ctx);
 
     SceneObject& ref = *copy;
     if (parent) {
@@ -214,8 +215,10 @@ void Game::refresh(SceneObject& o) {
     const bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : o.sceneRoot_;
     o.activeInHierarchy_ = o.activeSelf_ && parentActive && !o.destroyed_;
     // Index loops: callbacks may add components or children.
-    for (std::size_t i = 0; i < o.components_.size(); ++i) updateComponentState(*o.components_[i]);
-    for (std::size_t i = 0; i < o.children_.size(); ++i) refresh(*o.children_[i]);
+    for (std::size_t i = 0; i < o.components_.size(); ++i)
+        updateComponentState(*o.components_[i]);
+    for (std::size_t i = 0; i < o.children_.size(); ++i)
+        refresh(*o.children_[i]);
 }
 
 void Game::endBatch() {
@@ -372,7 +375,8 @@ void Game::drainPosted() {
         std::lock_guard lock(postedMutex_);
         work.swap(posted_);
     }
-    for (auto& fn : work) fn();
+    for (auto& fn : work)
+        fn();
 }
 
 // ---- destroys -------------------------------------------------------------------------------
@@ -389,7 +393,8 @@ void Game::processDestroys() {
 
 void Game::markDestroyed(SceneObject& o) {
     o.destroyed_ = true;
-    for (auto& ch : o.children_) markDestroyed(*ch);
+    for (auto& ch : o.children_)
+        markDestroyed(*ch);
 }
 
 void Game::destroyNow(SceneObject& o) {
@@ -409,7 +414,8 @@ void Game::destroyNow(SceneObject& o) {
             c->destroyed_ = true;
             c->life_->alive = false;
         }
-        for (auto& ch : x.children_) finalise(*ch);
+        for (auto& ch : x.children_)
+            finalise(*ch);
         x.life_->alive = false;
     };
     finalise(o);
@@ -436,7 +442,8 @@ void Game::unloadSceneRoots() {
     std::vector<SceneObject*> doomed;
     for (auto& r : roots_)
         if (!r->kept_) doomed.push_back(r.get());
-    for (SceneObject* o : doomed) destroyNow(*o);
+    for (SceneObject* o : doomed)
+        destroyNow(*o);
 }
 
 void Game::adoptRoots(std::vector<std::unique_ptr<SceneObject>>& staged) {
@@ -448,7 +455,8 @@ void Game::adoptRoots(std::vector<std::unique_ptr<SceneObject>>& staged) {
         roots_.push_back(std::move(r));
     }
     staged.clear();
-    for (SceneObject* o : adopted) refresh(*o);
+    for (SceneObject* o : adopted)
+        refresh(*o);
     endBatch();
 }
 

@@ -80,8 +80,10 @@ public:
     template <class T> T& slot() {
         if (T* t = findSlot<T>()) return *t;
         std::unique_ptr<T> made;
-        if constexpr (std::is_constructible_v<T, Game&>) made = std::make_unique<T>(*this);
-        else made = std::make_unique<T>();
+        if constexpr (std::is_constructible_v<T, Game&>)
+            made = std::make_unique<T>(*this);
+        else
+            made = std::make_unique<T>();
         T& ref = *made;
         const std::size_t index = slotIndex<T>();
         if (slotByIndex_.size() <= index) slotByIndex_.resize(index + 1, nullptr);

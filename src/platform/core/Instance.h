@@ -7,9 +7,7 @@
 
 namespace platform {
 
-template <class T> struct InstanceSlot {
-    Ref<T> value;
-};
+template <class T> struct InstanceSlot { Ref<T> value; };
 
 template <class T> T* instanceOf(Game& game) { return game.slot<InstanceSlot<T>>().value.get(); }
 template <class T> void setInstance(Game& game, T* value) { game.slot<InstanceSlot<T>>().value = value; }

@@ -27,9 +27,8 @@ void Invoker::cancelAll(Component* owner) {
 }
 
 bool Invoker::isScheduled(const Component* owner, std::string_view operation) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return !e.cancelled && e.owner == owner && e.operation == operation;
-    });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return !e.cancelled && e.owner == owner && e.operation == operation; });
 }
 
 std::size_t Invoker::count() const {
@@ -49,8 +48,10 @@ void Invoker::tick() {
         if (it == entries_.end() || it->cancelled) continue;
         Component* owner = it->owner;
         const std::string operation = it->operation;
-        if (it->period > 0) it->due += it->period;
-        else it->cancelled = true;
+        if (it->period > 0)
+            it->due += it->period;
+        else
+            it->cancelled = true;
         if (!owner->callOperation(operation)) {
             game_.log().warn("{}: no operation named \"{}\" to call", owner->className(), operation);
             cancel(owner, operation);

@@ -31,8 +31,8 @@ private:
         std::uint64_t id;
         Component* owner;
         std::string operation;
-        double due;     // game time [s]
-        float period;   // [s]; 0 for a single call
+        double due;    // game time [s]
+        float period;  // [s]; 0 for a single call
         bool cancelled;
     };
     Game& game_;

@@ -44,7 +44,8 @@ void Log::openFile(const std::filesystem::path& file) {
 std::vector<std::string> Log::recentLines() const {
     std::vector<std::string> out;
     if (recent_.size() < keepRecent_) return recent_;
-    for (std::size_t i = 0; i < recent_.size(); ++i) out.push_back(recent_[(next_ + i) % recent_.size()]);
+    for (std::size_t i = 0; i < recent_.size(); ++i)
+        out.push_back(recent_[(next_ + i) % recent_.size()]);
     return out;
 }
 

@@ -20,10 +20,10 @@ namespace platform {
 class Log {
 public:
     struct Options {
-        bool console = true;               ///< also write warnings and errors to stderr
-        bool consoleInfo = false;          ///< and the info lines too
-        std::filesystem::path file;        ///< empty: no file sink
-        std::size_t keepRecent = 64;       ///< lines kept in memory for tests and the debug overlay
+        bool console = true;          ///< also write warnings and errors to stderr
+        bool consoleInfo = false;     ///< and the info lines too
+        std::filesystem::path file;   ///< empty: no file sink
+        std::size_t keepRecent = 64;  ///< lines kept in memory for tests and the debug overlay
     };
 
     explicit Log(const Options& options);

@@ -32,8 +32,7 @@ template <class D> struct Op {
     Op(const char* n, void (D::*m)()) : name(n), fn([m](D& d, const OpArg&) { (d.*m)(); }) {}
     Op(const char* n, void (D::*m)(int))
         : name(n), fn([m](D& d, const OpArg& a) { (d.*m)(std::holds_alternative<int>(a) ? std::get<int>(a) : 0); }) {}
-    Op(const char* n, void (D::*m)(float))
-        : name(n), fn([m](D& d, const OpArg& a) { (d.*m)(asFloat(a)); }) {}
+    Op(const char* n, void (D::*m)(float)) : name(n), fn([m](D& d, const OpArg& a) { (d.*m)(asFloat(a)); }) {}
     Op(const char* n, void (D::*m)(bool))
         : name(n), fn([m](D& d, const OpArg& a) { (d.*m)(std::holds_alternative<int>(a) && std::get<int>(a) != 0); }) {}
     Op(const char* n, Fn f) : name(n), fn(std::move(f)) {}

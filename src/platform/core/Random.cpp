@@ -24,7 +24,8 @@ int Random::range(int a, int b) {
     // Rejection keeps every value equally likely.
     const std::uint32_t limit = static_cast<std::uint32_t>(-span) % span;
     std::uint32_t r;
-    do r = next();
+    do
+        r = next();
     while (r < limit);
     return static_cast<int>(static_cast<std::int64_t>(a) + r % span);
 }

@@ -41,8 +41,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) { reset(target); }
     Ref(T& target) { reset(&target); }
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : ptr_(other.get()), block_(other.ptr_ ? other.block_ : nullptr) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> Ref(const Ref<U>& other)
+        : ptr_(other.get()), block_(other.ptr_ ? other.block_ : nullptr) {}
 
     Ref(const Ref& other) : ptr_(other.ptr_), block_(other.block_) { registerForClone(); }
     Ref& operator=(const Ref& other) {

@@ -151,8 +151,7 @@ void RoutineRunner::stopAll(Component* owner) {
 }
 
 bool RoutineRunner::isRunning(RoutineHandle h) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [h](const auto& e) { return e->id == h.id && !e->stopped; });
+    return std::any_of(entries_.begin(), entries_.end(), [h](const auto& e) { return e->id == h.id && !e->stopped; });
 }
 
 std::size_t RoutineRunner::count() const {
@@ -169,8 +168,10 @@ void RoutineRunner::tick() {
         RoutineEntry& e = *entries_[i];
         if (e.stopped || now < e.wakeFrame) continue;
         bool due = true;
-        if (e.wake == RoutineEntry::Wake::Time) due = t + kTimeEpsilon >= e.wakeTime;
-        else if (e.wake == RoutineEntry::Wake::Condition) due = e.condition && e.condition();
+        if (e.wake == RoutineEntry::Wake::Time)
+            due = t + kTimeEpsilon >= e.wakeTime;
+        else if (e.wake == RoutineEntry::Wake::Condition)
+            due = e.condition && e.condition();
         if (due) {
             e.condition = nullptr;
             resume(e);

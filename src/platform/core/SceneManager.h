@@ -19,8 +19,8 @@ class SceneObject;
 /// Progress of a background scene load.
 struct SceneLoad {
     std::string scene;
-    float progress = 0;             ///< 0.9 while activation is held, 1 when done
-    bool allowActivation = true;    ///< set false at once to hold the staged scene
+    float progress = 0;           ///< 0.9 while activation is held, 1 when done
+    bool allowActivation = true;  ///< set false at once to hold the staged scene
     bool isDone = false;
 };
 

@@ -55,13 +55,15 @@ SceneObject* SceneObject::find(std::string_view path) const {
 
 SceneObject& SceneObject::root() {
     SceneObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return *o;
 }
 
 bool SceneObject::inScene() const {
     const SceneObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o->sceneRoot_;
 }
 
@@ -103,8 +105,8 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
         transform_.setRotation(worldRot);
         const Vec3 ps = parent ? parent->transform_.lossyScale() : Vec3{1};
         auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
-        transform_.setLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
-                                  safeDiv(worldScale.z, ps.z)});
+        transform_.setLocalScale(
+            {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
     game_->refresh(*this);
 }
@@ -128,8 +130,10 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
     c->sequence_ = game_->nextSequence();
     Component& ref = *c;
     components_.push_back(std::move(c));
-    if (!game_->batching()) game_->updateComponentState(ref);
-    else game_->refresh(*this);
+    if (!game_->batching())
+        game_->updateComponentState(ref);
+    else
+        game_->refresh(*this);
 }
 
 bool SceneObject::sendOperation(std::string_view name, const OpArg& arg) {

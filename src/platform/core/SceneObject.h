@@ -121,7 +121,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool sceneRoot_ = false;   // a root of the live scene (not a template or a staged scene)
+    bool sceneRoot_ = false;  // a root of the live scene (not a template or a staged scene)
     bool kept_ = false;
     bool destroyQueued_ = false;
     bool destroyed_ = false;

@@ -17,13 +17,14 @@ void Transform::markDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
     ++poseVersion_;
-    for (int i = 0; i < object_->childCount(); ++i) object_->child(i).transform().markDirty();
+    for (int i = 0; i < object_->childCount(); ++i)
+        object_->child(i).transform().markDirty();
 }
 
 void Transform::refreshWorld() const {
     if (!worldDirty_) return;
-    const Mat4 local = glm::translate(Mat4{1}, localPosition_) * glm::mat4_cast(localRotation_) *
-                       glm::scale(Mat4{1}, localScale_);
+    const Mat4 local =
+        glm::translate(Mat4{1}, localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4{1}, localScale_);
     if (const Transform* p = parent()) {
         p->refreshWorld();
         world_ = p->world_ * local;

@@ -56,7 +56,10 @@ public:
     void setPosition(Vec3 p);
     void setRotation(Quat q);
     void setEulerAngles(Vec3 degrees) { setRotation(math::euler(degrees)); }
-    void setPositionAndRotation(Vec3 p, Quat q) { setPosition(p); setRotation(q); }
+    void setPositionAndRotation(Vec3 p, Quat q) {
+        setPosition(p);
+        setRotation(q);
+    }
 
     /// Changes whenever the world pose may have changed (this pose or one up the chain was
     /// set): a reader that kept the pose with its version reads it again only when this moves.

@@ -27,12 +27,14 @@ void Haptics::vibrate(const std::vector<std::int64_t>& pattern, int repeat) {
     cancel();
     if (pattern.empty() || repeat >= static_cast<int>(pattern.size())) return;
     pattern_ = pattern;
-    for (auto& d : pattern_) d = std::max<std::int64_t>(0, d);
+    for (auto& d : pattern_)
+        d = std::max<std::int64_t>(0, d);
     repeat_ = repeat;
     // A repeating part of zero length would never end: it plays once instead.
     if (repeat_ >= 0) {
         std::int64_t cycle = 0;
-        for (std::size_t i = static_cast<std::size_t>(repeat_); i < pattern_.size(); ++i) cycle += pattern_[i];
+        for (std::size_t i = static_cast<std::size_t>(repeat_); i < pattern_.size(); ++i)
+            cycle += pattern_[i];
         if (cycle == 0) repeat_ = -1;
     }
     segment_ = 0;

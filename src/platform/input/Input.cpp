@@ -158,14 +158,15 @@ void Input::handleEvent(const SDL_Event& ev) {
             if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse pretending to touch
             const Vec2 p{ev.tfinger.x * screen_.x, (1.0f - ev.tfinger.y) * screen_.y};
             const std::pair<std::int64_t, std::int64_t> key{ev.tfinger.touchId, ev.tfinger.fingerId};
-            if (ev.type == SDL_FINGERDOWN) queueFingerDown(key, p);
-            else if (ev.type == SDL_FINGERMOTION) queueFingerMove(key, p);
-            else queueFingerUp(key, p);
+            if (ev.type == SDL_FINGERDOWN)
+                queueFingerDown(key, p);
+            else if (ev.type == SDL_FINGERMOTION)
+                queueFingerMove(key, p);
+            else
+                queueFingerUp(key, p);
             return;
         }
-        case SDL_CONTROLLERDEVICEADDED:
-            openController(ev.cdevice.which);
-            return;
+        case SDL_CONTROLLERDEVICEADDED: openController(ev.cdevice.which); return;
         case SDL_CONTROLLERDEVICEREMOVED:
             for (auto& o : opened_)
                 if (o.instance == ev.cdevice.which) disconnectGamepad(o.pad);
@@ -194,8 +195,7 @@ void Input::handleEvent(const SDL_Event& ev) {
                 queue_.push_back(e);
             }
             return;
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -255,7 +255,9 @@ void Input::queueMouseButton(MouseButton button, bool down, Vec2 position) {
 }
 
 void Input::injectMouseMove(Vec2 position) { queueMouseMove(position); }
-void Input::injectMouseButton(MouseButton button, bool down, Vec2 position) { queueMouseButton(button, down, position); }
+void Input::injectMouseButton(MouseButton button, bool down, Vec2 position) {
+    queueMouseButton(button, down, position);
+}
 void Input::injectClick(Vec2 position) {
     queueMouseButton(MouseButton::Left, true, position);
     queueMouseButton(MouseButton::Left, false, position);
@@ -318,7 +320,9 @@ void Input::queueFingerUp(std::pair<std::int64_t, std::int64_t> key, Vec2 positi
     fingerIds_.erase(it);
 }
 
-PointerId Input::injectFingerDown(int finger, Vec2 position) { return queueFingerDown({kInjectedTouch, finger}, position); }
+PointerId Input::injectFingerDown(int finger, Vec2 position) {
+    return queueFingerDown({kInjectedTouch, finger}, position);
+}
 void Input::injectFingerMove(int finger, Vec2 position) { queueFingerMove({kInjectedTouch, finger}, position); }
 void Input::injectFingerUp(int finger, Vec2 position) { queueFingerUp({kInjectedTouch, finger}, position); }
 
@@ -359,9 +363,12 @@ void Input::injectPadAxis(int pad, PadAxis axis, float value) {
 // ---- the latch ------------------------------------------------------------------------------
 
 void Input::latch() {
-    for (auto& k : keys_) k &= kHeld;
-    for (auto& b : mouseButtons_) b &= kHeld;
-    for (auto& p : pads_) p.pressed = p.released = 0;
+    for (auto& k : keys_)
+        k &= kHeld;
+    for (auto& b : mouseButtons_)
+        b &= kHeld;
+    for (auto& p : pads_)
+        p.pressed = p.released = 0;
     wheel_ = Vec2{0};
     frame_.clear();
     // Asked once, so every event of the frame is judged alike, whatever its listeners do to
@@ -383,13 +390,15 @@ void Input::latch() {
             emit(*e);
         }
     }
-    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->onInputLatched();
+    for (std::size_t i = 0; i < listeners_.size(); ++i)
+        listeners_[i]->onInputLatched();
 }
 
 void Input::emit(const InputEvent& e) {
     apply(e);
     frame_.push_back(e);
-    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->onInputEvent(e);
+    for (std::size_t i = 0; i < listeners_.size(); ++i)
+        listeners_[i]->onInputEvent(e);
 }
 
 std::optional<InputEvent> Input::underCover(const InputEvent& e) const {
@@ -411,10 +420,8 @@ std::optional<InputEvent> Input::underCover(const InputEvent& e) const {
         case T::PadAdded:
         case T::PadRemoved:
         case T::OverlayPress:
-        case T::OverlayKey:
-            return e;
-        default:
-            return std::nullopt;
+        case T::OverlayKey: return e;
+        default: return std::nullopt;
     }
 }
 
@@ -455,9 +462,7 @@ void Input::apply(const InputEvent& e) {
                 fingers_.erase(e.pointer);
             }
             break;
-        case T::Wheel:
-            wheel_ += e.delta;
-            break;
+        case T::Wheel: wheel_ += e.delta; break;
         case T::PadAdded: {
             if (findPad(e.pad)) break;
             Gamepad p;
@@ -527,7 +532,8 @@ void Input::releaseEverything() {
         }
     std::vector<PointerId> lost;
     if (mouse_.down) lost.push_back(kMousePointer);
-    for (const auto& [id, f] : fingers_) lost.push_back(id);
+    for (const auto& [id, f] : fingers_)
+        lost.push_back(id);
     for (PointerId id : lost) {
         InputEvent e;
         e.type = InputEvent::Type::PointerCancel;
@@ -563,7 +569,8 @@ void Input::releaseEverything() {
 
 std::vector<Pointer> Input::pointers() const {
     std::vector<Pointer> out{mouse_};
-    for (const auto& [id, f] : fingers_) out.push_back(f);
+    for (const auto& [id, f] : fingers_)
+        out.push_back(f);
     return out;
 }
 
@@ -619,9 +626,8 @@ int Input::rumble(float low, float high, int ms) {
         p.rumbleMs = std::max(0, ms);
         if (p.virtualPad) {
             ++n;
-        } else if (p.device &&
-                   SDL_GameControllerRumble(static_cast<SDL_GameController*>(p.device), strength(low), strength(high),
-                                            static_cast<Uint32>(std::max(0, ms))) == 0) {
+        } else if (p.device && SDL_GameControllerRumble(static_cast<SDL_GameController*>(p.device), strength(low),
+                                                        strength(high), static_cast<Uint32>(std::max(0, ms))) == 0) {
             ++n;
         }
     }

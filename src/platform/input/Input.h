@@ -51,11 +51,11 @@ struct Pointer {
 };
 
 struct Gamepad {
-    int id = 0;                 ///< stable while connected; never reused within a game
+    int id = 0;  ///< stable while connected; never reused within a game
     std::string name;
-    bool virtualPad = false;    ///< injected, with no device behind it
+    bool virtualPad = false;                                     ///< injected, with no device behind it
     std::array<float, static_cast<int>(PadAxis::Count)> axes{};  ///< raw values, sticks y up
-    std::uint32_t held = 0, pressed = 0, released = 0;            ///< bits by PadButton
+    std::uint32_t held = 0, pressed = 0, released = 0;           ///< bits by PadButton
     /// The last rumble asked of this pad: strengths in [0, 1] and its length [ms].
     float rumbleLow = 0, rumbleHigh = 0;
     int rumbleMs = 0;
@@ -67,8 +67,8 @@ struct Gamepad {
 
 private:
     friend class Input;
-    void* device = nullptr;     // SDL_GameController*, owned by Input
-    int instance = -1;          // SDL joystick instance id
+    void* device = nullptr;  // SDL_GameController*, owned by Input
+    int instance = -1;       // SDL joystick instance id
 };
 
 class Input {
@@ -206,7 +206,7 @@ private:
         int pad;
         std::string name;
     };
-    std::vector<Opened> opened_;   // controllers opened, waiting for their latch or connected
+    std::vector<Opened> opened_;  // controllers opened, waiting for their latch or connected
     bool sdlGamepads_ = false;
 
     // Latched state.

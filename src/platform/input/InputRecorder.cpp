@@ -4,17 +4,11 @@
 
 namespace platform {
 
-InputRecorder::InputRecorder(Game& game) : game_(game), input_(game.slot<Input>()) {
-    input_.addListener(this);
-}
+InputRecorder::InputRecorder(Game& game) : game_(game), input_(game.slot<Input>()) { input_.addListener(this); }
 
-InputRecorder::~InputRecorder() {
-    input_.removeListener(this);
-}
+InputRecorder::~InputRecorder() { input_.removeListener(this); }
 
-void InputRecorder::onInputEvent(const InputEvent& event) {
-    pending_.push_back(event);
-}
+void InputRecorder::onInputEvent(const InputEvent& event) { pending_.push_back(event); }
 
 void InputRecorder::onInputLatched() {
     InputFrame frame;

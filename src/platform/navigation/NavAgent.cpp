@@ -15,9 +15,7 @@ NavAgent::NavAgent(const NavAgent& other)
 
 // ---- lifecycle ----
 
-void NavAgent::onEnable() {
-    game().slot<NavigationWorld>().registerAgent(*this);
-}
+void NavAgent::onEnable() { game().slot<NavigationWorld>().registerAgent(*this); }
 
 void NavAgent::onDisable() {
     // At shutdown the world may already be gone with the other slots.
@@ -33,17 +31,14 @@ void NavAgent::onDisable() {
 bool NavAgent::setDestination(Vec3 target) {
     NavigationWorld* w = world();
     if (!registered_ || !w) {
-        game().log().warn("navigation: '{}' has a disabled agent; its destination is ignored",
-                          object().name());
+        game().log().warn("navigation: '{}' has a disabled agent; its destination is ignored", object().name());
         return false;
     }
     w->requestDestination(*this, target);
     return true;
 }
 
-Vec3 NavAgent::destination() const {
-    return hasDestination_ ? destination_ : transform().position();
-}
+Vec3 NavAgent::destination() const { return hasDestination_ ? destination_ : transform().position(); }
 
 void NavAgent::stop() {
     stopped_ = true;
@@ -80,9 +75,7 @@ void NavAgent::setAcceleration(float v) {
     acceleration_ = std::max(0.0f, v);
     retune();
 }
-void NavAgent::setAngularSpeed(float v) {
-    angularSpeed_ = std::max(0.0f, v);
-}
+void NavAgent::setAngularSpeed(float v) { angularSpeed_ = std::max(0.0f, v); }
 void NavAgent::setRadius(float v) {
     radius_ = std::max(0.01f, v);
     retune();
@@ -91,18 +84,14 @@ void NavAgent::setHeight(float v) {
     height_ = std::max(0.01f, v);
     retune();
 }
-void NavAgent::setStoppingDistance(float v) {
-    stoppingDistance_ = std::max(0.0f, v);
-}
+void NavAgent::setStoppingDistance(float v) { stoppingDistance_ = std::max(0.0f, v); }
 
 // ---- helpers ----
 
-NavigationWorld* NavAgent::world() const {
-    return game().findSlot<NavigationWorld>();
-}
+NavigationWorld* NavAgent::world() const { return game().findSlot<NavigationWorld>(); }
 
 void NavAgent::retune() {
     if (NavigationWorld* w = world(); w && registered_) w->pushParameters(*this);
 }
 
-} // namespace platform
+}  // namespace platform

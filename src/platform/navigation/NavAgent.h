@@ -23,7 +23,7 @@ namespace platform {
 class NavigationWorld;
 
 class NavAgent : public Behaviour<NavAgent> {
-  public:
+public:
     static constexpr const char* kClassName = "NavAgent";
 
     NavAgent() = default;
@@ -69,27 +69,27 @@ class NavAgent : public Behaviour<NavAgent> {
     float stoppingDistance() const { return stoppingDistance_; }
     void setStoppingDistance(float metres);
 
-  private:
+private:
     friend class NavigationWorld;
     NavigationWorld* world() const;
     void retune();
 
     // Tuning.
-    float speed_ = 3.5f;            // top speed [m/s] [Limit: >= 0]
-    float acceleration_ = 8.0f;     // [m/s^2] [Limit: >= 0]
-    float angularSpeed_ = 120.0f;   // turn rate while walking [degrees/s] [Limit: >= 0]
-    float radius_ = 0.5f;           // kept from other agents [m] [Limit: > 0]
-    float height_ = 2.0f;           // [m] [Limit: > 0]
-    float stoppingDistance_ = 0.0f; // halts this far along the path before the destination [m]
+    float speed_ = 3.5f;             // top speed [m/s] [Limit: >= 0]
+    float acceleration_ = 8.0f;      // [m/s^2] [Limit: >= 0]
+    float angularSpeed_ = 120.0f;    // turn rate while walking [degrees/s] [Limit: >= 0]
+    float radius_ = 0.5f;            // kept from other agents [m] [Limit: > 0]
+    float height_ = 2.0f;            // [m] [Limit: > 0]
+    float stoppingDistance_ = 0.0f;  // halts this far along the path before the destination [m]
 
     // Runtime state, never copied.
-    int crowdIndex_ = -1;     // slot in the crowd, -1 while off the mesh
-    bool registered_ = false; // listed by the navigation world (enabled)
+    int crowdIndex_ = -1;      // slot in the crowd, -1 while off the mesh
+    bool registered_ = false;  // listed by the navigation world (enabled)
     bool hasDestination_ = false;
     bool stopped_ = false;
-    bool arrived_ = false; // halted by the stopping distance
-    Vec3 destination_{0};  // snapped once on the mesh
-    Vec3 lastWritten_{0};  // the position the agent last gave its transform
+    bool arrived_ = false;  // halted by the stopping distance
+    Vec3 destination_{0};   // snapped once on the mesh
+    Vec3 lastWritten_{0};   // the position the agent last gave its transform
 };
 
-} // namespace platform
+}  // namespace platform

@@ -30,7 +30,7 @@ NavMeshData::~NavMeshData() {
 
 namespace {
 
-constexpr unsigned short kWalkFlag = 1; // every polygon a default query filter accepts
+constexpr unsigned short kWalkFlag = 1;  // every polygon a default query filter accepts
 constexpr int kCylinderSides = 16;
 constexpr int kVertsPerPoly = 6;
 
@@ -52,8 +52,8 @@ struct Soup {
     Vec3 vertex(int i) const { return {verts[3 * i], verts[3 * i + 1], verts[3 * i + 2]}; }
 };
 
-struct Volume {              // an obstacle's footprint, marked unwalkable before the erosion
-    std::vector<float> hull; // convex polygon, (x, y, z) per corner
+struct Volume {               // an obstacle's footprint, marked unwalkable before the erosion
+    std::vector<float> hull;  // convex polygon, (x, y, z) per corner
     float minY = 0, maxY = 0;
     bool cylinder = false;
     Vec3 base{0};
@@ -129,8 +129,7 @@ bool addMesh(Soup& soup, const NavTriangleMesh& mesh, float cosSlope) {
     for (Vec3 v : mesh.vertices)
         soup.addVertex(v);
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
-        addTriangleChecked(soup, base + static_cast<int>(mesh.indices[t]),
-                           base + static_cast<int>(mesh.indices[t + 1]),
+        addTriangleChecked(soup, base + static_cast<int>(mesh.indices[t]), base + static_cast<int>(mesh.indices[t + 1]),
                            base + static_cast<int>(mesh.indices[t + 2]), mesh.surface, cosSlope);
     return true;
 }
@@ -163,7 +162,7 @@ template <class T, void (*Free)(T*)> struct Freer {
 };
 template <class T, void (*Free)(T*)> using Owned = std::unique_ptr<T, Freer<T, Free>>;
 
-} // namespace
+}  // namespace
 
 NavMeshData buildNavMeshData(const NavBuildInput& input, const NavBuildSettings& s, std::string& error) {
     const float cosSlope = std::cos(s.agentMaxSlope * kDegToRad);
@@ -210,8 +209,7 @@ NavMeshData buildNavMeshData(const NavBuildInput& input, const NavBuildSettings&
             error = "a triangle mesh has indices out of range";
             return {};
         }
-    if (std::none_of(soup.areas.begin(), soup.areas.end(),
-                     [](unsigned char a) { return a == RC_WALKABLE_AREA; })) {
+    if (std::none_of(soup.areas.begin(), soup.areas.end(), [](unsigned char a) { return a == RC_WALKABLE_AREA; })) {
         error = "no walkable surface";
         return {};
     }
@@ -249,15 +247,14 @@ NavMeshData buildNavMeshData(const NavBuildInput& input, const NavBuildSettings&
 
     rcContext ctx(false);
     Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-    if (!solid ||
-        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
         error = "the voxel grid could not be made";
         return {};
     }
 
     // 3. Voxels, and the spans an agent cannot stand on filtered out.
-    if (!rcRasterizeTriangles(&ctx, soup.verts.data(), nverts, soup.tris.data(), soup.areas.data(), ntris,
-                              *solid, cfg.walkableClimb)) {
+    if (!rcRasterizeTriangles(&ctx, soup.verts.data(), nverts, soup.tris.data(), soup.areas.data(), ntris, *solid,
+                              cfg.walkableClimb)) {
         error = "rasterising the level failed";
         return {};
     }
@@ -280,8 +277,7 @@ NavMeshData buildNavMeshData(const NavBuildInput& input, const NavBuildSettings&
             const float base[3] = {v.base.x, lo, v.base.z};
             rcMarkCylinderArea(&ctx, base, v.radius, hi - lo, RC_NULL_AREA, *chf);
         } else {
-            rcMarkConvexPolyArea(&ctx, v.hull.data(), static_cast<int>(v.hull.size() / 3), lo, hi,
-                                 RC_NULL_AREA, *chf);
+            rcMarkConvexPolyArea(&ctx, v.hull.data(), static_cast<int>(v.hull.size() / 3), lo, hi, RC_NULL_AREA, *chf);
         }
     }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
@@ -290,8 +286,7 @@ NavMeshData buildNavMeshData(const NavBuildInput& input, const NavBuildSettings&
     }
 
     // 5. Regions, contours, polygons and their height detail.
-    if (!rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    if (!rcBuildDistanceField(&ctx, *chf) || !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         error = "building the regions failed";
         return {};
     }
@@ -310,8 +305,7 @@ NavMeshData buildNavMeshData(const NavBuildInput& input, const NavBuildSettings&
         return {};
     }
     Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
         error = "building the height detail failed";
         return {};
     }
@@ -345,7 +339,8 @@ NavMeshData buildNavMeshData(const NavBuildInput& input, const NavBuildSettings&
     // Undo the quarter cell of step 2, and the extra cell that Recast lifts its height detail
     // by, so polygon corners and detail points agree with the floor.
     params.bmin[1] -= heightBias;
-    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= cfg.ch + heightBias;
+    for (int i = 0; i < dmesh->nverts; ++i)
+        dmesh->verts[i * 3 + 1] -= cfg.ch + heightBias;
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
@@ -358,4 +353,4 @@ NavMeshData buildNavMeshData(const NavBuildInput& input, const NavBuildSettings&
     return NavMeshData(data, size);
 }
 
-} // namespace platform::navdetail
+}  // namespace platform::navdetail

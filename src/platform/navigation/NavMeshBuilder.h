@@ -10,7 +10,7 @@ namespace platform::navdetail {
 
 /// Navmesh tile data allocated with dtAlloc; freed here unless handed on with release().
 class NavMeshData {
-  public:
+public:
     NavMeshData() = default;
     NavMeshData(unsigned char* data, int size) : data_(data), size_(size) {}
     NavMeshData(NavMeshData&& o) noexcept : data_(o.data_), size_(o.size_) {
@@ -33,14 +33,13 @@ class NavMeshData {
         return d;
     }
 
-  private:
+private:
     unsigned char* data_ = nullptr;
     int size_ = 0;
 };
 
 /// Builds the single-tile navmesh of `input`. On failure returns empty data and says why in
 /// `error` ("no walkable surface", "building the regions failed", ...).
-NavMeshData buildNavMeshData(const NavBuildInput& input, const NavBuildSettings& settings,
-                             std::string& error);
+NavMeshData buildNavMeshData(const NavBuildInput& input, const NavBuildSettings& settings, std::string& error);
 
-} // namespace platform::navdetail
+}  // namespace platform::navdetail

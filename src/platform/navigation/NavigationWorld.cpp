@@ -21,20 +21,18 @@ namespace {
 
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 1024;
-constexpr float kArrived = 0.01f;       // the crowd's own arrival radius [m]
-constexpr float kTurnMinSpeed = 0.1f;   // slower than this an agent keeps its heading [m/s]
-constexpr float kWarpTolerance = 1e-4f; // a transform moved further by hand is a warp [m]
+constexpr float kArrived = 0.01f;        // the crowd's own arrival radius [m]
+constexpr float kTurnMinSpeed = 0.1f;    // slower than this an agent keeps its heading [m/s]
+constexpr float kWarpTolerance = 1e-4f;  // a transform moved further by hand is a warp [m]
 
-Vec3 vec(const float* v) {
-    return {v[0], v[1], v[2]};
-}
+Vec3 vec(const float* v) { return {v[0], v[1], v[2]}; }
 
 template <class T, void (*Free)(T*)> struct Freer {
     void operator()(T* p) const { Free(p); }
 };
 template <class T, void (*Free)(T*)> using Owned = std::unique_ptr<T, Freer<T, Free>>;
 
-} // namespace
+}  // namespace
 
 namespace navdetail {
 // A polygon found for a point, with the point on it.
@@ -43,13 +41,13 @@ struct Located {
     Vec3 point{0};
     explicit operator bool() const { return ref != 0; }
 };
-} // namespace navdetail
+}  // namespace navdetail
 using navdetail::Located;
 
 struct NavigationWorld::Mesh {
     struct Poly {
-        float minX, minZ, maxX, maxZ; // footprint bounds [m]
-        float area;                   // footprint area [m^2]
+        float minX, minZ, maxX, maxZ;  // footprint bounds [m]
+        float area;                    // footprint area [m^2]
         int island;
     };
 
@@ -60,8 +58,8 @@ struct NavigationWorld::Mesh {
     const dtMeshTile* tile = nullptr;
     dtPolyRef base = 0;
     std::vector<Poly> polys;
-    std::vector<std::vector<int>> islandPolys;     // polygon indices of each island, in mesh order
-    std::vector<std::vector<float>> islandWeights; // running sums of their areas
+    std::vector<std::vector<int>> islandPolys;      // polygon indices of each island, in mesh order
+    std::vector<std::vector<float>> islandWeights;  // running sums of their areas
     std::vector<int> allPolys;
     std::vector<float> allWeights;
 
@@ -92,7 +90,7 @@ struct NavigationWorld::Mesh {
             const Poly& q = polys[static_cast<std::size_t>(i)];
             const float dx = std::max({q.minX - p.x, 0.0f, p.x - q.maxX});
             const float dz = std::max({q.minZ - p.z, 0.0f, p.z - q.maxZ});
-            if (dx * dx + dz * dz >= bestD2) continue; // its footprint is already further away
+            if (dx * dx + dz * dz >= bestD2) continue;  // its footprint is already further away
             float closest[3];
             if (dtStatusFailed(query->closestPointOnPoly(polyRef(i), c, closest, nullptr))) continue;
             const float d2 = dtVdistSqr(c, closest);
@@ -109,8 +107,7 @@ struct NavigationWorld::Mesh {
     Located randomOn(const std::vector<int>& list, const std::vector<float>& weights, Random& random) const {
         if (list.empty()) return {};
         const float r = random.value() * weights.back();
-        std::size_t k =
-            static_cast<std::size_t>(std::upper_bound(weights.begin(), weights.end(), r) - weights.begin());
+        std::size_t k = static_cast<std::size_t>(std::upper_bound(weights.begin(), weights.end(), r) - weights.begin());
         k = std::min(k, list.size() - 1);
         const int index = list[k];
         const dtPoly& poly = tile->polys[index];
@@ -130,7 +127,7 @@ struct NavigationWorld::Mesh {
             pick -= w;
         }
         float u = random.value(), v = random.value();
-        if (u + v > 1.0f) { // folded back into the triangle
+        if (u + v > 1.0f) {  // folded back into the triangle
             u = 1.0f - u;
             v = 1.0f - v;
         }
@@ -157,9 +154,7 @@ struct NavigationWorld::Mesh {
         int n = 0;
         const float a[3] = {from.point.x, from.point.y, from.point.z};
         float b[3] = {to.point.x, to.point.y, to.point.z};
-        if (dtStatusFailed(
-                query->findPath(from.ref, to.ref, a, b, &filter, polysOnPath, &n, kMaxPathPolys)) ||
-            n == 0)
+        if (dtStatusFailed(query->findPath(from.ref, to.ref, a, b, &filter, polysOnPath, &n, kMaxPathPolys)) || n == 0)
             return out;
         out.complete = polysOnPath[n - 1] == to.ref;
         if (!out.complete) query->closestPointOnPoly(polysOnPath[n - 1], b, b, nullptr);
@@ -168,9 +163,7 @@ struct NavigationWorld::Mesh {
         query->findStraightPath(a, b, polysOnPath, n, corners.data(), nullptr, nullptr, &count, kMaxCorners);
         for (int i = 0; i < count; ++i) {
             out.corners.push_back(vec(&corners[static_cast<std::size_t>(i) * 3]));
-            if (i > 0)
-                out.length +=
-                    math::distance(out.corners[static_cast<std::size_t>(i) - 1], out.corners.back());
+            if (i > 0) out.length += math::distance(out.corners[static_cast<std::size_t>(i) - 1], out.corners.back());
         }
         return out;
     }
@@ -200,21 +193,18 @@ struct NavigationWorld::Mesh {
             for (int j = 2; j < p.vertCount; ++j) {
                 const float* v1 = &m.tile->verts[p.verts[j - 1] * 3];
                 const float* v2 = &m.tile->verts[p.verts[j] * 3];
-                info.area +=
-                    0.5f * std::abs((v1[0] - v0[0]) * (v2[2] - v0[2]) - (v1[2] - v0[2]) * (v2[0] - v0[0]));
+                info.area += 0.5f * std::abs((v1[0] - v0[0]) * (v2[2] - v0[2]) - (v1[2] - v0[2]) * (v2[0] - v0[0]));
             }
         }
         for (int i = 0; i < n; ++i) {
-            if (m.polys[static_cast<std::size_t>(i)].island >= 0 ||
-                m.tile->polys[i].getType() != DT_POLYTYPE_GROUND)
+            if (m.polys[static_cast<std::size_t>(i)].island >= 0 || m.tile->polys[i].getType() != DT_POLYTYPE_GROUND)
                 continue;
             m.polys[static_cast<std::size_t>(i)].island = islands;
             stack.assign(1, i);
             while (!stack.empty()) {
                 const int cur = stack.back();
                 stack.pop_back();
-                for (unsigned k = m.tile->polys[cur].firstLink; k != DT_NULL_LINK;
-                     k = m.tile->links[k].next) {
+                for (unsigned k = m.tile->polys[cur].firstLink; k != DT_NULL_LINK; k = m.tile->links[k].next) {
                     const dtPolyRef ref = m.tile->links[k].ref;
                     if (!ref) continue;
                     const int next = m.polyIndex(ref);
@@ -251,8 +241,8 @@ dtCrowdAgentParams paramsOf(const NavAgent& a) {
     p.collisionQueryRange = a.radius() * 12.0f;
     p.pathOptimizationRange = a.radius() * 30.0f;
     p.separationWeight = 0.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = nullptr;
@@ -260,13 +250,12 @@ dtCrowdAgentParams paramsOf(const NavAgent& a) {
 }
 
 bool validSettings(const NavBuildSettings& s) {
-    return s.cellSize > 0 && s.cellHeight > 0 && s.agentRadius >= 0 && s.agentHeight > 0 &&
-           s.agentMaxClimb >= 0 && s.agentMaxSlope > 0 && s.agentMaxSlope < 90 && s.maxAgents >= 1 &&
-           s.maxAgentRadius > 0 && s.snapHalfExtents.x >= 0 && s.snapHalfExtents.y >= 0 &&
-           s.snapHalfExtents.z >= 0;
+    return s.cellSize > 0 && s.cellHeight > 0 && s.agentRadius >= 0 && s.agentHeight > 0 && s.agentMaxClimb >= 0 &&
+           s.agentMaxSlope > 0 && s.agentMaxSlope < 90 && s.maxAgents >= 1 && s.maxAgentRadius > 0 &&
+           s.snapHalfExtents.x >= 0 && s.snapHalfExtents.y >= 0 && s.snapHalfExtents.z >= 0;
 }
 
-} // namespace
+}  // namespace
 
 // ---- the navmesh ----------------------------------------------------------------------------
 
@@ -299,7 +288,7 @@ NavBuildResult NavigationWorld::build(const NavBuildInput& input, const NavBuild
         game_.log().warn("navigation: navmesh not built: Detour refused the mesh data");
         return {};
     }
-    data.release(); // the navmesh frees it now
+    data.release();  // the navmesh frees it now
     mesh->tile = static_cast<const dtNavMesh&>(*mesh->nav).getTile(0);
     mesh->base = mesh->nav->getPolyRefBase(mesh->tile);
     const int polyCount = mesh->tile->header->polyCount;
@@ -332,10 +321,9 @@ NavBuildResult NavigationWorld::build(const NavBuildInput& input, const NavBuild
     result.ok = true;
     result.polygonCount = polyCount;
     result.islandCount = static_cast<int>(mesh_->islandPolys.size());
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    game_.log().info("navigation: navmesh built in {:.1f} ms ({} polygons, {} islands)", ms,
-                     result.polygonCount, result.islandCount);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    game_.log().info("navigation: navmesh built in {:.1f} ms ({} polygons, {} islands)", ms, result.polygonCount,
+                     result.islandCount);
 
     std::erase_if(agents_, [](const Ref<NavAgent>& r) { return !r; });
     for (auto& r : agents_)
@@ -350,9 +338,7 @@ void NavigationWorld::clear() {
     mesh_.reset();
 }
 
-bool NavigationWorld::hasMesh() const {
-    return mesh_ != nullptr;
-}
+bool NavigationWorld::hasMesh() const { return mesh_ != nullptr; }
 
 // ---- queries --------------------------------------------------------------------------------
 
@@ -404,9 +390,7 @@ NavPoint NavigationWorld::randomReachablePoint(Vec3 from, Random& random) const 
 
 // ---- crowd ----------------------------------------------------------------------------------
 
-int NavigationWorld::agentCount() const {
-    return attached_;
-}
+int NavigationWorld::agentCount() const { return attached_; }
 
 int NavigationWorld::registeredAgentCount() const {
     return static_cast<int>(
@@ -442,8 +426,10 @@ void NavigationWorld::skipIdleAvoidance() {
         dtCrowdAgent* ag = mesh_->crowd->getEditableAgent(r->crowdIndex_);
         const bool idle = ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->desiredSpeed == 0 &&
                           dtVlenSqr(ag->vel) == 0 && dtVlenSqr(ag->dvel) == 0;
-        if (idle) ag->params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
-        else ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        if (idle)
+            ag->params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+        else
+            ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     }
 }
 
@@ -497,7 +483,7 @@ void NavigationWorld::detach(NavAgent& agent) {
 void NavigationWorld::requestDestination(NavAgent& agent, Vec3 target) {
     agent.hasDestination_ = true;
     agent.arrived_ = false;
-    if (agent.crowdIndex_ < 0) { // no mesh yet: snapped and followed once the agent joins
+    if (agent.crowdIndex_ < 0) {  // no mesh yet: snapped and followed once the agent joins
         agent.destination_ = target;
         return;
     }
@@ -507,12 +493,11 @@ void NavigationWorld::requestDestination(NavAgent& agent, Vec3 target) {
     if (!at || mesh_->islandOf(at.ref) != island) at = mesh_->nearestOn(target, island);
     if (!at) return;
     agent.destination_ = at.point;
-    if (agent.stopped_) return; // resume() walks there
+    if (agent.stopped_) return;  // resume() walks there
     const float pos[3] = {at.point.x, at.point.y, at.point.z};
     mesh_->crowd->requestMoveTarget(agent.crowdIndex_, at.ref, pos);
     // Told to go where it stands, an agent stands: no drifting on with its old speed.
-    if (dtVdist2DSqr(pos, ag->npos) <= kArrived * kArrived &&
-        std::abs(pos[1] - ag->npos[1]) <= settings_.agentMaxClimb)
+    if (dtVdist2DSqr(pos, ag->npos) <= kArrived * kArrived && std::abs(pos[1] - ag->npos[1]) <= settings_.agentMaxClimb)
         halt(agent);
 }
 
@@ -606,4 +591,4 @@ void NavigationWorld::halt(NavAgent& agent) {
     ag->desiredSpeed = 0;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -38,18 +38,18 @@ struct NavPath {
     /// True when the path ends at the mesh point nearest to the requested end; false when the
     /// end lies in another island, and the path stops at the closest point it can reach.
     bool complete = false;
-    std::vector<Vec3> corners; ///< start, the turning points, the end; empty when nothing was found
-    float length = 0;          ///< along the corners [m]
+    std::vector<Vec3> corners;  ///< start, the turning points, the end; empty when nothing was found
+    float length = 0;           ///< along the corners [m]
 };
 
 struct NavBuildResult {
     bool ok = false;
     int polygonCount = 0;
-    int islandCount = 0; ///< parts of the mesh that cannot be walked between
+    int islandCount = 0;  ///< parts of the mesh that cannot be walked between
 };
 
 class NavigationWorld {
-  public:
+public:
     explicit NavigationWorld(Game& game);
     ~NavigationWorld();
     NavigationWorld(const NavigationWorld&) = delete;
@@ -91,9 +91,9 @@ class NavigationWorld {
     /// tools and benchmarks may call it directly.
     void update(float dt);
 
-  private:
+private:
     friend class NavAgent;
-    struct Mesh; // the Detour navmesh, its query, the crowd and the island table
+    struct Mesh;  // the Detour navmesh, its query, the crowd and the island table
 
     // Agents call these from their lifecycle and operations.
     void registerAgent(NavAgent& agent);
@@ -116,9 +116,9 @@ class NavigationWorld {
     Game::HookId hook_ = 0;
     NavBuildSettings settings_;
     std::unique_ptr<Mesh> mesh_;
-    std::vector<Ref<NavAgent>> agents_; // enabled agents, in enable order
-    int attached_ = 0;                  // agents holding a crowd slot
+    std::vector<Ref<NavAgent>> agents_;  // enabled agents, in enable order
+    int attached_ = 0;                   // agents holding a crowd slot
     bool warnedFull_ = false;
 };
 
-} // namespace platform
+}  // namespace platform

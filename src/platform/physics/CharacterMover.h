@@ -16,12 +16,12 @@ class CharacterMover : public Behaviour<CharacterMover, Collider> {
 public:
     static constexpr const char* kClassName = "CharacterMover";
 
-    Vec3 centre{0, 1, 0};     ///< capsule centre in the object's local space (feet at the origin)
-    float radius = 0.5f;      ///< world units [Limit: > 0]
-    float height = 2.0f;      ///< end to end, caps included, world units [Limit: >= 2 * radius]
-    float stepOffset = 0.3f;  ///< highest step climbed, world units [Limit: >= 0]
-    float slopeLimit = 45.0f; ///< steepest floor stood on, degrees from horizontal [Limit: 0..90]
-    float skinWidth = 0.01f;  ///< gap kept to surfaces, world units [Limit: > 0]
+    Vec3 centre{0, 1, 0};      ///< capsule centre in the object's local space (feet at the origin)
+    float radius = 0.5f;       ///< world units [Limit: > 0]
+    float height = 2.0f;       ///< end to end, caps included, world units [Limit: >= 2 * radius]
+    float stepOffset = 0.3f;   ///< highest step climbed, world units [Limit: >= 0]
+    float slopeLimit = 45.0f;  ///< steepest floor stood on, degrees from horizontal [Limit: 0..90]
+    float skinWidth = 0.01f;   ///< gap kept to surfaces, world units [Limit: > 0]
 
     /// Moves by a world-space displacement (world units), colliding on the way.
     void Move(Vec3 displacement);

@@ -25,16 +25,16 @@ namespace platform {
 namespace detail {
 struct ColliderEntry;
 class PhysicsBackend;
-}
+}  // namespace detail
 
 /// What a collider's shape is, in its object's local space (before the object's scale).
 struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
     Vec3 centre{0};
-    Vec3 size{1};             ///< box: full extents
-    float radius = 0.5f;      ///< sphere, capsule
-    float height = 2.0f;      ///< capsule: end to end along local y, caps included
+    Vec3 size{1};                                         ///< box: full extents
+    float radius = 0.5f;                                  ///< sphere, capsule
+    float height = 2.0f;                                  ///< capsule: end to end along local y, caps included
     const std::vector<Vec3>* vertices = nullptr;          ///< mesh
     const std::vector<std::uint32_t>* indices = nullptr;  ///< mesh: three per triangle
     std::uint64_t meshVersion = 0;                        ///< mesh: changes with its triangles

@@ -13,13 +13,13 @@ namespace platform {
 using LayerMask = std::uint32_t;
 
 namespace layers {
-inline constexpr int Default = 0;        ///< level geometry: floors, walls, props
-inline constexpr int Player = 8;         ///< the player's character
-inline constexpr int FreeHider = 9;      ///< an AI hider that is free
-inline constexpr int Seeker = 10;        ///< a seeker
-inline constexpr int SightObstacle = 11; ///< geometry that blocks a seeker's sight
-inline constexpr int CaughtHider = 12;   ///< a hider in a cage
-inline constexpr int Trigger = 13;       ///< trigger volumes: puddles, pickups
+inline constexpr int Default = 0;         ///< level geometry: floors, walls, props
+inline constexpr int Player = 8;          ///< the player's character
+inline constexpr int FreeHider = 9;       ///< an AI hider that is free
+inline constexpr int Seeker = 10;         ///< a seeker
+inline constexpr int SightObstacle = 11;  ///< geometry that blocks a seeker's sight
+inline constexpr int CaughtHider = 12;    ///< a hider in a cage
+inline constexpr int Trigger = 13;        ///< trigger volumes: puddles, pickups
 }  // namespace layers
 
 inline constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
@@ -67,7 +67,8 @@ constexpr std::array<LayerMask, 32> buildCollisionMatrix() {
                              layers::SightObstacle, layers::CaughtHider, layers::Trigger};
     for (int layer = 0; layer < 32; ++layer) {
         bool isNamed = false;
-        for (int n : named) isNamed = isNamed || n == layer;
+        for (int n : named)
+            isNamed = isNamed || n == layer;
         if (!isNamed) {
             rows[layer] |= layerBit(layers::Default);
             rows[layers::Default] |= layerBit(layer);
@@ -83,9 +84,7 @@ inline constexpr std::array<LayerMask, 32> kCollisionMatrix = buildCollisionMatr
 }  // namespace detail
 
 /// The layers that a collider on `layer` meets (blocks, or reports trigger contacts with).
-constexpr LayerMask collisionMask(int layer) {
-    return layer >= 0 && layer < 32 ? detail::kCollisionMatrix[layer] : 0;
-}
+constexpr LayerMask collisionMask(int layer) { return layer >= 0 && layer < 32 ? detail::kCollisionMatrix[layer] : 0; }
 /// Whether colliders on these two layers meet. The table is symmetric.
 constexpr bool layersMeet(int a, int b) { return (collisionMask(a) & layerBit(b)) != 0; }
 

@@ -246,9 +246,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         const Vec3 point = vec(r.m_hitPointLocal);
         Vec3 n = math::normalize(closestPointOnSegment(point, at - halfAxis, at + halfAxis) - point);
         if (glm::dot(n, n) == 0) {
-            n = math::normalize(vec(normalInWorldSpace ? r.m_hitNormalLocal
-                                                       : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                             r.m_hitNormalLocal));
+            n = math::normalize(vec(normalInWorldSpace
+                                        ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal));
         }
         // A surface we are moving away from (or along) does not stop us: it is one we touch.
         if (glm::dot(n, delta) > -1e-6f * glm::length(delta)) return m_closestHitFraction;
@@ -297,7 +297,8 @@ PhysicsBackend::PhysicsBackend()
 }
 
 PhysicsBackend::~PhysicsBackend() {
-    for (auto& m : staticMeshes_) world_->removeCollisionObject(m->object.get());
+    for (auto& m : staticMeshes_)
+        world_->removeCollisionObject(m->object.get());
     for (auto& e : entries_) {
         if (e->inWorld) world_->removeCollisionObject(e->object.get());
         e->collider->entry_ = nullptr;
@@ -355,7 +356,8 @@ void PhysicsBackend::flushLeaves(Collider& c) {
         mine.push_back(x);
         return true;
     });
-    for (const Contact& x : mine) dispatch(x, false);
+    for (const Contact& x : mine)
+        dispatch(x, false);
 }
 
 // ---- reading the scene ----------------------------------------------------------------------
@@ -435,8 +437,8 @@ void PhysicsBackend::rebuildShape(ColliderEntry& e) {
             }
             for (std::size_t i = 0; i + 2 < is.size(); i += 3)
                 if (is[i] < vs.size() && is[i + 1] < vs.size() && is[i + 2] < vs.size())
-                    e.meshIndices.insert(e.meshIndices.end(),
-                                         {static_cast<int>(is[i]), static_cast<int>(is[i + 1]), static_cast<int>(is[i + 2])});
+                    e.meshIndices.insert(e.meshIndices.end(), {static_cast<int>(is[i]), static_cast<int>(is[i + 1]),
+                                                               static_cast<int>(is[i + 2])});
             e.btShape.reset();
             e.meshArray.reset();
             if (e.meshIndices.empty()) {
@@ -476,9 +478,11 @@ void PhysicsBackend::computeWorld(ColliderEntry& e) {
             static constexpr int kFaces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
                                                  {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
             for (const auto& f : kFaces)
-                for (int idx : {f[0], f[1], f[2], f[0], f[2], f[3]}) e.triangles.push_back(corner[idx]);
+                for (int idx : {f[0], f[1], f[2], f[0], f[2], f[3]})
+                    e.triangles.push_back(corner[idx]);
             lo = hi = corner[0];
-            for (const Vec3& p : corner) lo = glm::min(lo, p), hi = glm::max(hi, p);
+            for (const Vec3& p : corner)
+                lo = glm::min(lo, p), hi = glm::max(hi, p);
             break;
         }
         case ColliderShape::Kind::Sphere:
@@ -505,7 +509,8 @@ void PhysicsBackend::computeWorld(ColliderEntry& e) {
             }
             if (!e.triangles.empty()) {
                 lo = hi = e.triangles[0];
-                for (const Vec3& p : e.triangles) lo = glm::min(lo, p), hi = glm::max(hi, p);
+                for (const Vec3& p : e.triangles)
+                    lo = glm::min(lo, p), hi = glm::max(hi, p);
             } else {
                 lo = hi = e.position;
             }
@@ -558,8 +563,10 @@ void PhysicsBackend::place(ColliderEntry& e) {
             looseDirty_ = true;
         }
         btDbvtVolume volume = btDbvtVolume::FromMM(e.aabbMin, e.aabbMax);
-        if (e.staticNode) staticTree_.update(e.staticNode, volume);
-        else e.staticNode = staticTree_.insert(volume, &e);
+        if (e.staticNode)
+            staticTree_.update(e.staticNode, volume);
+        else
+            e.staticNode = staticTree_.insert(volume, &e);
         ++staticVersion_;
         if (!e.merged) watchDirty_ = true;
         e.merged = true;
@@ -600,8 +607,8 @@ void PhysicsBackend::flushBroadphase() {
 
 void PhysicsBackend::flushBroadphase(const btVector3& lo, const btVector3& hi) {
     auto meets = [&](const btVector3& min, const btVector3& max) {
-        return min.x() <= hi.x() && max.x() >= lo.x() && min.y() <= hi.y() && max.y() >= lo.y() &&
-               min.z() <= hi.z() && max.z() >= lo.z();
+        return min.x() <= hi.x() && max.x() >= lo.x() && min.y() <= hi.y() && max.y() >= lo.y() && min.z() <= hi.z() &&
+               max.z() >= lo.z();
     };
     std::erase_if(stale_, [&](ColliderEntry* e) {
         if (e->inWorld) {
@@ -659,7 +666,8 @@ const std::vector<ColliderEntry*>& PhysicsBackend::staticNear(ColliderEntry& t) 
     if (staticTree_.m_root) {
         StaticLeaves merged;
         merged.out = &t.staticNear;
-        staticTree_.collideTV(staticTree_.m_root, btDbvtVolume::FromMM(bt(t.staticNearMin), bt(t.staticNearMax)), merged);
+        staticTree_.collideTV(staticTree_.m_root, btDbvtVolume::FromMM(bt(t.staticNearMin), bt(t.staticNearMax)),
+                              merged);
     }
     t.staticNearVersion = staticVersion_;
     return t.staticNear;
@@ -667,8 +675,10 @@ const std::vector<ColliderEntry*>& PhysicsBackend::staticNear(ColliderEntry& t) 
 
 void PhysicsBackend::sync(bool all, bool triggers) {
     if (all) {
-        for (auto& e : entries_) read(*e);
-        for (auto& e : entries_) e->settled = true;
+        for (auto& e : entries_)
+            read(*e);
+        for (auto& e : entries_)
+            e->settled = true;
         watchDirty_ = true;
     } else {
         if (watchDirty_) {
@@ -686,13 +696,15 @@ void PhysicsBackend::sync(bool all, bool triggers) {
 }
 
 void PhysicsBackend::rebuildStatic() {
-    for (auto& m : staticMeshes_) world_->removeCollisionObject(m->object.get());
+    for (auto& m : staticMeshes_)
+        world_->removeCollisionObject(m->object.get());
     staticMeshes_.clear();
     std::map<int, std::vector<ColliderEntry*>> byLayer;  // layers in order, colliders by creation
     for (auto& e : entries_)
         if (e->merged) byLayer[e->layer].push_back(e.get());
     staticLayers_ = 0;
-    for (const auto& [layer, list] : byLayer) staticLayers_ |= layerBit(layer);
+    for (const auto& [layer, list] : byLayer)
+        staticLayers_ |= layerBit(layer);
     for (auto& [layer, list] : byLayer) {
         auto m = std::make_unique<StaticMesh>();
         m->layer = layer;
@@ -771,7 +783,8 @@ RaycastHit PhysicsBackend::castRay(Vec3 origin, Vec3 direction, float maxDistanc
 
 void PhysicsBackend::raycastFan(Vec3 origin, std::span<const Vec3> directions, float maxDistance, LayerMask mask,
                                 std::span<RaycastHit> out) {
-    for (RaycastHit& h : out) h = {};
+    for (RaycastHit& h : out)
+        h = {};
     if (!(maxDistance > 0)) return;
     sync(false, false);
     const float reach = std::min(maxDistance, kLongestRay);
@@ -787,12 +800,12 @@ void PhysicsBackend::raycastFan(Vec3 origin, std::span<const Vec3> directions, f
         staticTree_.collideTV(staticTree_.m_root, btDbvtVolume::FromMM(lo, hi), merged);
     }
     std::erase_if(near, [mask](const ColliderEntry* e) { return (layerBit(e->layer) & mask) == 0 || e->trigger; });
-    const bool meshes = std::any_of(near.begin(), near.end(), [](const ColliderEntry* e) {
-        return e->shape.kind == ColliderShape::Kind::Mesh;
-    });
+    const bool meshes = std::any_of(near.begin(), near.end(),
+                                    [](const ColliderEntry* e) { return e->shape.kind == ColliderShape::Kind::Mesh; });
     const std::size_t n = std::min(directions.size(), out.size());
     if (meshes) {  // triangles are the library's to test
-        for (std::size_t i = 0; i < n; ++i) out[i] = castRay(origin, directions[i], maxDistance, mask);
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = castRay(origin, directions[i], maxDistance, mask);
         return;
     }
     // Each target once for the whole fan: a bounding sphere, so that most rays pass most
@@ -817,7 +830,8 @@ void PhysicsBackend::raycastFan(Vec3 origin, std::span<const Vec3> directions, f
         }
         targets.push_back(f);
     }
-    std::sort(targets.begin(), targets.end(), [](const FanTarget& a, const FanTarget& b) { return a.nearest < b.nearest; });
+    std::sort(targets.begin(), targets.end(),
+              [](const FanTarget& a, const FanTarget& b) { return a.nearest < b.nearest; });
     for (std::size_t i = 0; i < n; ++i) {
         const float len = glm::length(directions[i]);
         if (!(len > 0) || !std::isfinite(len)) continue;
@@ -885,8 +899,10 @@ void PhysicsBackend::overlapSphere(Vec3 centre, float radius, LayerMask mask, bo
         collect.out = &leaves;
         staticTree_.collideTV(staticTree_.m_root, btDbvtVolume::FromMM(lo, hi), collect);
     }
-    for (ColliderEntry* e : leaves) cb.consider(*e);
-    std::sort(out.begin(), out.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->sequence < b->sequence; });
+    for (ColliderEntry* e : leaves)
+        cb.consider(*e);
+    std::sort(out.begin(), out.end(),
+              [](const ColliderEntry* a, const ColliderEntry* b) { return a->sequence < b->sequence; });
 }
 
 // ---- triggers -------------------------------------------------------------------------------
@@ -926,7 +942,8 @@ void PhysicsBackend::stepTriggers() {
     std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(ended));
     std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(begun));
     // Contacts that go on keep their state; the new ones owe a leave once their enter is out.
-    for (Contact& c : now) c.entered = std::binary_search(contacts_.begin(), contacts_.end(), c);
+    for (Contact& c : now)
+        c.entered = std::binary_search(contacts_.begin(), contacts_.end(), c);
     contacts_ = std::move(now);
 
     drainLeaves();
@@ -977,8 +994,10 @@ void PhysicsBackend::dispatch(const Contact& c, bool enter) {
         for (int i = 0; i < o.componentCount() && other; ++i) {
             Component& comp = o.component(i);
             if (comp.destroyed()) continue;
-            if (enter) comp.onTriggerEnter(*other);
-            else comp.onTriggerExit(*other);
+            if (enter)
+                comp.onTriggerEnter(*other);
+            else
+                comp.onTriggerExit(*other);
         }
     };
     if (Collider* a = c.a.get(); a && c.b) deliver(*a, c.b);
@@ -1022,9 +1041,12 @@ bool PhysicsBackend::clearOfGeometry(const ColliderEntry& self, Vec3 at) {
         if (e == &self || e->trigger || e->isMover || &e->collider->object() == &self.collider->object()) continue;
         // Boxes as the solid box, which holds both its triangles and the library's rounded box.
         float d2 = 0;
-        if (e->shape.kind == ColliderShape::Kind::Box) d2 = segmentBoxDistance2(a, b, e->box);
-        else if (e->core == ColliderEntry::Core::Segment) d2 = segmentSegmentDistance2(a, b, e->coreA, e->coreB);
-        else return false;  // a mesh: only the library can tell
+        if (e->shape.kind == ColliderShape::Kind::Box)
+            d2 = segmentBoxDistance2(a, b, e->box);
+        else if (e->core == ColliderEntry::Core::Segment)
+            d2 = segmentSegmentDistance2(a, b, e->coreA, e->coreB);
+        else
+            return false;  // a mesh: only the library can tell
         const float r = e->core == ColliderEntry::Core::Segment ? reach + e->rounding : reach;
         if (d2 <= r * r) return false;
     }
@@ -1033,7 +1055,8 @@ bool PhysicsBackend::clearOfGeometry(const ColliderEntry& self, Vec3 at) {
 
 void PhysicsBackend::move(CharacterMover& mover, Vec3 displacement) {
     ColliderEntry* ep = mover.entry_;
-    if (!ep || !std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z)) return;
+    if (!ep || !std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z))
+        return;
     sync(false, false);  // triggers block nothing
     ColliderEntry& e = *ep;
     const auto& shape = static_cast<const btConvexShape&>(*e.btShape);

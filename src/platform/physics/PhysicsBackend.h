@@ -47,18 +47,18 @@ struct ColliderEntry {
     Vec3 scale{1};
     int layer = 0;
     bool trigger = false;
-    bool moved = false;      // seen moving once: never merged again
-    bool merged = false;     // part of the static mesh of its layer
-    bool settled = false;    // has been through a physics phase
+    bool moved = false;             // seen moving once: never merged again
+    bool merged = false;            // part of the static mesh of its layer
+    bool settled = false;           // has been through a physics phase
     std::uint64_t poseVersion = 0;  // the transform's pose version when last read
     bool poseRead = false;
 
     // world-space geometry for the exact tests
-    Obb box;                         // box
-    Vec3 centre{0};                  // sphere, capsule, box centre
-    float radius = 0;                // sphere, capsule
-    Vec3 capA{0}, capB{0};           // capsule cap centres
-    std::vector<Vec3> triangles;     // mesh, three corners per triangle
+    Obb box;                      // box
+    Vec3 centre{0};               // sphere, capsule, box centre
+    float radius = 0;             // sphere, capsule
+    Vec3 capA{0}, capB{0};        // capsule cap centres
+    std::vector<Vec3> triangles;  // mesh, three corners per triangle
     btVector3 aabbMin, aabbMax;
 
     // The shape as the collision library's contact tests see it: a core grown by a rounding
@@ -195,8 +195,8 @@ private:
     std::vector<ColliderEntry*> stale_;  // broadphaseStale, in the order they moved
     std::vector<ColliderEntry*> loose_;  // in the collision world, by creation order
     bool looseDirty_ = true;
-    std::uint64_t staticVersion_ = 1;    // moves with every change to staticTree_
-    LayerMask staticLayers_ = 0;         // the layers of the merged colliders, as of rebuildStatic
+    std::uint64_t staticVersion_ = 1;          // moves with every change to staticTree_
+    LayerMask staticLayers_ = 0;               // the layers of the merged colliders, as of rebuildStatic
     std::vector<ColliderEntry*> queryLeaves_;  // kept to reuse their storage
 
     std::vector<Contact> contacts_;       // touching now, sorted
@@ -204,9 +204,9 @@ private:
     /// A collider within a ray fan's reach, as every ray of the fan sees it.
     struct FanTarget {
         const ColliderEntry* entry = nullptr;
-        Vec3 toCentre{0};     // from the origin to the centre of a sphere around it
-        float bound = 0;      // that sphere's radius, a little over
-        float nearest = 0;    // no ray can hit it closer than this
+        Vec3 toCentre{0};   // from the origin to the centre of a sphere around it
+        float bound = 0;    // that sphere's radius, a little over
+        float nearest = 0;  // no ray can hit it closer than this
         bool box = false, turned = false;
         Quat inverse{1, 0, 0, 0};  // box: world to box frame
         Vec3 localOrigin{0};       // box: the origin in the box's frame

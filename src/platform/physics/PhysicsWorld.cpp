@@ -26,7 +26,8 @@ std::vector<Ref<Collider>> PhysicsWorld::overlapSphere(Vec3 centre, float radius
     backend_->overlapSphere(centre, radius, mask, triggers == QueryTriggers::Collide, found);
     std::vector<Ref<Collider>> out;
     out.reserve(found.size());
-    for (detail::ColliderEntry* e : found) out.push_back(e->ref);
+    for (detail::ColliderEntry* e : found)
+        out.push_back(e->ref);
     return out;
 }
 

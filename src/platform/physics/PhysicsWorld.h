@@ -30,9 +30,9 @@ class PhysicsBackend;
 /// The closest surface a ray crossed.
 struct RaycastHit {
     bool hit = false;
-    float distance = 0;   ///< world units from the origin
-    Vec3 point{0};        ///< world position of the hit
-    Vec3 normal{0};       ///< surface normal, facing back against the ray
+    float distance = 0;  ///< world units from the origin
+    Vec3 point{0};       ///< world position of the hit
+    Vec3 normal{0};      ///< surface normal, facing back against the ray
     Ref<Collider> collider;
     explicit operator bool() const { return hit; }
 };

@@ -102,7 +102,8 @@ inline float segmentBoxDistance2(Vec3 a, Vec3 b, const Obb& box) {
             const float t = (side - p[i]) / d[i];
             if (!(t > 0 && t < 1)) continue;
             int k = n++;
-            for (; ts[k - 1] > t; --k) ts[k] = ts[k - 1];
+            for (; ts[k - 1] > t; --k)
+                ts[k] = ts[k - 1];
             ts[k] = t;
         }
     }
@@ -183,13 +184,22 @@ inline bool rayHitsLocalBox(Vec3 lo, Vec3 ld, float maxT, Vec3 half, float& tOut
         float t1 = (-half[i] - lo[i]) / ld[i];
         float t2 = (half[i] - lo[i]) / ld[i];
         if (t1 > t2) std::swap(t1, t2);
-        if (t1 > tNear) { tNear = t1; nearAxis = i; }
-        if (t2 < tFar) { tFar = t2; farAxis = i; }
+        if (t1 > tNear) {
+            tNear = t1;
+            nearAxis = i;
+        }
+        if (t2 < tFar) {
+            tFar = t2;
+            farAxis = i;
+        }
         if (tNear > tFar) return false;
     }
     float t = tNear;
     int axis = nearAxis;
-    if (t < 0) { t = tFar; axis = farAxis; }
+    if (t < 0) {
+        t = tFar;
+        axis = farAxis;
+    }
     if (t < 0 || t > maxT || axis < 0) return false;
     tOut = t;
     axisOut = axis;
@@ -227,8 +237,14 @@ inline bool rayHitsCapsule(Vec3 o, Vec3 d, float maxT, Vec3 a, Vec3 b, float r, 
     float best = INFINITY, bestFar = -INFINITY;
     Vec3 bestN{0}, farN{0};
     auto consider = [&](float t, Vec3 n) {
-        if (t < best) { best = t; bestN = n; }
-        if (t > bestFar) { bestFar = t; farN = n; }
+        if (t < best) {
+            best = t;
+            bestN = n;
+        }
+        if (t > bestFar) {
+            bestFar = t;
+            farN = n;
+        }
     };
     const float qa = glm::dot(dPerp, dPerp);
     if (qa > 1e-12f) {
@@ -260,7 +276,10 @@ inline bool rayHitsCapsule(Vec3 o, Vec3 d, float maxT, Vec3 a, Vec3 b, float r, 
     if (best == INFINITY) return false;
     float t = best;
     Vec3 n = bestN;
-    if (t < 0) { t = bestFar; n = farN; }
+    if (t < 0) {
+        t = bestFar;
+        n = farN;
+    }
     if (t < 0 || t > maxT) return false;
     if (glm::dot(n, d) > 0) n = -n;
     out.t = t;

@@ -17,14 +17,14 @@ std::filesystem::path homeDir() {
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && *found->pw_dir)
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        *found->pw_dir)
         return found->pw_dir;
     // No home at all (a bare container): keep the data next to where the game was started.
     return std::filesystem::path(".");
 }
 
-} // namespace
+}  // namespace
 
 std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>& override_) {
     if (override_ && !override_->empty()) return *override_;
@@ -35,4 +35,4 @@ std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>&
     return homeDir() / ".local" / "share" / "grubble";
 }
 
-} // namespace platform
+}  // namespace platform

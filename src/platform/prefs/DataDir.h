@@ -12,4 +12,4 @@ namespace platform {
 /// database is used. The dir is not created here: PreferenceStore::open does that.
 std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>& override_);
 
-} // namespace platform
+}  // namespace platform

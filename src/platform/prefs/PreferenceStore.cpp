@@ -27,7 +27,7 @@ constexpr const char* kFileName = "prefs.sqlite";
 
 // Another copy of the game holds the write lock for one short transaction at most;
 // waiting longer than this would freeze the frame for nothing.
-constexpr int kBusyTimeoutMs = 200; // milliseconds
+constexpr int kBusyTimeoutMs = 200;  // milliseconds
 
 constexpr const char* kMemoryOnly = "settings and progress live in memory only this session";
 
@@ -44,7 +44,7 @@ constexpr const char* kPutFloat = "INSERT OR REPLACE INTO prefs (key, type, int_
                                   " VALUES (?1, 'float', NULL, ?2)";
 constexpr const char* kLoad = "SELECT key, type, int_value, float_value FROM prefs";
 
-std::atomic<bool> writesFail{false}; // failWritesForTesting
+std::atomic<bool> writesFail{false};  // failWritesForTesting
 
 struct FinalizeStatement {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -86,8 +86,8 @@ std::string firstProblem(std::string_view report) {
 // can disagree with the table their SQL makes, and a store read by them could miss its table,
 // start on defaults and still save into it.
 bool hasPrefsTable(sqlite3* db) {
-    return sqlite3_table_column_metadata(db, "main", "prefs", nullptr, nullptr, nullptr, nullptr, nullptr,
-                                         nullptr) == SQLITE_OK;
+    return sqlite3_table_column_metadata(db, "main", "prefs", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) ==
+           SQLITE_OK;
 }
 
 // Runs a statement to its first row and returns that row's first column as text.
@@ -116,7 +116,7 @@ void syncDir(const fs::path& dir) {
 // Garbage is recognised by its first bytes, before SQLite opens it and touches the files
 // beside it. An empty file is a store that was never written, not a damaged one.
 bool startsLikeADatabase(const fs::path& file) {
-    static constexpr char kMagic[] = "SQLite format 3"; // with its NUL: 16 bytes
+    static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
     std::ifstream in(file, std::ios::binary);
     char head[sizeof kMagic] = {};
     in.read(head, sizeof head);
@@ -154,8 +154,7 @@ fs::path moveAside(const fs::path& file, std::string& error) {
             return {};
         }
         target = file.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
-        if (!nameTaken(target) && !nameTaken(withSuffix(target, "-wal")) &&
-            !nameTaken(withSuffix(target, "-shm")))
+        if (!nameTaken(target) && !nameTaken(withSuffix(target, "-wal")) && !nameTaken(withSuffix(target, "-shm")))
             break;
     }
     std::error_code ec;
@@ -172,22 +171,22 @@ fs::path moveAside(const fs::path& file, std::string& error) {
     return target;
 }
 
-} // namespace
+}  // namespace
 
 struct PreferenceStore::Database {
     enum class Outcome { Ok, Damaged, Unusable };
     struct Opened {
         Outcome outcome = Outcome::Ok;
-        std::string reason;           // why it is damaged or unusable, one line
-        std::unique_ptr<Database> db; // set when Ok
-        Values values;                // what the file held, also when it turned out unwritable
-        bool rollbackJournal = false; // the file system refused WAL
+        std::string reason;            // why it is damaged or unusable, one line
+        std::unique_ptr<Database> db;  // set when Ok
+        Values values;                 // what the file held, also when it turned out unwritable
+        bool rollbackJournal = false;  // the file system refused WAL
     };
 
     fs::path file;
     sqlite3* handle = nullptr;
-    Statement putInt;   // prepared once, reused by every setInt
-    Statement putFloat; // prepared once, reused by every setFloat
+    Statement putInt;    // prepared once, reused by every setInt
+    Statement putFloat;  // prepared once, reused by every setFloat
 
     ~Database() { close(); }
 
@@ -196,7 +195,7 @@ struct PreferenceStore::Database {
     bool save(std::string_view key, const Value& value, std::string& error);
     std::string close();
 
-  private:
+private:
     int load(Values& values);
     std::string message() const { return printable(sqlite3_errmsg(handle)); }
 };
@@ -220,9 +219,9 @@ PreferenceStore::Database::Opened PreferenceStore::Database::open(const fs::path
     };
 
     // NOMUTEX: the connection belongs to one store, used from one thread.
-    int rc = sqlite3_open_v2(
-        file.c_str(), &db->handle,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db->handle,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+                             nullptr);
     if (rc != SQLITE_OK) return fail(rc, db->handle ? db->message() : sqlite3_errstr(rc));
     // Closing must not checkpoint a WAL into a file that may turn out to be damaged.
     sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -300,8 +299,10 @@ int PreferenceStore::Database::load(Values& values) {
 bool PreferenceStore::Database::readOnly(const fs::path& file, Values& values) {
     std::string uri = "file:";
     for (unsigned char ch : file.string()) {
-        if (ch == '?' || ch == '#' || ch == '%' || ch < 0x20) uri += fmt::format("%{:02X}", ch);
-        else uri += static_cast<char>(ch);
+        if (ch == '?' || ch == '#' || ch == '%' || ch < 0x20)
+            uri += fmt::format("%{:02X}", ch);
+        else
+            uri += static_cast<char>(ch);
     }
     for (const char* mode : {"?mode=ro", "?immutable=1"}) {
         Database db;
@@ -343,8 +344,7 @@ bool PreferenceStore::Database::save(std::string_view key, const Value& value, s
         }
     }
     // An empty view may have a null data pointer, which SQLite would bind as NULL.
-    sqlite3_bind_text(statement, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()),
-                      SQLITE_STATIC);
+    sqlite3_bind_text(statement, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) error = message();
     // The text binding points into the caller's key; it is rebound before every step.
@@ -359,7 +359,7 @@ std::string PreferenceStore::Database::close() {
     const int rc = sqlite3_close(handle);
     if (rc != SQLITE_OK) {
         std::string error = message();
-        sqlite3_close_v2(handle); // gives the handle back once whatever holds it lets go
+        sqlite3_close_v2(handle);  // gives the handle back once whatever holds it lets go
         handle = nullptr;
         return error;
     }
@@ -379,8 +379,7 @@ PreferenceStore::~PreferenceStore() {
         std::string keys;
         for (const std::string& key : unsaved_)
             keys += (keys.empty() ? "\"" : ", \"") + printable(key) + "\"";
-        log_->error("prefs: closing {} with {} value(s) not saved: {}", db_->file.string(), unsaved_.size(),
-                    keys);
+        log_->error("prefs: closing {} with {} value(s) not saved: {}", db_->file.string(), unsaved_.size(), keys);
     }
     const std::string error = db_->close();
     if (!error.empty() && log_) log_->error("prefs: closing {} failed ({})", db_->file.string(), error);
@@ -412,25 +411,22 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& dir, Log&
         std::string error;
         const fs::path movedTo = moveAside(file, error);
         if (movedTo.empty()) {
-            log.error("prefs: {} is damaged ({}) and cannot be moved aside ({}); {}", file.string(), damage,
-                      error, kMemoryOnly);
+            log.error("prefs: {} is damaged ({}) and cannot be moved aside ({}); {}", file.string(), damage, error,
+                      kMemoryOnly);
             return memoryOnly({});
         }
         opened = Database::open(file);
         if (opened.outcome != Outcome::Ok) {
-            log.error(
-                "prefs: {} was damaged ({}) and was moved to {}, but a new store cannot be made ({}); {}",
-                file.string(), damage, movedTo.filename().string(), opened.reason, kMemoryOnly);
+            log.error("prefs: {} was damaged ({}) and was moved to {}, but a new store cannot be made ({}); {}",
+                      file.string(), damage, movedTo.filename().string(), opened.reason, kMemoryOnly);
             return memoryOnly({});
         }
         log.warn("prefs: {} was damaged ({}); moved it to {} and started on defaults", file.string(), damage,
                  movedTo.filename().string());
     }
     if (opened.rollbackJournal)
-        log.warn("prefs: the file system of {} refused a WAL journal; using a rollback journal",
-                 file.string());
-    return std::unique_ptr<PreferenceStore>(
-        new PreferenceStore(std::move(opened.values), std::move(opened.db), &log));
+        log.warn("prefs: the file system of {} refused a WAL journal; using a rollback journal", file.string());
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(opened.values), std::move(opened.db), &log));
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
@@ -449,21 +445,13 @@ float PreferenceStore::getFloat(std::string_view key) const {
     return value ? *value : 0.0f;
 }
 
-void PreferenceStore::setInt(std::string_view key, int value) {
-    set(key, value);
-}
+void PreferenceStore::setInt(std::string_view key, int value) { set(key, value); }
 
-void PreferenceStore::setFloat(std::string_view key, float value) {
-    set(key, value);
-}
+void PreferenceStore::setFloat(std::string_view key, float value) { set(key, value); }
 
-std::filesystem::path PreferenceStore::file() const {
-    return db_ ? db_->file : fs::path{};
-}
+std::filesystem::path PreferenceStore::file() const { return db_ ? db_->file : fs::path{}; }
 
-void PreferenceStore::failWritesForTesting(bool on) {
-    writesFail.store(on, std::memory_order_relaxed);
-}
+void PreferenceStore::failWritesForTesting(bool on) { writesFail.store(on, std::memory_order_relaxed); }
 
 void PreferenceStore::set(std::string_view key, Value value) {
     auto it = values_.find(key);
@@ -487,9 +475,8 @@ void PreferenceStore::set(std::string_view key, Value value) {
     }
     // One line per key that fails, not one per failed write: a full disk fails every frame.
     if (unsaved_.emplace(key).second && log_)
-        log_->error(
-            "prefs: could not save \"{}\" to {} ({}); the game keeps the new value and will try again",
-            printable(key), db_->file.string(), error);
+        log_->error("prefs: could not save \"{}\" to {} ({}); the game keeps the new value and will try again",
+                    printable(key), db_->file.string(), error);
 }
 
 // Each retry is its own transaction; the first that still fails ends the pass, since the
@@ -506,4 +493,4 @@ void PreferenceStore::retryUnsaved() {
     }
 }
 
-} // namespace platform
+}  // namespace platform

@@ -23,7 +23,7 @@ class Log;
 class WriteJournal;
 
 class PreferenceStore {
-  public:
+public:
     using Value = std::variant<int, float>;
     using Values = std::map<std::string, Value, std::less<>>;
 
@@ -64,18 +64,18 @@ class PreferenceStore {
     /// any failed write.
     static void failWritesForTesting(bool on);
 
-  private:
-    struct Database; // the SQLite connection and its statements; only PreferenceStore.cpp sees SQLite
+private:
+    struct Database;  // the SQLite connection and its statements; only PreferenceStore.cpp sees SQLite
 
     PreferenceStore(Values values, std::unique_ptr<Database> db, Log* log);
     void set(std::string_view key, Value value);
     void retryUnsaved();
 
-    Values values_;                              // what the game reads
-    std::unique_ptr<Database> db_;               // null: in memory only
-    Log* log_ = nullptr;                         // borrowed; null for inMemory()
-    std::set<std::string, std::less<>> unsaved_; // keys whose newest value is not on disk yet
-    std::unique_ptr<WriteJournal> journal_;      // null unless GRUBBLE_PREFS_JOURNAL names one
+    Values values_;                               // what the game reads
+    std::unique_ptr<Database> db_;                // null: in memory only
+    Log* log_ = nullptr;                          // borrowed; null for inMemory()
+    std::set<std::string, std::less<>> unsaved_;  // keys whose newest value is not on disk yet
+    std::unique_ptr<WriteJournal> journal_;       // null unless GRUBBLE_PREFS_JOURNAL names one
 };
 
-} // namespace platform
+}  // namespace platform

@@ -23,10 +23,10 @@ std::string escaped(std::string_view key) {
             out += static_cast<char>(c);
         }
     }
-    return out.empty() ? "\\x" : out; // an empty key still takes a field
+    return out.empty() ? "\\x" : out;  // an empty key still takes a field
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<WriteJournal> WriteJournal::fromEnvironment() {
     const char* path = std::getenv("GRUBBLE_PREFS_JOURNAL");
@@ -67,9 +67,9 @@ void WriteJournal::append(std::string_view line) {
     while (!line.empty()) {
         const ssize_t n = ::write(fd_, line.data(), line.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return; // a journal that cannot be written only weakens the check, never the game
+        if (n <= 0) return;  // a journal that cannot be written only weakens the check, never the game
         line.remove_prefix(static_cast<std::size_t>(n));
     }
 }
 
-} // namespace platform
+}  // namespace platform

@@ -24,7 +24,7 @@
 namespace platform {
 
 class WriteJournal {
-  public:
+public:
     /// The journal named by GRUBBLE_PREFS_JOURNAL, or null when it is unset or cannot be opened.
     static std::unique_ptr<WriteJournal> fromEnvironment();
     /// Appends to `file`, creating it; null when it cannot be opened.
@@ -39,7 +39,7 @@ class WriteJournal {
     /// Records how write `seq` ended.
     void end(std::uint64_t seq, bool saved);
 
-  private:
+private:
     explicit WriteJournal(int fd);
     void append(std::string_view line);
 
@@ -47,4 +47,4 @@ class WriteJournal {
     std::uint64_t next_ = 1;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -24,12 +24,12 @@ public:
     /// Runs after the game's after-updates, so the rig sees the final poses of the frame.
     static constexpr int kExecutionOrder = 10000;
 
-    float fieldOfView = 60.0f;  ///< vertical, degrees [Limit: (0, 180)]
-    float nearClip = 0.1f;      ///< world units [Limit: > 0]
-    float farClip = 500.0f;     ///< world units [Limit: > nearClip]
+    float fieldOfView = 60.0f;                         ///< vertical, degrees [Limit: (0, 180)]
+    float nearClip = 0.1f;                             ///< world units [Limit: > 0]
+    float farClip = 500.0f;                            ///< world units [Limit: > nearClip]
     Color backgroundColor{0.64f, 0.81f, 0.96f, 1.0f};  ///< the sky behind everything
-    bool followRig = true;      ///< take the pose of the live virtual camera
-    float blendTime = 0.0f;     ///< seconds to ease from one virtual camera to the next; 0 cuts
+    bool followRig = true;                             ///< take the pose of the live virtual camera
+    float blendTime = 0.0f;                            ///< seconds to ease from one virtual camera to the next; 0 cuts
 
     /// The game's main camera, or nullptr.
     static Camera* main(Game& game);

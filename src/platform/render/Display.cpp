@@ -1,16 +1,16 @@
 #include "platform/render/Display.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 #include <vector>
@@ -64,15 +64,15 @@ struct Display::Impl {
     std::filesystem::path settingsPath;
     WindowSettings settings;
     float dpi = 1.0f;
-    int samples = 1;  // of the scene target, as the driver made it
+    int samples = 1;           // of the scene target, as the driver made it
     bool windowDepth = false;  // the window has a depth buffer: only when the scene draws straight into it
     GLuint fontTexture = 0;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
     bool vsyncOn = false;
     bool grab = false;
-    bool visible = true;     // not hidden or minimised, as the window events last said
-    bool closeAsked = false; // this pump saw a window close or a quit
+    bool visible = true;      // not hidden or minimised, as the window events last said
+    bool closeAsked = false;  // this pump saw a window close or a quit
     bool showStats = false;
 
     int nextId = 1;
@@ -107,9 +107,7 @@ struct Display::Impl {
     void saveSettings() {
         if (window) settings.save(settingsPath, game.log());
     }
-    void applyVsync() {
-        vsyncOn = SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) == 0 && settings.vsync;
-    }
+    void applyVsync() { vsyncOn = SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) == 0 && settings.vsync; }
     Vec2 overlayScale() const {
         if (!window) return {1, 1};
         int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -305,7 +303,8 @@ void Display::Impl::pumpEvents() {
     ImGui::SetCurrentContext(imgui);
     closeAsked = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) self.deliver(e);
+    while (SDL_PollEvent(&e))
+        self.deliver(e);
     // A closed window sends both a window close and a quit: the game hears it once.
     if (closeAsked) self.closeRequested.raise();
 }
@@ -321,8 +320,10 @@ void Display::Impl::windowKey(const SDL_Event& e) {
         const std::filesystem::path file = dir / ("grubble-" + timeStamp() + ".png");
         Log& log = game.log();
         captures.push_back([file, &log](const PixelImage& img) {
-            if (img.writePng(file)) log.info("screenshot: {}", file.string());
-            else log.warn("screenshot: cannot write {}", file.string());
+            if (img.writePng(file))
+                log.info("screenshot: {}", file.string());
+            else
+                log.warn("screenshot: cannot write {}", file.string());
         });
     } else if (e.key.keysym.sym == SDLK_F3) {
         showStats = !showStats;
@@ -369,7 +370,8 @@ void Display::deliver(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) d.windowChange(e);
     if (e.type == SDL_KEYDOWN) d.windowKey(e);
     const auto current = d.listeners;  // a listener may add or remove listeners
-    for (const auto& l : current) l.fn(e);
+    for (const auto& l : current)
+        l.fn(e);
     if (e.type != SDL_WINDOWEVENT) return;
     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost.raise();
     d.windowVisibility(e);
@@ -393,7 +395,8 @@ void Display::Impl::rememberWindow() {
 void Display::Impl::renderFrame() {
     const auto now = std::chrono::steady_clock::now();
     if (framesSeen > 0) {
-        frameMs[static_cast<std::size_t>(frameIndex)] = std::chrono::duration<float, std::milli>(now - lastFrame).count();
+        frameMs[static_cast<std::size_t>(frameIndex)] =
+            std::chrono::duration<float, std::milli>(now - lastFrame).count();
         frameIndex = (frameIndex + 1) % kStatFrames;
     }
     ++framesSeen;
@@ -412,7 +415,8 @@ void Display::Impl::renderFrame() {
 
     auto passes = scenePasses;
     std::stable_sort(passes.begin(), passes.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
-    for (const auto& p : passes) p.fn(Vec2{float(w), float(h)});
+    for (const auto& p : passes)
+        p.fn(Vec2{float(w), float(h)});
     if (sceneFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -427,7 +431,8 @@ void Display::Impl::renderFrame() {
     auto painters = overlays;
     std::stable_sort(painters.begin(), painters.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
     ImDrawList& background = *ImGui::GetBackgroundDrawList();
-    for (const auto& p : painters) p.fn(background);
+    for (const auto& p : painters)
+        p.fn(background);
     if (showStats) drawFrameStats(*ImGui::GetForegroundDrawList());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -436,7 +441,8 @@ void Display::Impl::renderFrame() {
         const PixelImage img = readBack();
         auto pending = std::move(captures);
         captures.clear();
-        for (auto& done : pending) done(img);
+        for (auto& done : pending)
+            done(img);
     }
     SDL_GL_SwapWindow(window);
 }
@@ -503,7 +509,8 @@ PixelImage Display::Impl::readBack() const {
     for (int y = 0; y < img.height; ++y)
         std::copy_n(bottomUp.data() + row * static_cast<std::size_t>(img.height - 1 - y), row,
                     img.rgba.data() + row * static_cast<std::size_t>(y));
-    for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // the window is opaque
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4)
+        img.rgba[i] = 255;  // the window is opaque
     return img;
 }
 
@@ -616,8 +623,10 @@ bool Display::fullscreen() const { return impl_->settings.fullscreen; }
 void Display::setFullscreen(bool on) {
     Impl& d = *impl_;
     if (!d.window || d.settings.fullscreen == on) return;
-    if (!on) d.settings.fullscreen = false;
-    else d.rememberWindow();
+    if (!on)
+        d.settings.fullscreen = false;
+    else
+        d.rememberWindow();
     d.settings.fullscreen = on;
     SDL_SetWindowFullscreen(d.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     d.saveSettings();

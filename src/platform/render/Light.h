@@ -13,7 +13,7 @@ public:
     static constexpr const char* kClassName = "Light";
 
     Color color{1.0f, 0.97f, 0.92f, 1.0f};  ///< sRGB colour of the light
-    float intensity = 0.75f;                 ///< multiplier of the colour [Limit: >= 0]
+    float intensity = 0.75f;                ///< multiplier of the colour [Limit: >= 0]
 
     /// The way the light travels, in world space.
     Vec3 direction() const;

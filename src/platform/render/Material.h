@@ -12,14 +12,14 @@ namespace platform {
 
 struct Material {
     std::string name;
-    Color color{1, 1, 1, 1};      ///< base colour; alpha is the opacity in the transparent pass
-    bool transparent = false;     ///< drawn after the opaque scene, blended, without depth writes
-    bool lit = true;              ///< false: flat colour, no light or ambient (the cones, markers)
-    Color emissive{0, 0, 0, 1};   ///< added after lighting (rgb only)
-    bool seeThrough = false;      ///< the invisibility look: a faint body with a bright rim, always transparent
+    Color color{1, 1, 1, 1};     ///< base colour; alpha is the opacity in the transparent pass
+    bool transparent = false;    ///< drawn after the opaque scene, blended, without depth writes
+    bool lit = true;             ///< false: flat colour, no light or ambient (the cones, markers)
+    Color emissive{0, 0, 0, 1};  ///< added after lighting (rgb only)
+    bool seeThrough = false;     ///< the invisibility look: a faint body with a bright rim, always transparent
     Color rimColor{0.6f, 0.9f, 1.0f, 1.0f};  ///< rim colour of the see-through look
-    bool doubleSided = false;     ///< draw back faces too
-    bool fog = true;              ///< fades into the scene's fog with distance
+    bool doubleSided = false;                ///< draw back faces too
+    bool fog = true;                         ///< fades into the scene's fog with distance
 
     /// True when the material belongs to the transparent pass.
     bool blended() const { return transparent || seeThrough || color.a < 1.0f; }

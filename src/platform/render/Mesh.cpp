@@ -71,7 +71,8 @@ void Mesh::recalculateNormals() {
         n[b] += face;
         n[c] += face;
     }
-    for (Vec3& v : n) v = math::normalize(v);
+    for (Vec3& v : n)
+        v = math::normalize(v);
     normals_ = std::move(n);
     ++layoutVersion_;
 }

@@ -54,8 +54,8 @@ struct Face {
     Vec3 normal, u, v;
 };
 constexpr Face kFaces[6] = {
-    {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-    {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+    {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+    {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
 };
 
 }  // namespace
@@ -86,9 +86,11 @@ std::shared_ptr<Mesh> roundedBox(Vec3 size, float radius, int cornerSteps) {
     const Vec3 inner = h - Vec3{r};
     auto samples = [&](float in) {
         std::vector<float> s;
-        for (int i = 0; i <= k; ++i) s.push_back(-in - r * std::cos(0.5f * kPi * float(i) / float(k)));
+        for (int i = 0; i <= k; ++i)
+            s.push_back(-in - r * std::cos(0.5f * kPi * float(i) / float(k)));
         if (in > 1e-6f) s.push_back(in);
-        for (int i = k - 1; i >= 0; --i) s.push_back(in + r * std::cos(0.5f * kPi * float(i) / float(k)));
+        for (int i = k - 1; i >= 0; --i)
+            s.push_back(in + r * std::cos(0.5f * kPi * float(i) / float(k)));
         return s;
     };
     Builder b;
@@ -196,7 +198,8 @@ std::shared_ptr<Mesh> fan(float radius, float angleDegrees, int segments) {
         const Vec3 v{std::cos(theta) * radius, 0, std::sin(theta) * radius};
         b.vertex(v, up, {0.5f + 0.5f * std::cos(theta), 0.5f + 0.5f * std::sin(theta)});
     }
-    for (std::uint32_t s = 1; s <= static_cast<std::uint32_t>(segments); ++s) b.triangle(0, s + 1, s);
+    for (std::uint32_t s = 1; s <= static_cast<std::uint32_t>(segments); ++s)
+        b.triangle(0, s + 1, s);
     return b.finish("Fan");
 }
 

@@ -16,7 +16,8 @@ public:
     static constexpr const char* kClassName = "MeshRenderer";
 
     MeshRenderer() = default;
-    MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat) : mesh(std::move(m)), material(std::move(mat)) {}
+    MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat)
+        : mesh(std::move(m)), material(std::move(mat)) {}
 
     std::shared_ptr<Mesh> mesh;          ///< shared mesh; nullptr draws nothing
     std::shared_ptr<Material> material;  ///< shared material; nullptr draws nothing

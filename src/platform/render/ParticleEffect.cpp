@@ -29,7 +29,8 @@ void ParticleEffect::stop(bool clear) {
 }
 
 void ParticleEffect::emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) spawn();
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i)
+        spawn();
 }
 
 void ParticleEffect::onEnable() {
@@ -72,7 +73,8 @@ void ParticleEffect::update() {
         if (looping) {
             cycleTime_ -= duration;
             nextBurst_ = 0;
-            while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= cycleTime_) emit(bursts[nextBurst_++].count);
+            while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= cycleTime_)
+                emit(bursts[nextBurst_++].count);
         } else {
             playing_ = false;
             finishing_ = true;

@@ -29,24 +29,24 @@ public:
     };
 
     // ---- emission ----
-    float duration = 1.0f;       ///< seconds of one cycle
+    float duration = 1.0f;  ///< seconds of one cycle
     bool looping = false;
     bool playOnEnable = false;
-    float rateOverTime = 0;      ///< particles per second while playing
-    std::vector<Burst> bursts;   ///< counts emitted at times of each cycle
+    float rateOverTime = 0;     ///< particles per second while playing
+    std::vector<Burst> bursts;  ///< counts emitted at times of each cycle
     int maxParticles = 256;
-    float shapeRadius = 0.1f;    ///< particles start within this sphere [world units]
-    float spreadAngle = 30.0f;   ///< degrees around the object's +y that particles leave along
+    float shapeRadius = 0.1f;   ///< particles start within this sphere [world units]
+    float spreadAngle = 30.0f;  ///< degrees around the object's +y that particles leave along
     // ---- each particle ----
     Vec2 startLifetime{0.5f, 1.0f};  ///< seconds, uniform in [x, y]
     Vec2 startSpeed{1.0f, 2.0f};     ///< world units per second
     Vec2 startSize{0.1f, 0.2f};      ///< world units
     Color startColor{1, 1, 1, 1};
-    float endSizeScale = 1.0f;       ///< size at the end of life, relative to the start
-    float endAlpha = 0.0f;           ///< alpha at the end of life, relative to the start
-    Vec3 gravity{0, -3.0f, 0};       ///< world units per second squared
-    float drag = 0.0f;               ///< 1 / seconds
-    bool additive = false;           ///< glowing sparkles add light instead of blending
+    float endSizeScale = 1.0f;  ///< size at the end of life, relative to the start
+    float endAlpha = 0.0f;      ///< alpha at the end of life, relative to the start
+    Vec3 gravity{0, -3.0f, 0};  ///< world units per second squared
+    float drag = 0.0f;          ///< 1 / seconds
+    bool additive = false;      ///< glowing sparkles add light instead of blending
     int sortingOrder = 0;
 
     /// Starts a cycle from the beginning (live particles stay).

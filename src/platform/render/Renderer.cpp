@@ -34,8 +34,9 @@ enum Look { kLit, kUnlit, kSeeThrough, kSoftDisc, kOutlineInk, kLookCount };
 //   0 lit: soft (wrapped) lambert + hemisphere ambient     1 unlit: the flat colour
 //   2 see-through: faint body, bright rim                   3 soft disc: round falloff over uv (shadows, particles)
 // and OUTLINE pushes the hull out (the ink of outlines is the flat colour).
-constexpr std::array<const char*, kLookCount> kLookDefines = {
-    "#define LOOK 0\n", "#define LOOK 1\n", "#define LOOK 2\n", "#define LOOK 3\n", "#define LOOK 1\n#define OUTLINE\n"};
+constexpr std::array<const char*, kLookCount> kLookDefines = {"#define LOOK 0\n", "#define LOOK 1\n",
+                                                              "#define LOOK 2\n", "#define LOOK 3\n",
+                                                              "#define LOOK 1\n#define OUTLINE\n"};
 
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
@@ -217,18 +218,21 @@ std::vector<Vec3> outlineNormals(const Mesh& m) {
 
 struct Renderer::Gpu {
     explicit Gpu(Log& log) {
-        for (int look = 0; look < kLookCount; ++look) programs.emplace_back(kLookDefines[static_cast<std::size_t>(look)], log);
+        for (int look = 0; look < kLookCount; ++look)
+            programs.emplace_back(kLookDefines[static_cast<std::size_t>(look)], log);
         disc = meshes::plane(1.0f, 1.0f, 1);
         glGenVertexArrays(1, &particleVao);
         glGenBuffers(1, &particleVbo);
         glGenBuffers(1, &particleEbo);
     }
     ~Gpu() {
-        for (auto& [key, g] : meshes) release(g);
+        for (auto& [key, g] : meshes)
+            release(g);
         glDeleteVertexArrays(1, &particleVao);
         glDeleteBuffers(1, &particleVbo);
         glDeleteBuffers(1, &particleEbo);
-        for (const Program& p : programs) glDeleteProgram(p.id);
+        for (const Program& p : programs)
+            glDeleteProgram(p.id);
     }
 
     static void release(GpuMesh& g) {
@@ -262,11 +266,13 @@ struct Renderer::Gpu {
             }
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.positions);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vec3)), m.vertices().data(), GL_DYNAMIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vec3)), m.vertices().data(),
+                         GL_DYNAMIC_DRAW);
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
             glBindBuffer(GL_ARRAY_BUFFER, g.rest);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rest.size() * sizeof(float)), rest.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rest.size() * sizeof(float)), rest.data(),
+                         GL_STATIC_DRAW);
             const GLsizei stride = 8 * sizeof(float);
             glEnableVertexAttribArray(1);
             glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -329,15 +335,18 @@ Renderer::Renderer(Game& game) : game_(game) {
 Renderer::~Renderer() {
     if (Display* d = game_.findSlot<Display>()) {
         if (scenePass_) d->removeScenePass(scenePass_);
-        if (gpu_ && d->windowed()) d->makeCurrent();
-        else gpu_.release();  // the context is gone and its objects with it
+        if (gpu_ && d->windowed())
+            d->makeCurrent();
+        else
+            gpu_.release();  // the context is gone and its objects with it
     }
 }
 
 VirtualCamera* Renderer::liveVirtualCamera() const {
     VirtualCamera* best = nullptr;
     for (VirtualCamera* v : virtualCameras_)
-        if (!best || v->priority > best->priority || (v->priority == best->priority && v->enableStamp() > best->enableStamp()))
+        if (!best || v->priority > best->priority ||
+            (v->priority == best->priority && v->enableStamp() > best->enableStamp()))
             best = v;
     return best;
 }
@@ -387,7 +396,8 @@ void Renderer::draw(Vec2 size) {
     const Vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     auto visible = [&](const Mat4& model, const Bounds& b) {
         const Vec3 c = Vec3(model * Vec4{b.center, 1});
-        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        const float scale =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
         const float r = glm::length(b.extents) * scale;
         for (const Vec4& p : planes)
             if (glm::dot(Vec3(p), c) + p.w < -r * glm::length(Vec3(p))) return false;
@@ -454,7 +464,8 @@ void Renderer::draw(Vec2 size) {
     }
     // Near to far: what stands in front fills the depth buffer first, and the early depth
     // test spares shading what it hides.
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) { return a.distance < b.distance; });
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Opaque& a, const Opaque& b) { return a.distance < b.distance; });
     for (const Opaque& o : opaque) {
         const Material& mat = *o.renderer->material;
         GpuMesh& gm = g.upload(o.renderer->mesh, stats_);
@@ -475,7 +486,8 @@ void Renderer::draw(Vec2 size) {
         ink.color = o->color;
         glUniform1f(g.use(kOutlineInk).uOutlinePx, o->width * dpi);
         for (const MeshRenderer* r : parts) {
-            if (!r->isActiveAndEnabled() || !r->mesh || !r->material || r->mesh->empty() || r->material->blended()) continue;
+            if (!r->isActiveAndEnabled() || !r->mesh || !r->material || r->mesh->empty() || r->material->blended())
+                continue;
             const Mat4 model = r->transform().localToWorld();
             if (!visible(model, r->mesh->bounds())) continue;
             GpuMesh& gm = g.upload(r->mesh, stats_);
@@ -493,8 +505,8 @@ void Renderer::draw(Vec2 size) {
     }
     for (const ParticleEffect* p : particles_)
         if (!p->particles().empty())
-            blended.push_back({p->sortingOrder, glm::distance(p->transform().position(), eye), p->sequenceNumber(), nullptr,
-                               nullptr, p, Mat4{1}});
+            blended.push_back({p->sortingOrder, glm::distance(p->transform().position(), eye), p->sequenceNumber(),
+                               nullptr, nullptr, p, Mat4{1}});
     std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.distance != b.distance) return a.distance > b.distance;
@@ -527,7 +539,8 @@ void Renderer::draw(Vec2 size) {
         const std::size_t quads = stream.size() / 36;
         glBindVertexArray(g.particleVao);
         glBindBuffer(GL_ARRAY_BUFFER, g.particleVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.size() * sizeof(float)), stream.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.size() * sizeof(float)), stream.data(),
+                     GL_STREAM_DRAW);
         if (quads > g.particleQuads) {
             g.particleQuads = std::max<std::size_t>(quads, 2 * g.particleQuads);
             std::vector<std::uint32_t> idx;
@@ -535,8 +548,8 @@ void Renderer::draw(Vec2 size) {
             for (std::uint32_t q = 0; q < g.particleQuads; ++q)
                 idx.insert(idx.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.particleEbo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                         GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                         idx.data(), GL_STATIC_DRAW);
             const GLsizei stride = 9 * sizeof(float);
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);

@@ -31,15 +31,15 @@ class ParticleEffect;
 class BlobShadow;
 
 struct RenderSettings {
-    Color ambientSky{0.82f, 0.88f, 1.0f, 1.0f};     ///< ambient from above (sRGB)
-    Color ambientGround{0.62f, 0.56f, 0.50f, 1.0f}; ///< ambient from below (sRGB)
-    float ambientIntensity = 0.45f;                 ///< [Limit: >= 0]
-    float wrap = 0.3f;  ///< how far the light wraps around into the shaded side, in [0, 1]
+    Color ambientSky{0.82f, 0.88f, 1.0f, 1.0f};      ///< ambient from above (sRGB)
+    Color ambientGround{0.62f, 0.56f, 0.50f, 1.0f};  ///< ambient from below (sRGB)
+    float ambientIntensity = 0.45f;                  ///< [Limit: >= 0]
+    float wrap = 0.3f;                               ///< how far the light wraps around into the shaded side, in [0, 1]
     bool fog = true;
-    Color fogColor{0.70f, 0.84f, 0.96f, 1.0f};      ///< sRGB
-    float fogStart = 30.0f;    ///< world units from the camera
-    float fogEnd = 120.0f;     ///< world units; fog is at its thickest here
-    float fogMaxAmount = 0.8f; ///< fraction of the fog colour at fogEnd, in [0, 1]
+    Color fogColor{0.70f, 0.84f, 0.96f, 1.0f};  ///< sRGB
+    float fogStart = 30.0f;                     ///< world units from the camera
+    float fogEnd = 120.0f;                      ///< world units; fog is at its thickest here
+    float fogMaxAmount = 0.8f;                  ///< fraction of the fog colour at fogEnd, in [0, 1]
 };
 
 /// What the last drawn frame cost.

@@ -21,8 +21,8 @@ public:
     Ref<Transform> follow;
     /// When set, the camera turns to face this transform.
     Ref<Transform> lookAt;
-    Vec3 followOffset{0};     ///< in follow's local frame [world units]
-    float fieldOfView = 0;    ///< vertical degrees; 0 keeps the camera's own
+    Vec3 followOffset{0};   ///< in follow's local frame [world units]
+    float fieldOfView = 0;  ///< vertical degrees; 0 keeps the camera's own
 
     void setFollow(Transform* target) { follow.reset(target); }
     void setLookAt(Transform* target) { lookAt.reset(target); }

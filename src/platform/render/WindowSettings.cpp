@@ -46,7 +46,8 @@ void moveAside(const std::filesystem::path& file, Log& log, const std::string& w
 
 int supportedSamples(int n) {
     int s = 1;
-    while (s < 8 && s * 2 <= n) s *= 2;
+    while (s < 8 && s * 2 <= n)
+        s *= 2;
     return s;
 }
 
@@ -55,8 +56,10 @@ int supportedSamples(int n) {
 std::filesystem::path WindowSettings::defaultPath() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     std::filesystem::path base;
-    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) base = xdg;
-    else base = homeDir() / ".config";
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        base = xdg;
+    else
+        base = homeDir() / ".config";
     return base / "grubble" / "settings.json";
 }
 
@@ -96,8 +99,11 @@ bool WindowSettings::save(const std::filesystem::path& file, Log& log) const {
             if (old.is_object()) doc = std::move(old);
         }
     }
-    nlohmann::json w = {{"width", width}, {"height", height}, {"fullscreen", fullscreen}, {"vsync", vsync},
-                         {"antialiasing", antialiasing}};
+    nlohmann::json w = {{"width", width},
+                        {"height", height},
+                        {"fullscreen", fullscreen},
+                        {"vsync", vsync},
+                        {"antialiasing", antialiasing}};
     w["x"] = x ? nlohmann::json(*x) : nlohmann::json(nullptr);
     w["y"] = y ? nlohmann::json(*y) : nlohmann::json(nullptr);
     doc["window"] = std::move(w);

@@ -15,8 +15,8 @@ namespace platform {
 class Log;
 
 struct WindowSettings {
-    int width = 1280;   ///< window size in screen coordinates [Limit: >= 320]
-    int height = 720;   ///< [Limit: >= 240]
+    int width = 1280;         ///< window size in screen coordinates [Limit: >= 320]
+    int height = 720;         ///< [Limit: >= 240]
     std::optional<int> x, y;  ///< desktop position; unset centres the window
     bool fullscreen = false;
     bool vsync = true;

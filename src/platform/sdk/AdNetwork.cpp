@@ -45,8 +45,10 @@ AdNetwork::~AdNetwork() { game_.removeHook(hook_); }
 
 void AdNetwork::setSdkKey(std::string key) {
     noteSdkCall(game_, "ads.setSdkKey");
-    if (key.empty()) game_.log().warn("ad network: no SDK key is set (config/sdk.json, adMediation.sdkKey)");
-    else if (!validSdkKey(key)) game_.log().warn("ad network: the SDK key is not 86 letters, digits or underscores");
+    if (key.empty())
+        game_.log().warn("ad network: no SDK key is set (config/sdk.json, adMediation.sdkKey)");
+    else if (!validSdkKey(key))
+        game_.log().warn("ad network: the SDK key is not 86 letters, digits or underscores");
 }
 
 void AdNetwork::initialize() {
@@ -142,8 +144,10 @@ bool AdNetwork::pressAd() {
 
 bool AdNetwork::pointerDown(Vec2 pos, Vec2 screen) {
     if (!overlay_) return false;
-    if (AdOverlay::closeButtonRect(screen).contains(pos)) pressClose();
-    else pressAd();
+    if (AdOverlay::closeButtonRect(screen).contains(pos))
+        pressClose();
+    else
+        pressAd();
     return true;
 }
 
@@ -210,8 +214,8 @@ void AdNetwork::show(AdFormat format, const std::string& adUnitId) {
     if (!unit.ready) return fail(kNotReady, "no ad is loaded");
     unit.ready = false;  // a shown ad is used up, whether it displays or not
     if (draw(formatConfig(format).displayFailRate)) return fail(kDisplayFailed, "the ad could not be displayed");
-    overlay_.emplace(format, adUnitId,
-                     now(), format == AdFormat::Rewarded ? config_.rewardedSeconds : config_.interstitialSeconds);
+    overlay_.emplace(format, adUnitId, now(),
+                     format == AdFormat::Rewarded ? config_.rewardedSeconds : config_.interstitialSeconds);
     game_.post([this, info] { events(info.format).displayed.raise(info.adUnitId, info); });
 }
 

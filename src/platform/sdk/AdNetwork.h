@@ -28,7 +28,15 @@ namespace platform {
 
 /// Where a banner is anchored (values 0 to 8; top centre is 1).
 enum class BannerPosition {
-    TopLeft, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight
+    TopLeft,
+    TopCenter,
+    TopRight,
+    Centered,
+    CenterLeft,
+    CenterRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
 };
 
 /// What the network knows of an ad; the game's wrapper reads none of it.
@@ -155,7 +163,9 @@ private:
     bool draw(float chance);
     const AdFormatConfig& formatConfig(AdFormat format) const;
     AdFormatEvents& events(AdFormat format) { return format == AdFormat::Rewarded ? rewarded : interstitial; }
-    std::map<std::string, Unit>& units(AdFormat format) { return format == AdFormat::Rewarded ? rewardedUnits_ : interstitialUnits_; }
+    std::map<std::string, Unit>& units(AdFormat format) {
+        return format == AdFormat::Rewarded ? rewardedUnits_ : interstitialUnits_;
+    }
     double now() const { return game_.time().unscaledTime; }
 
     Game& game_;

@@ -38,13 +38,19 @@ AdNetworkConfig AdNetworkConfig::load(Game& game) {
 
 std::optional<AdNetworkConfig> AdNetworkConfig::fromFlag(std::string_view mode, const AdNetworkConfig& base) {
     AdNetworkConfig c = base;
-    if (mode == "always") setRates(c, 1.0f, 0.0f);
-    else if (mode == "never") setRates(c, 0.0f, 0.0f);
-    else if (mode == "flaky") setRates(c, 0.5f, 0.2f);
-    else return std::nullopt;
+    if (mode == "always")
+        setRates(c, 1.0f, 0.0f);
+    else if (mode == "never")
+        setRates(c, 0.0f, 0.0f);
+    else if (mode == "flaky")
+        setRates(c, 0.5f, 0.2f);
+    else
+        return std::nullopt;
     return c;
 }
 
-std::optional<AdNetworkConfig> AdNetworkConfig::fromFlag(std::string_view mode) { return fromFlag(mode, AdNetworkConfig{}); }
+std::optional<AdNetworkConfig> AdNetworkConfig::fromFlag(std::string_view mode) {
+    return fromFlag(mode, AdNetworkConfig{});
+}
 
 }  // namespace platform

@@ -22,9 +22,7 @@ const char* adFormatName(AdFormat format) {
 AdOverlay::AdOverlay(AdFormat format, std::string adUnitId, double openedAt, float seconds)
     : format_(format), adUnitId_(std::move(adUnitId)), openedAt_(openedAt), seconds_(std::max(0.0f, seconds)) {}
 
-float AdOverlay::remaining(double now) const {
-    return std::max(0.0f, static_cast<float>(openedAt_ + seconds_ - now));
-}
+float AdOverlay::remaining(double now) const { return std::max(0.0f, static_cast<float>(openedAt_ + seconds_ - now)); }
 
 bool AdOverlay::canClose(double now) const { return format_ == AdFormat::Rewarded || countdownOver(now); }
 
@@ -48,8 +46,8 @@ void AdOverlay::paint(ImDrawList& dl, Vec2 screen, double now) const {
     dl.AddRectFilled(ImVec2(0, 0), iv(screen), rgba(18, 20, 32));
     const Vec2 c = screen * 0.5f;
     const Vec2 half{unit * 0.38f, unit * 0.24f};
-    dl.AddRectFilledMultiColor(iv(c - half), iv(c + half), rgba(255, 140, 60), rgba(250, 90, 150),
-                               rgba(90, 110, 250), rgba(60, 200, 180));
+    dl.AddRectFilledMultiColor(iv(c - half), iv(c + half), rgba(255, 140, 60), rgba(250, 90, 150), rgba(90, 110, 250),
+                               rgba(60, 200, 180));
     centeredText(dl, {c.x, c.y - half.y * 0.45f}, unit * 0.07f, rgba(255, 255, 255),
                  rewardedAd ? "Rewarded video" : "Advertisement");
     centeredText(dl, {c.x, c.y + half.y * 0.05f}, unit * 0.035f, rgba(255, 255, 255, 220),
@@ -64,9 +62,12 @@ void AdOverlay::paint(ImDrawList& dl, Vec2 screen, double now) const {
     dl.PathArcTo(iv(ringCentre), radius, start, start + 6.2831855f * (left / total), 48);
     dl.PathStroke(rgba(255, 255, 255), 0, unit * 0.008f);
     std::string label;
-    if (rewardedAd && rewardGiven_) label = "Reward earned! Close to go on.";
-    else if (rewardedAd) label = "Reward in " + std::to_string(static_cast<int>(std::ceil(left)));
-    else if (left > 0) label = "Close in " + std::to_string(static_cast<int>(std::ceil(left)));
+    if (rewardedAd && rewardGiven_)
+        label = "Reward earned! Close to go on.";
+    else if (rewardedAd)
+        label = "Reward in " + std::to_string(static_cast<int>(std::ceil(left)));
+    else if (left > 0)
+        label = "Close in " + std::to_string(static_cast<int>(std::ceil(left)));
     centeredText(dl, {c.x, c.y + half.y * 1.25f}, unit * 0.04f, rgba(255, 255, 255), label.c_str());
     // For players without a mouse: the keys and pad buttons that close it (see sdkKeyDown).
     const char* keys = !canClose(now)       ? ""

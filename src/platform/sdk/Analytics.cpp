@@ -81,7 +81,8 @@ void DependencyTask::deliverWhenDue(const std::shared_ptr<State>& state) {
 Analytics::Analytics(Game& game) : game_(game) {}
 
 Analytics::~Analytics() {
-    for (std::thread& t : workers_) t.join();
+    for (std::thread& t : workers_)
+        t.join();
 }
 
 DependencyTask Analytics::checkAndFixDependenciesAsync() {
@@ -98,8 +99,10 @@ DependencyTask Analytics::checkAndFixDependenciesAsync() {
     workers_.emplace_back([state = task.state_, dir, simulated = simulated_, delay = delay_] {
         std::this_thread::sleep_for(delay);
         DependencyStatus status = DependencyStatus::Available;
-        if (simulated) status = *simulated;
-        else if (dir && ::access(dir->c_str(), W_OK) != 0) status = DependencyStatus::UnavailablePermission;
+        if (simulated)
+            status = *simulated;
+        else if (dir && ::access(dir->c_str(), W_OK) != 0)
+            status = DependencyStatus::UnavailablePermission;
         DependencyTask::finish(state, status);
     });
     return task;
@@ -109,7 +112,8 @@ void Analytics::setAnalyticsCollectionEnabled(bool enabled) {
     noteSdkCall(game_, enabled ? "analytics.enableCollection" : "analytics.disableCollection");
     enabled_ = enabled;
     if (enabled)
-        for (const Record& r : pending_) write(r);
+        for (const Record& r : pending_)
+            write(r);
     pending_.clear();
 }
 
@@ -126,7 +130,8 @@ void Analytics::logEvent(std::string_view name) {
 
 std::vector<std::string> Analytics::eventNames() const {
     std::vector<std::string> out;
-    for (const AnalyticsEvent& e : written_) out.push_back(e.name);
+    for (const AnalyticsEvent& e : written_)
+        out.push_back(e.name);
     return out;
 }
 
@@ -143,7 +148,8 @@ void Analytics::write(const Record& r) {
             return;
         }
     }
-    const nlohmann::json line = {{"name", r.event.name}, {"wallTime", isoUtc(r.wallMillis)}, {"gameTime", r.event.gameTime}};
+    const nlohmann::json line = {
+        {"name", r.event.name}, {"wallTime", isoUtc(r.wallMillis)}, {"gameTime", r.event.gameTime}};
     file_ << line.dump() << '\n';
     file_.flush();  // one line per event, on disk before the game goes on
 }

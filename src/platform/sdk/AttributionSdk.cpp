@@ -72,7 +72,8 @@ void AttributionSdk::say(AttributionLogLevel level, const std::string& message) 
 
 void AttributionSdk::start(AttributionConfig config) {
     noteSdkCall(game_, "attribution.config");
-    for (const std::string& call : config.calls()) noteSdkCall(game_, "attribution." + call);
+    for (const std::string& call : config.calls())
+        noteSdkCall(game_, "attribution." + call);
     noteSdkCall(game_, "attribution.start");
     if (config_) return say(AttributionLogLevel::Warn, "attribution: already started; the second start is ignored");
     config_ = std::move(config);
@@ -92,8 +93,8 @@ void AttributionSdk::start(AttributionConfig config) {
         say(AttributionLogLevel::Debug, "attribution: session tracked");
         SessionSuccessData session{"Session tracked", wallTimestamp(), adid,
                                    nlohmann::json{{"adid", adid}, {"tracker_name", "Organic"}}};
-        AttributionData attribution{"Organic", "organic", "Organic", std::nullopt, std::nullopt,
-                                    std::nullopt, std::nullopt, adid};
+        AttributionData attribution{"Organic",    "organic",    "Organic",    std::nullopt,
+                                    std::nullopt, std::nullopt, std::nullopt, adid};
         game_.post([&c, session, attribution] {
             if (c.sessionSuccess_) c.sessionSuccess_(session);
             if (c.attributionChanged_) c.attributionChanged_(attribution);

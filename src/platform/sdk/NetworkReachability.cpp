@@ -33,7 +33,8 @@ std::vector<NetworkInterface> readSystemInterfaces() {
     // getifaddrs lists an interface once per address family; merge them by name.
     for (const ifaddrs* a = list; a; a = a->ifa_next) {
         if (!a->ifa_name) continue;
-        auto it = std::find_if(out.begin(), out.end(), [&](const NetworkInterface& i) { return i.name == a->ifa_name; });
+        auto it =
+            std::find_if(out.begin(), out.end(), [&](const NetworkInterface& i) { return i.name == a->ifa_name; });
         if (it == out.end()) it = out.insert(out.end(), NetworkInterface{a->ifa_name});
         it->up = it->up || (a->ifa_flags & IFF_UP) != 0;
         it->running = it->running || (a->ifa_flags & IFF_RUNNING) != 0;

@@ -69,8 +69,10 @@ void Purchases::answer(PurchaseStatus status, const std::string& message) {
 
 bool Purchases::pointerDown(Vec2 pos, Vec2 screen) {
     if (!open_) return false;
-    if (buyButtonRect(screen).contains(pos)) pressBuy();
-    else if (cancelButtonRect(screen).contains(pos)) pressCancel();
+    if (buyButtonRect(screen).contains(pos))
+        pressBuy();
+    else if (cancelButtonRect(screen).contains(pos))
+        pressCancel();
     return true;
 }
 

@@ -24,7 +24,7 @@ enum class ProductKind { Consumable, NonConsumable, Subscription };
 std::optional<ProductKind> productKindFromName(const std::string& name);
 
 struct Product {
-    std::string id;     ///< the store's product id ("removeads")
+    std::string id;  ///< the store's product id ("removeads")
     ProductKind kind = ProductKind::Consumable;
     std::string title;  ///< shown in the dialog
     std::string price;  ///< shown in the dialog, as the store writes it

@@ -23,7 +23,8 @@ struct SdkJournal {
     /// The calls in order, without their times.
     std::vector<std::string> calls() const {
         std::vector<std::string> out;
-        for (const Entry& e : entries) out.push_back(e.call);
+        for (const Entry& e : entries)
+            out.push_back(e.call);
         return out;
     }
     /// The times of every call named `call`, oldest first.

@@ -21,7 +21,8 @@ void paintSdkOverlays(const Game& game, ImDrawList& drawList, Vec2 screen) {
 
 bool sdkPointerDown(Game& game, Vec2 pos, Vec2 screen) {
     // The dialog is drawn on top, so it answers first.
-    if (Purchases* purchases = game.findSlot<Purchases>(); purchases && purchases->pointerDown(pos, screen)) return true;
+    if (Purchases* purchases = game.findSlot<Purchases>(); purchases && purchases->pointerDown(pos, screen))
+        return true;
     if (AdNetwork* ads = game.findSlot<AdNetwork>(); ads && ads->pointerDown(pos, screen)) return true;
     return false;
 }
@@ -48,8 +49,10 @@ bool sdkKeyDown(Game& game, const InputEvent& press) {
     const Answer answer = answerOf(press);
     if (answer == Answer::None) return false;
     if (Purchases* purchases = game.findSlot<Purchases>(); purchases && purchases->dialogShowing()) {
-        if (answer == Answer::Confirm) purchases->pressBuy();
-        else purchases->pressCancel();
+        if (answer == Answer::Confirm)
+            purchases->pressBuy();
+        else
+            purchases->pressCancel();
         return true;
     }
     AdNetwork* ads = game.findSlot<AdNetwork>();

@@ -16,13 +16,13 @@ class Game;
 struct SdkSettings {
     explicit SdkSettings(Game& game);
 
-    std::string sdkKey;                ///< the ad-mediation SDK key
+    std::string sdkKey;  ///< the ad-mediation SDK key
     std::string bannerAdUnitId;
     std::string interstitialAdUnitId;
     std::string rewardAdUnitId;
-    std::string appToken;              ///< the attribution SDK's app token
-    std::vector<Product> products;     ///< the purchase catalogue
-    bool socialInitialises = true;     ///< false plays the social SDK's failed start-up
+    std::string appToken;           ///< the attribution SDK's app token
+    std::vector<Product> products;  ///< the purchase catalogue
+    bool socialInitialises = true;  ///< false plays the social SDK's failed start-up
 };
 
 }  // namespace platform

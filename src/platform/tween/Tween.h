@@ -41,17 +41,32 @@ public:
     Tween& operator=(const Tween&) = delete;
 
     // ---- set-up, fluent ----
-    Tween& ease(Ease e) { ease_ = e; return *this; }
+    Tween& ease(Ease e) {
+        ease_ = e;
+        return *this;
+    }
     /// Waits this long before starting [s, Limit: >= 0].
-    Tween& delay(float seconds) { delay_ = seconds > 0 ? seconds : 0; return *this; }
+    Tween& delay(float seconds) {
+        delay_ = seconds > 0 ? seconds : 0;
+        return *this;
+    }
     /// Runs `count` loops (-1 forever, 0 is taken as 1). onComplete runs after the last one.
     Tween& loops(int count, LoopType type = LoopType::Restart);
     /// Look-at tweens only: turn about this world axis alone; the other two angles stay.
-    Tween& axisConstraint(Axis axis) { axis_ = axis; return *this; }
+    Tween& axisConstraint(Axis axis) {
+        axis_ = axis;
+        return *this;
+    }
     /// Steps on unscaled time, so it runs while the game is paused (screens, popups).
-    Tween& ignoreTimeScale(bool on = true) { unscaled_ = on; return *this; }
+    Tween& ignoreTimeScale(bool on = true) {
+        unscaled_ = on;
+        return *this;
+    }
     /// Runs once when the last loop ends, or when kill(true) completes the tween.
-    Tween& onComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
+    Tween& onComplete(std::function<void()> fn) {
+        onComplete_ = std::move(fn);
+        return *this;
+    }
 
     // ---- control ----
     void play();
@@ -90,26 +105,26 @@ private:
     TweenId id_;
     Kind kind_;
     Ref<SceneObject> target_;
-    float duration_;                    // one loop [s]
-    float delay_ = 0;                   // [s]
+    float duration_;   // one loop [s]
+    float delay_ = 0;  // [s]
     Ease ease_ = Ease::OutQuad;
-    int loops_ = 1;                     // -1 forever
+    int loops_ = 1;  // -1 forever
     LoopType loopType_ = LoopType::Restart;
     Axis axis_ = Axis::None;
     bool unscaled_ = false;
     std::function<void()> onComplete_;
 
     // End values, set by the manager; start values, taken by begin().
-    Vec3 fromVec_{0}, toVec_{0};        // scale, position, look-at point (in toVec_)
+    Vec3 fromVec_{0}, toVec_{0};  // scale, position, look-at point (in toVec_)
     Quat fromRot_{1, 0, 0, 0}, toRot_{1, 0, 0, 0};
-    Vec3 fromEuler_{0};                 // constrained look-at: start angles [deg]
-    float axisTurn_ = 0;                // constrained look-at: turn about the axis [deg]
+    Vec3 fromEuler_{0};   // constrained look-at: start angles [deg]
+    float axisTurn_ = 0;  // constrained look-at: turn about the axis [deg]
     float fromValue_ = 0, toValue_ = 0;
     std::function<void(float)> setter_;
 
     // Playback.
-    float delayElapsed_ = 0;            // [s]
-    double elapsed_ = 0;                // [s]
+    float delayElapsed_ = 0;  // [s]
+    double elapsed_ = 0;      // [s]
     int completedLoops_ = 0;
     bool begun_ = false;
     bool playing_ = true;

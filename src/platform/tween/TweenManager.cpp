@@ -50,8 +50,7 @@ Tween& TweenManager::lookAt(Transform& target, Vec3 point, float duration) {
     return t;
 }
 
-Tween& TweenManager::valueTo(SceneObject& owner, float from, float to, float duration,
-                             std::function<void(float)> set) {
+Tween& TweenManager::valueTo(SceneObject& owner, float from, float to, float duration, std::function<void(float)> set) {
     Tween& t = make(Tween::Kind::Value, owner, duration);
     t.fromValue_ = from;
     t.toValue_ = to;

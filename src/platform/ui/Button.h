@@ -31,7 +31,7 @@ public:
     Color hoverTint{1.08f, 1.08f, 1.08f, 1};
     Color pressedTint{0.8f, 0.8f, 0.8f, 1};
     Color disabledTint{0.6f, 0.6f, 0.6f, 0.6f};
-    float pressedScale = 0.94f;   ///< size while held, drawn about the element's centre
+    float pressedScale = 0.94f;  ///< size while held, drawn about the element's centre
 
     /// Binds a named operation of `target` (see Component::callOperation).
     Button& bind(Component& target, std::string operation, OpArg argument = {});

@@ -23,7 +23,7 @@ public:
 
     Vec2 referenceResolution{1280, 720};  ///< [px] [Limit: > 0]
     ScaleMode scaleMode = ScaleMode::Fit;
-    float match = 0.5f;                   ///< MatchWidthOrHeight only [Limit: 0 to 1]
+    float match = 0.5f;  ///< MatchWidthOrHeight only [Limit: 0 to 1]
     int sortOrder = 0;
 
     /// Reference units to pixels on a screen of `screen` pixels.

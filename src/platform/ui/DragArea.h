@@ -18,7 +18,7 @@ public:
 
     std::function<void(Vec2 delta)> onDrag;
     bool useGamepad = true;
-    float stickSpeed = 900;   ///< pixels per second at full tilt, at canvas scale 1 [px/s]
+    float stickSpeed = 900;  ///< pixels per second at full tilt, at canvas scale 1 [px/s]
 
     /// Sum of this frame's drag deltas [px].
     Vec2 frameDelta() const;

@@ -25,13 +25,15 @@ public:
 
     void poly(std::initializer_list<Vec2> uv, Color col) {
         std::vector<Vec2> pts;
-        for (const Vec2& q : uv) pts.push_back(at(q.x, q.y));
+        for (const Vec2& q : uv)
+            pts.push_back(at(q.x, q.y));
         p_.fillConvex(pts, col);
     }
     void poly(std::initializer_list<Vec2> uv) { poly(uv, col_); }
     void stroke(std::initializer_list<Vec2> uv, float w) {
         std::vector<Vec2> pts;
-        for (const Vec2& q : uv) pts.push_back(at(q.x, q.y));
+        for (const Vec2& q : uv)
+            pts.push_back(at(q.x, q.y));
         p_.polyline(pts, false, col_, len(w));
     }
     void disc(float u, float v, float r, Color col) { p_.fillCircle(at(u, v), len(r), col); }
@@ -53,7 +55,8 @@ public:
     }
     void starShaped(Vec2 centreUv, const std::vector<Vec2>& uv) {
         std::vector<Vec2> pts;
-        for (const Vec2& q : uv) pts.push_back(at(q.x, q.y));
+        for (const Vec2& q : uv)
+            pts.push_back(at(q.x, q.y));
         p_.fillStarShaped(at(centreUv.x, centreUv.y), pts, col_);
     }
     Color colour() const { return col_; }
@@ -92,8 +95,7 @@ void drawIcon(UiPainter& painter, Icon icon, const Rect& box, Color color) {
     Pen pen(painter, box, color);
     switch (icon) {
         case Icon::None:
-        case Icon::Count:
-            return;
+        case Icon::Count: return;
         case Icon::Settings: {
             pen.ring(0, 0, 0.47f, 0.34f);
             for (int k = 0; k < 8; ++k) {
@@ -113,16 +115,12 @@ void drawIcon(UiPainter& painter, Icon icon, const Rect& box, Color color) {
             pen.stroke({{0.32f, -0.3f}, {0.86f, 0.3f}}, 0.12f);
             pen.stroke({{0.32f, 0.3f}, {0.86f, -0.3f}}, 0.12f);
             return;
-        case Icon::Music:
-            note(pen);
-            return;
+        case Icon::Music: note(pen); return;
         case Icon::MusicOff:
             note(pen);
             slash(pen);
             return;
-        case Icon::Vibration:
-            phone(pen);
-            return;
+        case Icon::Vibration: phone(pen); return;
         case Icon::VibrationOff:
             phone(pen);
             slash(pen);
@@ -138,12 +136,8 @@ void drawIcon(UiPainter& painter, Icon icon, const Rect& box, Color color) {
             pen.starShaped({0, 0}, pts);
             return;
         }
-        case Icon::Dot:
-            pen.disc(0, 0, 0.8f);
-            return;
-        case Icon::Check:
-            pen.stroke({{-0.66f, 0.02f}, {-0.2f, -0.46f}, {0.7f, 0.52f}}, 0.26f);
-            return;
+        case Icon::Dot: pen.disc(0, 0, 0.8f); return;
+        case Icon::Check: pen.stroke({{-0.66f, 0.02f}, {-0.2f, -0.46f}, {0.7f, 0.52f}}, 0.26f); return;
         case Icon::Cross:
             pen.stroke({{-0.58f, -0.58f}, {0.58f, 0.58f}}, 0.26f);
             pen.stroke({{-0.58f, 0.58f}, {0.58f, -0.58f}}, 0.26f);
@@ -173,9 +167,7 @@ void drawIcon(UiPainter& painter, Icon icon, const Rect& box, Color color) {
             pen.disc(0, -0.3f, 0.13f, shade(color, 0.55f));
             pen.poly({{-0.05f, -0.62f}, {0.05f, -0.62f}, {0.05f, -0.32f}, {-0.05f, -0.32f}}, shade(color, 0.55f));
             return;
-        case Icon::Play:
-            pen.poly({{-0.5f, -0.72f}, {0.78f, 0.0f}, {-0.5f, 0.72f}});
-            return;
+        case Icon::Play: pen.poly({{-0.5f, -0.72f}, {0.78f, 0.0f}, {-0.5f, 0.72f}}); return;
         case Icon::Shop:
             pen.stroke({{-0.96f, 0.62f}, {-0.72f, 0.62f}, {-0.48f, -0.3f}, {0.62f, -0.3f}}, 0.1f);
             pen.poly({{-0.68f, 0.4f}, {0.86f, 0.4f}, {0.64f, -0.2f}, {-0.52f, -0.2f}});

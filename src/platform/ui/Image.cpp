@@ -9,9 +9,7 @@
 
 namespace platform {
 
-void Image::setFillAmount(float amount) {
-    fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
-}
+void Image::setFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
 
 void Image::paint(UiPainter& painter, const UiFrame& frame) {
     if (sprite.kind == Sprite::Kind::None) return;
@@ -40,12 +38,16 @@ void Image::paint(UiPainter& painter, const UiFrame& frame) {
         Rect clip = box;
         if (fillMethod == FillMethod::Horizontal) {
             const float w = box.width() * fillAmount_;
-            if (fillFromEnd) clip.min.x = box.max.x - w;
-            else clip.max.x = box.min.x + w;
+            if (fillFromEnd)
+                clip.min.x = box.max.x - w;
+            else
+                clip.max.x = box.min.x + w;
         } else {
             const float h = box.height() * fillAmount_;
-            if (fillFromEnd) clip.min.y = box.max.y - h;
-            else clip.max.y = box.min.y + h;
+            if (fillFromEnd)
+                clip.min.y = box.max.y - h;
+            else
+                clip.max.y = box.min.y + h;
         }
         painter.pushClip(clip);
     }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/input/Input.h"
 #include "platform/core/Game.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiPainter.h"
 #include "platform/ui/UiSystem.h"
 

@@ -17,10 +17,10 @@ public:
     enum class Mode { Fixed, Floating };
 
     Mode mode = Mode::Fixed;
-    float radius = 90;          ///< handle travel from the base centre [reference units] [Limit: > 0]
-    float handleRadius = 42;    ///< [reference units]
-    float deadZone = 0;         ///< below this length the axes read 0 [Limit: 0 to 1]
-    bool snapX = false;         ///< the x axis reads -1, 0 or 1 (eight-way directions)
+    float radius = 90;        ///< handle travel from the base centre [reference units] [Limit: > 0]
+    float handleRadius = 42;  ///< [reference units]
+    float deadZone = 0;       ///< below this length the axes read 0 [Limit: 0 to 1]
+    bool snapX = false;       ///< the x axis reads -1, 0 or 1 (eight-way directions)
     bool snapY = false;
     bool useKeyboard = true;
     bool useGamepad = true;
@@ -50,7 +50,7 @@ private:
 
     Vec2 value_{0};
     Vec2 pointer_{0};
-    Vec2 base_{0};      // base centre while held, local layout space [px]
+    Vec2 base_{0};  // base centre while held, local layout space [px]
     PointerId heldBy_ = -1;
 };
 

@@ -15,7 +15,8 @@ Rect LayoutGroup::childRect(const Rect& parent, float scale, int index, const st
     if (kind == Kind::Grid) {
         const Vec2 cell = cellSize * scale;
         int cols = columns;
-        if (cols <= 0) cols = std::max(1, static_cast<int>(std::floor((inner.width() + sp) / std::max(1e-3f, cell.x + sp))));
+        if (cols <= 0)
+            cols = std::max(1, static_cast<int>(std::floor((inner.width() + sp) / std::max(1e-3f, cell.x + sp))));
         const int usedCols = std::min(cols, n), rows = (n + cols - 1) / cols;
         const float blockW = static_cast<float>(usedCols) * cell.x + static_cast<float>(usedCols - 1) * sp;
         const float blockH = static_cast<float>(rows) * cell.y + static_cast<float>(rows - 1) * sp;

@@ -17,10 +17,10 @@ public:
     enum class Kind { Row, Column, Grid };
 
     Kind kind = Kind::Row;
-    float spacing = 8;                 ///< gap between children [reference units]
-    Vec2 cellSize{100, 100};           ///< Grid only [reference units]
-    int columns = 0;                   ///< Grid only: children per row; 0 fits as many as the width allows
-    float padding = 0;                 ///< inset on every side [reference units]
+    float spacing = 8;                     ///< gap between children [reference units]
+    Vec2 cellSize{100, 100};               ///< Grid only [reference units]
+    int columns = 0;                       ///< Grid only: children per row; 0 fits as many as the width allows
+    float padding = 0;                     ///< inset on every side [reference units]
     Align childAlignment = Align::Center;  ///< where the block of children sits
 
     /// The rectangle of the `index`-th of `count` placed children, of sizes `sizes` (reference

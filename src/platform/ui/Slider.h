@@ -19,21 +19,21 @@ public:
 
     float minValue = 0;
     float maxValue = 1;
-    float step = 0;                 ///< 0 for a continuous value
+    float step = 0;  ///< 0 for a continuous value
     bool interactable = true;
     /// Called with the new value whenever it changes through setValue or the pointer.
     std::function<void(float)> onValueChanged;
     struct Binding {
         Ref<Component> target;
-        std::string operation;      ///< called with the new value as its float argument
+        std::string operation;  ///< called with the new value as its float argument
     };
     std::vector<Binding> bindings;
 
     Color trackColor{1, 1, 1, 0.35f};
     Color fillColor{1.0f, 0.78f, 0.2f, 1};
     Color handleColor{1, 1, 1, 1};
-    float trackThickness = 14;      ///< [reference units]
-    float handleRadius = 22;        ///< [reference units]
+    float trackThickness = 14;  ///< [reference units]
+    float handleRadius = 22;    ///< [reference units]
 
     Slider& bind(Component& target, std::string operation);
 

@@ -10,20 +10,24 @@ namespace platform {
 /// The game's flat vector icons, drawn with draw-list paths. Each fills a square box.
 enum class Icon {
     None,
-    Settings,      ///< gear
-    Sound, SoundOff,
-    Music, MusicOff,
-    Vibration, VibrationOff,
+    Settings,  ///< gear
+    Sound,
+    SoundOff,
+    Music,
+    MusicOff,
+    Vibration,
+    VibrationOff,
     Heart,
     Dot,
-    Check, Cross,  ///< marks
+    Check,
+    Cross,  ///< marks
     Coin,
-    Arrow,         ///< points right (+x); turn the element to aim it
+    Arrow,  ///< points right (+x); turn the element to aim it
     Lock,
     Play,
-    Shop,          ///< cart
-    Close,         ///< x in a ring
-    Video,         ///< a rewarded video
+    Shop,   ///< cart
+    Close,  ///< x in a ring
+    Video,  ///< a rewarded video
     Clock,
     Count
 };
@@ -33,11 +37,13 @@ struct Sprite {
 
     Kind kind = Kind::Solid;
     Icon icon = Icon::None;
-    float cornerRadius = 0;   ///< Solid and Frame [reference units]; beyond half the short side it is a pill or circle
-    float thickness = 4;      ///< Frame only [reference units]
+    float cornerRadius = 0;  ///< Solid and Frame [reference units]; beyond half the short side it is a pill or circle
+    float thickness = 4;     ///< Frame only [reference units]
     Color color{};
 
-    static Sprite solid(float cornerRadius = 0, Color color = {}) { return {Kind::Solid, Icon::None, cornerRadius, 4, color}; }
+    static Sprite solid(float cornerRadius = 0, Color color = {}) {
+        return {Kind::Solid, Icon::None, cornerRadius, 4, color};
+    }
     static Sprite circle(Color color = {}) { return solid(1e6f, color); }
     static Sprite frame(float cornerRadius, float thickness, Color color = {}) {
         return {Kind::Frame, Icon::None, cornerRadius, thickness, color};

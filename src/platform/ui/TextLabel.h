@@ -15,13 +15,13 @@ public:
     TextLabel() { raycastTarget = false; }  // labels let presses through to what they sit on
 
     std::string text;
-    float fontSize = 32;              ///< [reference units]
+    float fontSize = 32;  ///< [reference units]
     Color color{};
     Align alignment = Align::Center;
     bool bold = false;
-    float outlineWidth = 0;           ///< [reference units]; 0 for none
+    float outlineWidth = 0;  ///< [reference units]; 0 for none
     Color outlineColor{0.1f, 0.1f, 0.15f, 1};
-    Vec2 shadowOffset{0};             ///< [reference units, y up]; zero for none
+    Vec2 shadowOffset{0};  ///< [reference units, y up]; zero for none
     Color shadowColor{0, 0, 0, 0.45f};
 
     void paint(UiPainter& painter, const UiFrame& frame) override;

@@ -158,12 +158,16 @@ void UiPainter::fillPie(const Rect& r, float radius, float fraction, bool clockw
     const float sweep = (clockwise ? -2.0f : 2.0f) * kPi * fraction;
     const int steps = std::max(2, static_cast<int>(96 * fraction));
     std::vector<Vec2> pts;
-    for (int i = 0; i <= steps; ++i) pts.push_back(hit(start + sweep * static_cast<float>(i) / static_cast<float>(steps)));
-    fillStarShaped(centre, [&] {
-        std::vector<Vec2> fan{centre};
-        fan.insert(fan.end(), pts.begin(), pts.end());
-        return fan;
-    }(), c);
+    for (int i = 0; i <= steps; ++i)
+        pts.push_back(hit(start + sweep * static_cast<float>(i) / static_cast<float>(steps)));
+    fillStarShaped(
+        centre,
+        [&] {
+            std::vector<Vec2> fan{centre};
+            fan.insert(fan.end(), pts.begin(), pts.end());
+            return fan;
+        }(),
+        c);
 }
 
 void UiPainter::pushClip(const Rect& r) {

@@ -51,13 +51,13 @@ public:
     void popClip();
 
     struct TextStyle {
-        float size = 28;            ///< [local px]
+        float size = 28;  ///< [local px]
         Color color{};
         Align align = Align::Center;
         bool bold = false;
-        float outlineWidth = 0;     ///< [local px]; 0 for none
+        float outlineWidth = 0;  ///< [local px]; 0 for none
         Color outlineColor{0, 0, 0, 1};
-        Vec2 shadowOffset{0};       ///< [local px, y up]; zero for none
+        Vec2 shadowOffset{0};  ///< [local px, y up]; zero for none
         Color shadowColor{0, 0, 0, 0.5f};
     };
     /// Lines split at '\n', each aligned in `box`.

@@ -75,7 +75,8 @@ bool alive(const Widget* w) { return w && w->isActiveAndEnabled(); }
 
 std::vector<int> hierarchyKey(const SceneObject& o) {
     std::vector<int> key;
-    for (const SceneObject* p = &o; p; p = p->parent()) key.push_back(p->siblingIndex());
+    for (const SceneObject* p = &o; p; p = p->parent())
+        key.push_back(p->siblingIndex());
     std::reverse(key.begin(), key.end());
     return key;
 }
@@ -129,7 +130,8 @@ std::vector<Canvas*> UiSystem::orderedCanvases() const {
         return a.second < b.second;
     });
     std::vector<Canvas*> out;
-    for (auto& [c, key] : list) out.push_back(c);
+    for (auto& [c, key] : list)
+        out.push_back(c);
     return out;
 }
 
@@ -158,7 +160,8 @@ void UiSystem::walk(SceneObject& object, const UiFrame& frame, std::vector<Node>
 
 void UiSystem::collect(std::vector<Node>& out) const {
     out.clear();
-    for (Canvas* c : orderedCanvases()) walk(c->object(), canvasFrame(*c, screen_), out);
+    for (Canvas* c : orderedCanvases())
+        walk(c->object(), canvasFrame(*c, screen_), out);
 }
 
 bool UiSystem::frameOf(const SceneObject& object, UiFrame& out) const {
@@ -322,11 +325,8 @@ void UiSystem::onInputEvent(const InputEvent& e) {
             }
             break;
         case T::MouseButtonDown:
-        case T::MouseButtonUp:
-            mouseSeen_ = true;
-            break;
-        default:
-            break;
+        case T::MouseButtonUp: mouseSeen_ = true; break;
+        default: break;
     }
 }
 
@@ -397,8 +397,9 @@ void UiSystem::stickNavigation() {
 bool UiSystem::keyboardJoystickActive(const std::vector<Node>& nodes) const {
     // A stick under a popup does not count: the arrows then work the popup's focus and sliders.
     for (const Node& n : nodes)
-        if (Joystick* j = n.object->getComponent<Joystick>(); j && j->useKeyboard && j->isActiveAndEnabled() &&
-                                                              handlerIn(nodes, n.frame.toScreen.apply(n.frame.rect.center())) == j)
+        if (Joystick* j = n.object->getComponent<Joystick>();
+            j && j->useKeyboard && j->isActiveAndEnabled() &&
+            handlerIn(nodes, n.frame.toScreen.apply(n.frame.rect.center())) == j)
             return true;
     return false;
 }
@@ -427,7 +428,8 @@ void UiSystem::navigate(Vec2 dir) {
         return Vec2{0};
     };
     if (!alive(current) || std::find(cands.begin(), cands.end(), current) == cands.end() || !focusVisible_) {
-        setFocus(alive(current) && std::find(cands.begin(), cands.end(), current) != cands.end() ? current : cands.front());
+        setFocus(alive(current) && std::find(cands.begin(), cands.end(), current) != cands.end() ? current
+                                                                                                 : cands.front());
         return;
     }
     const Vec2 from = centre(current);
@@ -474,11 +476,12 @@ void UiSystem::paint(ImDrawList& list) {
     for (Node& n : nodes) {
         for (auto& [obj, extra] : pressed) {
             bool under = false;
-            for (const SceneObject* up = n.object; up && !under; up = up->parent()) under = up == obj;
+            for (const SceneObject* up = n.object; up && !under; up = up->parent())
+                under = up == obj;
             if (under) n.frame.toScreen = extra * n.frame.toScreen;
         }
-        if (const Button* b = n.object->getComponent<Button>(); b && b->isPressed() && b->isActiveAndEnabled() &&
-                                                                b->pressedScale != 1) {
+        if (const Button* b = n.object->getComponent<Button>();
+            b && b->isPressed() && b->isActiveAndEnabled() && b->pressedScale != 1) {
             const Vec2 c = n.frame.toScreen.apply(n.frame.rect.center());
             const Affine2 extra = Affine2::about(c, 0, Vec2{b->pressedScale});
             n.frame.toScreen = extra * n.frame.toScreen;

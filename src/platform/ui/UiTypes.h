@@ -64,16 +64,16 @@ inline Vec2 alignFactor(Align a) {
 
 /// Placement of a widget on the screen, as the layout computed it.
 struct UiFrame {
-    Rect rect;            ///< in the widget's local layout space [px]
-    Affine2 toScreen;     ///< local layout space -> screen pixels
-    float scale = 1;      ///< canvas scale factor: reference units -> pixels
+    Rect rect;         ///< in the widget's local layout space [px]
+    Affine2 toScreen;  ///< local layout space -> screen pixels
+    float scale = 1;   ///< canvas scale factor: reference units -> pixels
 
     bool contains(Vec2 screenPoint) const { return rect.contains(toScreen.inverse().apply(screenPoint)); }
     Vec2 toLocal(Vec2 screenPoint) const { return toScreen.inverse().apply(screenPoint); }
     /// The axis-aligned bounds on the screen.
     Rect screenBounds() const {
-        const Vec2 c[4] = {toScreen.apply(rect.min), toScreen.apply({rect.max.x, rect.min.y}),
-                           toScreen.apply(rect.max), toScreen.apply({rect.min.x, rect.max.y})};
+        const Vec2 c[4] = {toScreen.apply(rect.min), toScreen.apply({rect.max.x, rect.min.y}), toScreen.apply(rect.max),
+                           toScreen.apply({rect.min.x, rect.max.y})};
         Rect r{c[0], c[0]};
         for (const Vec2& p : c) {
             r.min = glm::min(r.min, p);

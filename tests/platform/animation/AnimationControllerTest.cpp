@@ -46,7 +46,8 @@ TEST(AnimationController, EventsFireOncePerLoopAtTheirTimeWhateverTheFrameLength
         SCOPED_TRACE(c.dt);
         Game game(animtest::quiet());
         Figure f = started(game, markGraph());
-        for (int i = 0; i < c.frames; ++i) game.step(c.dt);
+        for (int i = 0; i < c.frames; ++i)
+            game.step(c.dt);
         EXPECT_EQ(f.events->args("Mark"), expected);
         // Each event arrives in the frame whose time span contains it.
         for (std::size_t k = 0; k < f.events->calls.size(); ++k) {
@@ -93,11 +94,13 @@ TEST(AnimationController, TriggerIsUsedUpOnceByTheTransitionThatFires) {
     game.step(0.1f);
     EXPECT_EQ(f.controller->currentState(), "Jump");
     EXPECT_FALSE(f.controller->getTrigger("Jump"));
-    for (int i = 0; i < 20; ++i) game.step(0.1f);
+    for (int i = 0; i < 20; ++i)
+        game.step(0.1f);
     EXPECT_EQ(f.controller->currentState(), "Loop") << "back after the one-shot, and not again";
     EXPECT_EQ(f.events->args("Mark").front(), 10) << "the jump's event at 0 is sent on entry";
     int jumps = 0;
-    for (int a : f.events->args("Mark")) jumps += a == 10;
+    for (int a : f.events->args("Mark"))
+        jumps += a == 10;
     EXPECT_EQ(jumps, 1);
 }
 
@@ -111,7 +114,8 @@ TEST(AnimationController, TriggerWaitsUntilATransitionCanUseIt) {
     Game game(animtest::quiet());
     Figure f = started(game, g, {});
     f.controller->setTrigger("Go");
-    for (int i = 0; i < 5; ++i) game.step(0.1f);
+    for (int i = 0; i < 5; ++i)
+        game.step(0.1f);
     EXPECT_EQ(f.controller->currentState(), "A");
     EXPECT_TRUE(f.controller->getTrigger("Go"));
     f.controller->setBool("Ready", true);
@@ -147,7 +151,8 @@ TEST(AnimationController, FrozenBySpeedZeroOrTimeScaleZeroUnlessOnUnscaledTime) 
         f.controller->setSpeed(c.speed);
         game.time().timeScale = c.timeScale;
         f.controller->setTrigger("Jump");
-        for (int i = 0; i < 30; ++i) game.step(0.1f);
+        for (int i = 0; i < 30; ++i)
+            game.step(0.1f);
         if (c.frozen) {
             EXPECT_EQ(f.controller->pose().find("Arm")->rotation.x, pitch);
             EXPECT_EQ(f.object->find("Arm")->transform().localRotation(), arm);
@@ -168,7 +173,8 @@ TEST(AnimationController, FrozenBySpeedZeroOrTimeScaleZeroUnlessOnUnscaledTime) 
 
 TEST(AnimationController, FloatAndIntegerConditions) {
     auto g = std::make_shared<AnimationGraph>();
-    for (const char* name : {"Walk", "Sprint", "Crouch"}) g->addState(name, AnimationClip(name, 1, true));
+    for (const char* name : {"Walk", "Sprint", "Crouch"})
+        g->addState(name, AnimationClip(name, 1, true));
     g->addTransition("Walk", "Sprint").whenFloatAbove("Speed", 5).blend(0);
     g->addTransition("Sprint", "Walk").whenFloatBelow("Speed", 2).blend(0);
     g->addTransition("Walk", "Crouch").whenInteger("Stance", 2).blend(0);

@@ -17,14 +17,15 @@ Figure startedMonster(Game& game) {
 }
 
 void steps(Game& game, int n, float dt = 0.05f) {
-    for (int i = 0; i < n; ++i) game.step(dt);
+    for (int i = 0; i < n; ++i)
+        game.step(dt);
 }
 
 TEST(AnimationLibrary, GraphsBuildWithoutProblems) {
     const std::vector<NeedleSector> dial = {{-60, -20, 2}, {-20, 20, 5}, {20, 60, 3}};
-    for (const auto& g : {AnimationLibrary::character(CharacterParts::worker()),
-                          AnimationLibrary::character(CharacterParts::monster()),
-                          AnimationLibrary::hands(HandParts{}), AnimationLibrary::needle("Needle", dial, 2.0f)})
+    for (const auto& g :
+         {AnimationLibrary::character(CharacterParts::worker()), AnimationLibrary::character(CharacterParts::monster()),
+          AnimationLibrary::hands(HandParts{}), AnimationLibrary::needle("Needle", dial, 2.0f)})
         EXPECT_TRUE(g->problems().empty()) << g->problems().front();
     // A worker has no jaw, so none of its clips asks for one.
     const auto worker = AnimationLibrary::character(CharacterParts::worker());

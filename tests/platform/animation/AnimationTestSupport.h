@@ -22,7 +22,7 @@ struct Call {
 
 /// Receives the game's animation events on the animated object.
 class EventLog : public platform::Behaviour<EventLog> {
-  public:
+public:
     std::vector<Call> calls;
     /// Deactivates the object when it receives this many calls (0: never).
     int deactivateAfter = 0;
@@ -52,11 +52,10 @@ class EventLog : public platform::Behaviour<EventLog> {
         return table;
     }
 
-  private:
+private:
     void note(const char* name, int arg) {
         calls.push_back({name, arg, game().time().frameCount});
-        if (deactivateAfter > 0 && static_cast<int>(calls.size()) == deactivateAfter)
-            object().setActive(false);
+        if (deactivateAfter > 0 && static_cast<int>(calls.size()) == deactivateAfter) object().setActive(false);
     }
 };
 
@@ -77,4 +76,4 @@ inline Figure makeFigure(platform::Game& game, std::shared_ptr<const platform::A
     return {&o, &c, &log};
 }
 
-} // namespace animtest
+}  // namespace animtest

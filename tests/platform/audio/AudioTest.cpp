@@ -117,4 +117,4 @@ TEST(Audio, LibraryClipsAreAudibleOfSaneLengthAndRepeatable) {
     EXPECT_EQ(again.bite->samples(), lib.bite->samples());
 }
 
-} // namespace
+}  // namespace

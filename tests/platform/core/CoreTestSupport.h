@@ -10,15 +10,13 @@
 
 namespace coretest {
 
-inline platform::GameOptions quietOptions(std::uint64_t seed = 1) {
-    return testsupport::quiet(seed);
-}
+inline platform::GameOptions quietOptions(std::uint64_t seed = 1) { return testsupport::quiet(seed); }
 
 constexpr float kDt = 1.0f / 60.0f;
 
 /// Records "name:event" for every lifecycle call.
 class Recorder : public platform::Behaviour<Recorder> {
-  public:
+public:
     explicit Recorder(std::vector<std::string>* journal = nullptr, std::string label = {})
         : journal_(journal), label_(std::move(label)) {}
     void onCreate() override { note("create"); }
@@ -32,10 +30,10 @@ class Recorder : public platform::Behaviour<Recorder> {
     std::vector<std::string>* journal_;
     std::string label_;
 
-  private:
+private:
     void note(const char* what) {
         if (journal_) journal_->push_back(label_ + ":" + what);
     }
 };
 
-} // namespace coretest
+}  // namespace coretest

@@ -12,7 +12,10 @@ namespace {
 // spawn copies of themselves on a schedule and die of old age.
 struct Walker : Behaviour<Walker> {
     int age = 0;
-    void onStart() override { startRoutine(restLoop()); invokeRepeating("Spawn", 0.2f, 0.5f); }
+    void onStart() override {
+        startRoutine(restLoop());
+        invokeRepeating("Spawn", 0.2f, 0.5f);
+    }
     void update() {
         Random& r = game().random();
         transform().translate({r.range(-1.0f, 1.0f), 0, r.range(-1.0f, 1.0f)});
@@ -35,7 +38,8 @@ struct Walker : Behaviour<Walker> {
 
 std::vector<std::uint64_t> run(std::uint64_t seed, int frames) {
     Game game(coretest::quietOptions(seed));
-    for (int i = 0; i < 3; ++i) game.createObject("walker").addComponent<Walker>();
+    for (int i = 0; i < 3; ++i)
+        game.createObject("walker").addComponent<Walker>();
     std::vector<std::uint64_t> trace;
     for (int f = 0; f < frames; ++f) {
         game.step(coretest::kDt);
@@ -57,7 +61,8 @@ TEST(Determinism, SameSeedGivesTheSameGameFrameByFrame) {
     const auto a = run(42, 300);
     const auto b = run(42, 300);
     ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "frame " << i + 1;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(a[i], b[i]) << "frame " << i + 1;
     EXPECT_NE(run(43, 300), a) << "another seed plays another game";
 }
 

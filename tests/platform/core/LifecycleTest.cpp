@@ -69,7 +69,8 @@ TEST(Lifecycle, FirstFrameRunsOnceBeforeUpdatesInExecutionOrder) {
     b.addComponent<Early>(&j);  // created second, runs first
     j.clear();
     game.step(coretest::kDt);
-    EXPECT_EQ(j, (std::vector<std::string>{"early:start", "late1:start", "early:update", "late1:update", "late1:late"}));
+    EXPECT_EQ(j,
+              (std::vector<std::string>{"early:start", "late1:start", "early:update", "late1:update", "late1:late"}));
     j.clear();
     game.step(coretest::kDt);
     EXPECT_EQ(std::count(j.begin(), j.end(), "early:start"), 0);
@@ -144,7 +145,7 @@ TEST(Lifecycle, HierarchyFindAndReparent) {
     b.setParent(nullptr, true);  // keeps the world pose
     EXPECT_NEAR(b.transform().position().x, 11.0f, 1e-5f);
     EXPECT_EQ(a.childCount(), 0);
-    b.setParent(&root, false);   // keeps the local pose
+    b.setParent(&root, false);  // keeps the local pose
     EXPECT_NEAR(b.transform().position().x, 21.0f, 1e-5f);
     EXPECT_EQ(root.childCount(), 2);
     EXPECT_EQ(game.findObject("b"), &b);

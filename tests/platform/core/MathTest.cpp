@@ -19,8 +19,8 @@ void expectNear(Vec3 a, Vec3 b, const std::string& what, float tol = 1e-4f) {
 TEST(Maths, ConventionsTable) {
     struct Case {
         const char* what;
-        Vec3 euler;   // (pitch, yaw, roll) degrees
-        Vec3 input;   // direction rotated by the euler rotation
+        Vec3 euler;  // (pitch, yaw, roll) degrees
+        Vec3 input;  // direction rotated by the euler rotation
         Vec3 expect;
     };
     const Case cases[] = {
@@ -31,7 +31,8 @@ TEST(Maths, ConventionsTable) {
         {"pitch after roll, yaw last", {90, 90, 0}, {0, 0, 1}, {0, -1, 0}},
         {"yaw 180 faces back", {0, 180, 0}, {0, 0, 1}, {0, 0, -1}},
     };
-    for (const Case& c : cases) expectNear(math::euler(c.euler) * c.input, c.expect, c.what);
+    for (const Case& c : cases)
+        expectNear(math::euler(c.euler) * c.input, c.expect, c.what);
 }
 
 TEST(Maths, EulerAnglesRoundTrip) {
@@ -118,12 +119,36 @@ TEST(Maths, PoseVersionMovesOnlyWhenAWorldPoseChanges) {
         bool moves;
     };
     const Case cases[] = {
-        {"same position", [&] { ta.setLocalPosition({1, 2, 3}); }, false},
-        {"same rotation", [&] { ta.setLocalRotation(math::euler({0, 30, 0})); }, false},
-        {"same scale", [&] { ta.setLocalScale({1, 1, 1}); }, false},
-        {"new position", [&] { ta.setLocalPosition({1, 2, 4}); }, true},
-        {"new rotation", [&] { ta.setLocalRotation(math::euler({0, 31, 0})); }, true},
-        {"new scale", [&] { ta.setLocalScale({2, 1, 1}); }, true},
+        {"same position",
+         [&] {
+             ta.setLocalPosition({1, 2, 3});
+         },
+         false},
+        {"same rotation",
+         [&] {
+             ta.setLocalRotation(math::euler({0, 30, 0}));
+         },
+         false},
+        {"same scale",
+         [&] {
+             ta.setLocalScale({1, 1, 1});
+         },
+         false},
+        {"new position",
+         [&] {
+             ta.setLocalPosition({1, 2, 4});
+         },
+         true},
+        {"new rotation",
+         [&] {
+             ta.setLocalRotation(math::euler({0, 31, 0}));
+         },
+         true},
+        {"new scale",
+         [&] {
+             ta.setLocalScale({2, 1, 1});
+         },
+         true},
     };
     for (const Case& c : cases) {
         const auto before = tb.poseVersion();

@@ -45,7 +45,8 @@ TEST(Routines, StartAtOnceAndResumeOncePerFrame) {
     game.step(coretest::kDt);  // frame 1
     s.startRoutine(s.waitFrames(3));
     EXPECT_EQ(s.frames, (std::vector<std::uint64_t>{1})) << "runs up to its first wait when started";
-    for (int i = 0; i < 5; ++i) game.step(coretest::kDt);
+    for (int i = 0; i < 5; ++i)
+        game.step(coretest::kDt);
     EXPECT_EQ(s.frames, (std::vector<std::uint64_t>{1, 2, 3, 4}));
     EXPECT_TRUE(s.finished);
     EXPECT_EQ(game.routines().count(), 0u);
@@ -55,10 +56,12 @@ TEST(Routines, SecondsWaitOnGameTimeAndFreezeAtTimeScaleZero) {
     Game game(coretest::quietOptions());
     auto& s = game.createObject("s").addComponent<Stepper>();
     s.startRoutine(s.waitSeconds(1.0f));
-    for (int i = 0; i < 59; ++i) game.step(coretest::kDt);
+    for (int i = 0; i < 59; ++i)
+        game.step(coretest::kDt);
     EXPECT_FALSE(s.finished);
     game.time().timeScale = 0;
-    for (int i = 0; i < 600; ++i) game.step(coretest::kDt);
+    for (int i = 0; i < 600; ++i)
+        game.step(coretest::kDt);
     EXPECT_FALSE(s.finished) << "paused game time must not run the wait down";
     game.time().timeScale = 1;
     game.step(coretest::kDt);
@@ -152,9 +155,11 @@ TEST(ScheduledCalls, OnceRepeatingAndCancelByName) {
     c.invoke("Ping", 0.1f);
     c.invokeRepeating("Pong", 0.0f, 0.25f);
     EXPECT_TRUE(c.isInvoking("Ping"));
-    for (int i = 0; i < 60; ++i) game.step(coretest::kDt);  // one second
+    for (int i = 0; i < 60; ++i)
+        game.step(coretest::kDt);  // one second
     int pings = 0, pongs = 0;
-    for (auto& [name, t] : c.calls) (name == "Ping" ? pings : pongs)++;
+    for (auto& [name, t] : c.calls)
+        (name == "Ping" ? pings : pongs)++;
     EXPECT_EQ(pings, 1);
     EXPECT_EQ(pongs, 5) << "at 1/60, 0.25, 0.5, 0.75 and 1.0";
     ASSERT_GE(c.calls.size(), 2u);
@@ -165,7 +170,8 @@ TEST(ScheduledCalls, OnceRepeatingAndCancelByName) {
     EXPECT_FALSE(c.isInvoking("Pong"));
     EXPECT_TRUE(c.isInvoking("Ping")) << "cancelling one name leaves the others";
     const std::size_t before = c.calls.size();
-    for (int i = 0; i < 60; ++i) game.step(coretest::kDt);
+    for (int i = 0; i < 60; ++i)
+        game.step(coretest::kDt);
     ASSERT_EQ(c.calls.size(), before + 1);
     EXPECT_EQ(c.calls.back().first, "Ping");
 }
@@ -175,7 +181,8 @@ TEST(ScheduledCalls, RepeatAtTheirPeriodAndEndWhenDisabled) {
     auto& c = game.createObject("c").addComponent<Caller>();
     game.step(coretest::kDt);
     c.invokeRepeating("Ping", 0.1f, 0.1f);
-    for (int i = 0; i < 31; ++i) game.step(coretest::kDt);
+    for (int i = 0; i < 31; ++i)
+        game.step(coretest::kDt);
     ASSERT_EQ(c.calls.size(), 5u) << "0.1 .. 0.5 s after a frame-1 start";
     for (std::size_t i = 1; i < c.calls.size(); ++i)
         EXPECT_NEAR(c.calls[i].second - c.calls[i - 1].second, 0.1, 1.0 / 60.0 + 1e-6);

@@ -40,13 +40,15 @@ TEST(Scenes, BackgroundLoadHoldsActivationUntilAllowed) {
     std::vector<std::string> j;  // outlives the game, whose teardown still writes to it
     Game game(coretest::quietOptions());
     game.scenes().add("Startup", [](Game& g) { g.createObject("bar"); });
-    game.scenes().add("SampleScene", [&](Game& g) { g.createObject("main").addComponent<coretest::Recorder>(&j, "m"); });
+    game.scenes().add("SampleScene",
+                      [&](Game& g) { g.createObject("main").addComponent<coretest::Recorder>(&j, "m"); });
     game.scenes().load("Startup");
     game.step(coretest::kDt);
 
     std::shared_ptr<SceneLoad> load = game.scenes().loadAsync("SampleScene");
     load->allowActivation = false;
-    for (int i = 0; i < 10; ++i) game.step(coretest::kDt);
+    for (int i = 0; i < 10; ++i)
+        game.step(coretest::kDt);
     EXPECT_FLOAT_EQ(load->progress, 0.9f);
     EXPECT_FALSE(load->isDone);
     EXPECT_TRUE(j.empty()) << "the staged scene exists but does not start";

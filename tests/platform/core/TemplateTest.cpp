@@ -9,9 +9,9 @@ namespace {
 struct Linked : Behaviour<Linked> {
     int value = 0;
     std::vector<int> list;
-    Ref<SceneObject> target;           // into the subtree: follows the copy
-    Ref<Linked> peer;                  // into the subtree: follows the copy
-    Ref<SceneObject> outside;          // outside the subtree: stays
+    Ref<SceneObject> target;   // into the subtree: follows the copy
+    Ref<Linked> peer;          // into the subtree: follows the copy
+    Ref<SceneObject> outside;  // outside the subtree: stays
     Ref<Transform> point;
     int creates = 0;
     void onCreate() override { ++creates; }
@@ -71,7 +71,9 @@ TEST(Templates, CreatedCallsRunAfterTheWholeCopyExists) {
     Game game(coretest::quietOptions());
     struct SeesSibling : Behaviour<SeesSibling> {
         bool sawChild = false;
-        void onCreate() override { sawChild = object().find("late") && object().find("late")->getComponent<coretest::Recorder>(); }
+        void onCreate() override {
+            sawChild = object().find("late") && object().find("late")->getComponent<coretest::Recorder>();
+        }
     };
     auto tmpl = game.createTemplate("t");
     tmpl->addComponent<SeesSibling>();

@@ -20,11 +20,11 @@ TEST(InputRecorder, KeepsEachFramesTimeScreenAndEventsFromTheWindowAndFromInject
     Input& input = game.slot<Input>();
     InputRecorder recorder(game);
 
-    game.step(0.25f); // nothing happened
+    game.step(0.25f);  // nothing happened
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.scancode = SDL_SCANCODE_W;
-    input.handleEvent(key); // as the window delivers it
+    input.handleEvent(key);  // as the window delivers it
     input.injectClick({100, 200});
     game.step(0.125f);
     input.setScreenSize({800, 600});
@@ -47,8 +47,8 @@ TEST(InputRecorder, KeepsEachFramesTimeScreenAndEventsFromTheWindowAndFromInject
     std::vector<T> types;
     for (const auto& e : f[1].events)
         types.push_back(e.type);
-    EXPECT_EQ(types, (std::vector<T>{T::KeyDown, T::PointerMove, T::MouseButtonDown, T::PointerDown,
-                                     T::MouseButtonUp, T::PointerUp}));
+    EXPECT_EQ(types, (std::vector<T>{T::KeyDown, T::PointerMove, T::MouseButtonDown, T::PointerDown, T::MouseButtonUp,
+                                     T::PointerUp}));
     EXPECT_EQ(f[1].events[0].key, Key::W);
     EXPECT_EQ(f[1].events[3].position, (Vec2{100, 200}));
 
@@ -87,4 +87,4 @@ TEST(InputRecorder, FedBackTheEventsGiveTheSameHeldState) {
     EXPECT_EQ(input.pointers()[1].position, (Vec2{50, 60}));
 }
 
-} // namespace
+}  // namespace

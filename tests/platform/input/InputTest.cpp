@@ -74,7 +74,7 @@ TEST(Input, SdlEventsBecomeBottomLeftPixelsAndKeys) {
     e.key.keysym.scancode = SDL_SCANCODE_D;
     in.handleEvent(e);
     e.key.keysym.scancode = SDL_SCANCODE_A;
-    e.key.repeat = 1; // auto-repeat is not a new press
+    e.key.repeat = 1;  // auto-repeat is not a new press
     in.handleEvent(e);
 
     SDL_Event m{};
@@ -83,7 +83,7 @@ TEST(Input, SdlEventsBecomeBottomLeftPixelsAndKeys) {
     m.button.x = 100;
     m.button.y = 50;
     in.handleEvent(m);
-    SDL_Event fake = m; // the mouse events SDL makes up from touches are dropped
+    SDL_Event fake = m;  // the mouse events SDL makes up from touches are dropped
     fake.button.which = SDL_TOUCH_MOUSEID;
     fake.button.button = SDL_BUTTON_RIGHT;
     in.handleEvent(fake);
@@ -175,10 +175,10 @@ TEST(Input, GamepadSticksHaveARadialDeadZone) {
         Vec2 expected;
     };
     const Case cases[] = {
-        {{0.1f, 0.1f}, {0, 0}},                     // inside the dead zone
-        {{0.6f, 0.0f}, {0.5f, 0}},                  // rescaled: (0.6 - 0.2) / 0.8
-        {{0.0f, -1.0f}, {0, -1}},                   // full tilt stays full
-        {{1.0f, 1.0f}, {0.70710678f, 0.70710678f}}, // a square corner is held to length 1
+        {{0.1f, 0.1f}, {0, 0}},                      // inside the dead zone
+        {{0.6f, 0.0f}, {0.5f, 0}},                   // rescaled: (0.6 - 0.2) / 0.8
+        {{0.0f, -1.0f}, {0, -1}},                    // full tilt stays full
+        {{1.0f, 1.0f}, {0.70710678f, 0.70710678f}},  // a square corner is held to length 1
     };
     for (const auto& c : cases) {
         in.injectPadAxis(pad, PadAxis::RightX, c.raw.x);
@@ -246,13 +246,11 @@ TEST(Input, UnderACoverOnlyPressesReachTheOverlayAndPadsStillCount) {
         Key key;
     };
     const Want want[] = {
-        {T::OverlayKey, {0, 0}, Key::Space},
-        {T::OverlayPress, {50, 50}, Key::Unknown},   // the left click, once
-        {T::OverlayPress, {100, 200}, Key::Unknown}, // any button presses
-        {T::OverlayPress, {20, 10}, Key::Unknown},   // and a finger
-        {T::OverlayKey, {0, 0}, Key::Unknown},       // the pad's A
-        {T::PadAdded, {0, 0}, Key::Unknown},
-        {T::OverlayPress, {7, 8}, Key::Unknown},
+        {T::OverlayKey, {0, 0}, Key::Space},         {T::OverlayPress, {50, 50}, Key::Unknown},  // the left click, once
+        {T::OverlayPress, {100, 200}, Key::Unknown},                                             // any button presses
+        {T::OverlayPress, {20, 10}, Key::Unknown},                                               // and a finger
+        {T::OverlayKey, {0, 0}, Key::Unknown},                                                   // the pad's A
+        {T::PadAdded, {0, 0}, Key::Unknown},         {T::OverlayPress, {7, 8}, Key::Unknown},
     };
     const auto& got = in.frameEvents();
     ASSERT_EQ(got.size(), std::size(want));
@@ -291,7 +289,8 @@ TEST(Input, AFocusLossReleasesHeldMouseButtonsWithEvents) {
     Input& replay = replayGame.slot<Input>();
     auto stepBoth = [&] {
         game.step(kDt);
-        for (const InputEvent& e : in.frameEvents()) replay.inject(e);
+        for (const InputEvent& e : in.frameEvents())
+            replay.inject(e);
         replayGame.step(kDt);
     };
     in.injectMouseButton(MouseButton::Right, true, {30, 40});
@@ -320,4 +319,4 @@ TEST(Input, AFocusLossReleasesHeldMouseButtonsWithEvents) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -17,7 +17,7 @@ struct WalledLevel : ::testing::Test {
 
 TEST_F(WalledLevel, WalksRoundTheWallToItsSnappedDestination) {
     NavAgent& agent = spawnAgent(game, {0.5f, 0, -5});
-    ASSERT_TRUE(agent.setDestination({0.3f, 0.7f, 5})); // held above the floor
+    ASSERT_TRUE(agent.setDestination({0.3f, 0.7f, 5}));  // held above the floor
     // What the game compares against: the point on the floor below.
     EXPECT_NEAR(agent.destination().x, 0.3f, 1e-5f);
     EXPECT_NEAR(agent.destination().y, 0.0f, 1e-5f);
@@ -29,8 +29,7 @@ TEST_F(WalledLevel, WalksRoundTheWallToItsSnappedDestination) {
     for (int f = 0; f < 12 * 60; ++f) {
         game.step(kDt);
         const Vec3 p = agent.transform().position();
-        ASSERT_GE(wallClearance(p), agent.radius() - kCornerCut)
-            << "frame " << f << " at " << p.x << ", " << p.z;
+        ASSERT_GE(wallClearance(p), agent.radius() - kCornerCut) << "frame " << f << " at " << p.x << ", " << p.z;
         maxSpeed = std::max(maxSpeed, glm::length(agent.velocity()));
     }
     EXPECT_LE(math::distance(agent.transform().position(), agent.destination()), 0.3f);
@@ -40,9 +39,9 @@ TEST_F(WalledLevel, WalksRoundTheWallToItsSnappedDestination) {
 }
 
 TEST_F(WalledLevel, TurnsToFaceItsWayAtItsAngularSpeed) {
-    NavAgent& agent = spawnAgent(game, {0, 0, -1.5f}); // facing +z
+    NavAgent& agent = spawnAgent(game, {0, 0, -1.5f});  // facing +z
     agent.setAngularSpeed(120);
-    agent.setDestination({0, 0, -9}); // straight behind it
+    agent.setDestination({0, 0, -9});  // straight behind it
     float previousYaw = 0;
     for (int f = 0; f < 100; ++f) {
         game.step(kDt);
@@ -61,7 +60,7 @@ struct IslandLevel : ::testing::Test {
     NavigationWorld& nav = game.slot<NavigationWorld>();
     void SetUp() override {
         NavBuildInput in = walledFloor();
-        in.boxes.push_back(floorBox(14, -10, 20, 10)); // an island the agent cannot reach
+        in.boxes.push_back(floorBox(14, -10, 20, 10));  // an island the agent cannot reach
         ASSERT_TRUE(nav.build(in).ok);
     }
 };
@@ -70,7 +69,7 @@ TEST_F(IslandLevel, UnreachableDestinationsLeadToTheNearestReachablePoint) {
     struct Case {
         const char* what;
         Vec3 target;
-        Vec3 expected; // roughly: the carved edge is the radius plus up to a cell away
+        Vec3 expected;  // roughly: the carved edge is the radius plus up to a cell away
         float tolerance;
     };
     const Case cases[] = {
@@ -157,7 +156,7 @@ TEST_F(WalledLevel, StopHaltsAtOnceUntilResume) {
     const Vec3 heldAt = agent.transform().position();
     game.step(kDt);
     EXPECT_LT(math::distance(agent.transform().position(), heldAt), 1e-3f) << "no braking distance";
-    agent.setDestination({8, 0, -8}); // remembered, not walked to
+    agent.setDestination({8, 0, -8});  // remembered, not walked to
     run(game, 2);
     EXPECT_LT(math::distance(agent.transform().position(), heldAt), 1e-3f);
     EXPECT_NEAR(agent.destination().z, -8, 1e-4f);
@@ -209,14 +208,13 @@ TEST_F(WalledLevel, MovingTheObjectByHandWarpsTheAgent) {
     agent.setDestination({8, 0, -5});
     run(game, 1);
 
-    agent.transform().setPosition({6, 0, -8}); // by hand
+    agent.transform().setPosition({6, 0, -8});  // by hand
     game.step(kDt);
-    EXPECT_LT(flatDistance(agent.transform().position(), {6, 0, -8}), 0.1f)
-        << "walks on from where it was put";
+    EXPECT_LT(flatDistance(agent.transform().position(), {6, 0, -8}), 0.1f) << "walks on from where it was put";
     run(game, 4);
     EXPECT_LE(math::distance(agent.transform().position(), {8, 0, -5}), 0.3f) << "keeps its destination";
 
-    ASSERT_TRUE(agent.warp({-5, 3, 5})); // above the floor, beyond the wall
+    ASSERT_TRUE(agent.warp({-5, 3, 5}));  // above the floor, beyond the wall
     EXPECT_NEAR(agent.transform().position().y, 0, 1e-4f);
     EXPECT_NEAR(flatDistance(agent.transform().position(), {-5, 0, 5}), 0, 1e-4f);
     EXPECT_GT(agent.remainingDistance(), 15.0f) << "back round the wall";
@@ -225,7 +223,7 @@ TEST_F(WalledLevel, MovingTheObjectByHandWarpsTheAgent) {
 TEST(NavAgentLifecycle, AgentsMadeBeforeTheMeshJoinWhenItIsBuilt) {
     Game game(quietOptions());
     NavAgent& agent = spawnAgent(game, {-3, 0, -5});
-    EXPECT_TRUE(agent.setDestination({-3, 0, -9})); // followed once the mesh exists
+    EXPECT_TRUE(agent.setDestination({-3, 0, -9}));  // followed once the mesh exists
     run(game, 1);
     EXPECT_FALSE(agent.isOnNavMesh());
     EXPECT_EQ(agent.transform().position(), (Vec3{-3, 0, -5}));
@@ -323,4 +321,4 @@ TEST(NavAgentDeterminism, IdenticalRunsGiveIdenticalPositions) {
         EXPECT_GT(math::distance(first[i], first[first.size() - 6 + i]), 5.0f);
 }
 
-} // namespace
+}  // namespace

@@ -16,9 +16,7 @@ using namespace platform;
 
 constexpr float kDt = 1.0f / 60.0f;
 
-inline platform::GameOptions quietOptions(std::uint64_t seed = 1) {
-    return testsupport::quiet(seed);
-}
+inline platform::GameOptions quietOptions(std::uint64_t seed = 1) { return testsupport::quiet(seed); }
 
 /// A floor slab whose top is at y = 0, spanning [x0, x1] x [z0, z1].
 inline NavBox floorBox(float x0, float z0, float x1, float z1) {
@@ -69,8 +67,6 @@ inline void run(Game& game, float seconds) {
         game.step(kDt);
 }
 
-inline float flatDistance(Vec3 a, Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
+inline float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-} // namespace navtest
+}  // namespace navtest

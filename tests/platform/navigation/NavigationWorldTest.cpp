@@ -83,7 +83,7 @@ TEST(NavigationWorld, SnapFindsTheMeshWithinItsSearchBox) {
         ASSERT_EQ(p.found, c.found);
         if (c.found) {
             EXPECT_NEAR(p.point.x, c.expected.x, 0.21f);
-            EXPECT_NEAR(p.point.y, c.expected.y, 1e-4f); // the mesh lies at the floor's own height
+            EXPECT_NEAR(p.point.y, c.expected.y, 1e-4f);  // the mesh lies at the floor's own height
             EXPECT_NEAR(p.point.z, c.expected.z, 0.21f);
         }
     }
@@ -106,7 +106,7 @@ TEST(NavigationWorld, ObstaclesAreCarvedOutWithTheAgentRadius) {
     auto& nav = game.slot<NavigationWorld>();
     ASSERT_TRUE(nav.build(in).ok);
     const float r = nav.settings().agentRadius;
-    auto clearance = [&](Vec3 p) { // distance to the nearest obstacle footprint or floor edge
+    auto clearance = [&](Vec3 p) {  // distance to the nearest obstacle footprint or floor edge
         auto box = [&](float x0, float z0, float x1, float z1) {
             const float dx = std::max({x0 - p.x, 0.0f, p.x - x1}), dz = std::max({z0 - p.z, 0.0f, p.z - z1});
             return std::hypot(dx, dz);
@@ -114,8 +114,8 @@ TEST(NavigationWorld, ObstaclesAreCarvedOutWithTheAgentRadius) {
         const Vec3 local = glm::inverse(turned.rotation) * (p - turned.center);
         const float turnedDist =
             std::hypot(std::max(std::abs(local.x) - 1, 0.0f), std::max(std::abs(local.z) - 1, 0.0f));
-        return std::min({box(-6, -0.5f, 6, 0.5f), box(-8, -8, -6, -6), turnedDist,
-                         std::hypot(p.x - 6, p.z + 6) - 1, 10 - std::abs(p.x), 10 - std::abs(p.z)});
+        return std::min({box(-6, -0.5f, 6, 0.5f), box(-8, -8, -6, -6), turnedDist, std::hypot(p.x - 6, p.z + 6) - 1,
+                         10 - std::abs(p.x), 10 - std::abs(p.z)});
     };
     int onMesh = 0;
     for (float x = -9.9f; x < 10; x += 0.25f)
@@ -125,7 +125,7 @@ TEST(NavigationWorld, ObstaclesAreCarvedOutWithTheAgentRadius) {
             ++onMesh;
             EXPECT_GE(clearance(p.point), r - kCornerCut) << "at " << x << ", " << z;
         }
-    EXPECT_GT(onMesh, 3000); // most of the floor is still walkable
+    EXPECT_GT(onMesh, 3000);  // most of the floor is still walkable
     EXPECT_FALSE(nav.snap({-7, 0.3f, -7}, {0.5f, 0.5f, 0.5f}).found) << "the low crate stays unwalkable";
     EXPECT_FALSE(nav.snap({0, 2, 0}, {0.4f, 0.5f, 0.4f}).found) << "the wall's top is not walkable";
 }
@@ -152,8 +152,7 @@ TEST(NavigationWorld, ConnectivityAndPathsAcrossSeparatedIslands) {
     }
     const NavPath across = nav.findPath({0, 0, 0}, {16, 0, 3});
     ASSERT_FALSE(across.corners.empty());
-    EXPECT_NEAR(across.corners.back().x, 9.4f, 0.21f)
-        << "an incomplete path stops at the edge facing the goal";
+    EXPECT_NEAR(across.corners.back().x, 9.4f, 0.21f) << "an incomplete path stops at the edge facing the goal";
 }
 
 TEST(NavigationWorld, PathsGoRoundTheWall) {
@@ -169,8 +168,7 @@ TEST(NavigationWorld, PathsGoRoundTheWall) {
     for (std::size_t i = 1; i < path.corners.size(); ++i)
         for (float t = 0; t <= 1; t += 0.05f) {
             const Vec3 p = math::lerp(path.corners[i - 1], path.corners[i], t);
-            EXPECT_GE(wallClearance(p), nav.settings().agentRadius - kCornerCut)
-                << "at " << p.x << ", " << p.z;
+            EXPECT_GE(wallClearance(p), nav.settings().agentRadius - kCornerCut) << "at " << p.x << ", " << p.z;
         }
 }
 
@@ -212,4 +210,4 @@ TEST(NavigationWorld, RandomPointsFollowTheSeedAndStayReachable) {
     EXPECT_LT(onB, 80);
 }
 
-} // namespace
+}  // namespace

@@ -70,7 +70,7 @@ TEST_F(MoverTest, ClimbsASmallStepButNotATallOne) {
 }
 
 TEST_F(MoverTest, CharactersBlockEachOtherWithoutPushingThroughWalls) {
-    box({0, 1, 3}, {20, 2, 1}, layers::Default, "wall");  // face at z = 2.5
+    box({0, 1, 3}, {20, 2, 1}, layers::Default, "wall");                          // face at z = 2.5
     SceneObject& pinned = character({0, 0, 1.99f}, layers::FreeHider, "pinned");  // against the wall
     SceneObject& pusher = character({0, 0, -2}, layers::Player, "pusher");
     auto& m = *pusher.getComponent<CharacterMover>();

@@ -8,7 +8,8 @@ namespace physics_test {
 
 std::vector<std::string> names(const std::vector<Ref<Collider>>& found) {
     std::vector<std::string> out;
-    for (const auto& c : found) out.push_back(c->object().name());
+    for (const auto& c : found)
+        out.push_back(c->object().name());
     return out;
 }
 
@@ -84,7 +85,8 @@ TEST_F(PhysicsTest, OverlapAgreesWithTheLibraryContactTest) {
     cc.height = 3.0f;
     SceneObject& ramp = game.createObject("ramp");
     ramp.transform().setPosition({30, 0, 0});
-    ramp.addComponent<MeshCollider>().setTriangles({{-2, 0, -2}, {2, 0, -2}, {2, 2, 2}, {-2, 2, 2}}, {0, 1, 2, 0, 2, 3});
+    ramp.addComponent<MeshCollider>().setTriangles({{-2, 0, -2}, {2, 0, -2}, {2, 2, 2}, {-2, 2, 2}},
+                                                   {0, 1, 2, 0, 2, 3});
     frame();
 
     const Vec3 alongBox = math::euler({0, 30, 0}) * Vec3{0, 0, 1};
@@ -97,7 +99,7 @@ TEST_F(PhysicsTest, OverlapAgreesWithTheLibraryContactTest) {
         bool touching;
     };
     const Case cases[] = {
-        {"turned box", Vec3{0, 1, 0} + alongBox * 2.9f, 1.0f, true},  // 0.1 into the end face
+        {"turned box", Vec3{0, 1, 0} + alongBox * 2.9f, 1.0f, true},   // 0.1 into the end face
         {"turned box", Vec3{0, 1, 0} + alongBox * 3.1f, 1.0f, false},  // 0.1 short of it
         {"turned box", Vec3{0, 1, 0} + acrossBox * 1.95f, 1.0f, true},
         {"turned box", Vec3{0, 1, 0} + acrossBox * 2.05f, 1.0f, false},
@@ -118,15 +120,17 @@ TEST_F(PhysicsTest, OverlapAgreesWithTheLibraryContactTest) {
         btSphereShape probeShape(c.radius);
         btCollisionObject probe;
         probe.setCollisionShape(&probeShape);
-        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.centre.x, c.centre.y, c.centre.z)));
+        probe.setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(c.centre.x, c.centre.y, c.centre.z)));
         SceneObject* target = game.findObject(c.shape);
         ASSERT_NE(target, nullptr);
         btCollisionObject* theirs = detail::PhysicsBackend::objectOf(*target->getComponent<Collider>());
         ASSERT_NE(theirs, nullptr);
         const bool touching = libraryTouches(world().backend().world(), &probe, theirs);
-        EXPECT_EQ(ours, c.touching) << c.shape << " at (" << c.centre.x << ", " << c.centre.y << ", " << c.centre.z << ")";
-        EXPECT_EQ(ours, touching) << c.shape << " at (" << c.centre.x << ", " << c.centre.y << ", "
-                                        << c.centre.z << ") r " << c.radius;
+        EXPECT_EQ(ours, c.touching) << c.shape << " at (" << c.centre.x << ", " << c.centre.y << ", " << c.centre.z
+                                    << ")";
+        EXPECT_EQ(ours, touching) << c.shape << " at (" << c.centre.x << ", " << c.centre.y << ", " << c.centre.z
+                                  << ") r " << c.radius;
     }
 }
 

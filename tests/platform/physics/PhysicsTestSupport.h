@@ -18,12 +18,10 @@ namespace physics_test {
 
 using namespace platform;
 
-inline platform::GameOptions quietOptions(std::uint64_t seed = 1) {
-    return testsupport::quiet(seed);
-}
+inline platform::GameOptions quietOptions(std::uint64_t seed = 1) { return testsupport::quiet(seed); }
 
 class PhysicsTest : public ::testing::Test {
-  protected:
+protected:
     Game game{quietOptions()};
 
     PhysicsWorld& world() { return game.slot<PhysicsWorld>(); }
@@ -35,8 +33,7 @@ class PhysicsTest : public ::testing::Test {
         o.addComponent<BoxCollider>().size = size;
         return o;
     }
-    SceneObject& sphere(Vec3 position, float radius, int layer = layers::Default,
-                        std::string name = "sphere") {
+    SceneObject& sphere(Vec3 position, float radius, int layer = layers::Default, std::string name = "sphere") {
         SceneObject& o = game.createObject(std::move(name));
         o.setLayer(layer);
         o.transform().setPosition(position);
@@ -56,4 +53,4 @@ class PhysicsTest : public ::testing::Test {
     }
 };
 
-} // namespace physics_test
+}  // namespace physics_test

@@ -40,7 +40,8 @@ TEST_F(PhysicsTest, RaySeesEachShapeAndSkipsTriggers) {
         const char* name;
         float distance;
     };
-    const Case cases[] = {{0, "box", 5}, {3, "sphere", 5}, {6, "capsule", 5}, {9, "mesh", 5}, {12, "behind trigger", 8}};
+    const Case cases[] = {
+        {0, "box", 5}, {3, "sphere", 5}, {6, "capsule", 5}, {9, "mesh", 5}, {12, "behind trigger", 8}};
     for (const Case& c : cases) {
         RaycastHit hit = Physics::Raycast(game, {c.x, 1, 0}, {0, 0, 2}, 20);
         ASSERT_TRUE(hit) << c.name;
@@ -166,10 +167,12 @@ TEST_F(PhysicsTest, RayFanFindsWhatSingleRaysFind) {
         b.transform().setEulerAngles({0, turn(rng), 0});
         if (i % 10 == 0) movers.push_back(&b);
     }
-    for (int i = 0; i < 8; ++i) character({pos(rng), 0, pos(rng)}, i % 2 ? layers::Player : layers::SightObstacle);
+    for (int i = 0; i < 8; ++i)
+        character({pos(rng), 0, pos(rng)}, i % 2 ? layers::Player : layers::SightObstacle);
     box({0, 1, 0}, {3, 3, 3}, layers::SightObstacle, "trigger").getComponent<BoxCollider>()->isTrigger = true;
     frame();
-    for (SceneObject* m : movers) m->transform().translate({0.3f, 0, 0});  // shapes of their own now
+    for (SceneObject* m : movers)
+        m->transform().translate({0.3f, 0, 0});  // shapes of their own now
     frame();
 
     const LayerMask mask = layerBit(layers::SightObstacle) | layerBit(layers::Player);
@@ -177,7 +180,8 @@ TEST_F(PhysicsTest, RayFanFindsWhatSingleRaysFind) {
     for (int f = 0; f < 40; ++f) {
         const Vec3 origin{pos(rng), 1.2f, pos(rng)};
         std::vector<Vec3> dirs;
-        for (int i = 0; i < 50; ++i) dirs.push_back({unit(rng), unit(rng) * 0.2f, unit(rng)});
+        for (int i = 0; i < 50; ++i)
+            dirs.push_back({unit(rng), unit(rng) * 0.2f, unit(rng)});
         std::vector<RaycastHit> fan(dirs.size());
         Physics::RaycastFan(game, origin, dirs, 8, mask, fan);
         for (std::size_t i = 0; i < dirs.size(); ++i) {

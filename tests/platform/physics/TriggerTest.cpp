@@ -17,7 +17,9 @@ struct TriggerLog : Behaviour<TriggerLog> {
         log->push_back(object().name() + " enter " + other.object().name());
         if (switchOffOnEnter) object().getComponent<Collider>()->setEnabled(false);
     }
-    void onTriggerExit(Collider& other) override { log->push_back(object().name() + " leave " + other.object().name()); }
+    void onTriggerExit(Collider& other) override {
+        log->push_back(object().name() + " leave " + other.object().name());
+    }
 };
 
 class TriggerTest : public PhysicsTest {
@@ -63,7 +65,12 @@ TEST_F(TriggerTest, DeactivatedOrDestroyedInsideReportsLeave) {
         {"deactivated", [](SceneObject& o) { o.setActive(false); }, false},
         {"destroyed", [](SceneObject& o) { o.destroy(); }, false},
         {"collider switched off", [](SceneObject& o) { o.getComponent<Collider>()->setEnabled(false); }, false},
-        {"deactivated, then destroyed before physics", [](SceneObject& o) { o.setActive(false); o.destroy(); }, true},
+        {"deactivated, then destroyed before physics",
+         [](SceneObject& o) {
+             o.setActive(false);
+             o.destroy();
+         },
+         true},
     };
     for (const Case& c : cases) {
         SceneObject& p = puddle({0, 0, 0});
@@ -104,15 +111,15 @@ TEST_F(TriggerTest, APickupThatSwitchesItselfOffIsTakenOnce) {
 
 TEST_F(TriggerTest, PairsFollowTheCollisionMatrix) {
     puddle({0, 0, 0});
-    box({0, 0, 0}, {1, 1, 1}, layers::Default, "crate");             // geometry: never reported
-    sphere({0.5f, 0, 0}, 0.3f, layers::SightObstacle, "post");        // nor sight obstacles
-    SceneObject& other = puddle({0.5f, 0, 0}, "other puddle");         // nor another trigger volume
+    box({0, 0, 0}, {1, 1, 1}, layers::Default, "crate");        // geometry: never reported
+    sphere({0.5f, 0, 0}, 0.3f, layers::SightObstacle, "post");  // nor sight obstacles
+    SceneObject& other = puddle({0.5f, 0, 0}, "other puddle");  // nor another trigger volume
     (void)other;
     SceneObject& seeker = character({0, 0, 0}, layers::Seeker, "seeker");
     seeker.addComponent<TriggerLog>().log = &log;
     frame();
-    EXPECT_EQ(take(), (std::vector<std::string>{"puddle enter seeker", "seeker enter puddle", "other puddle enter seeker",
-                                                "seeker enter other puddle"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"puddle enter seeker", "seeker enter puddle",
+                                                "other puddle enter seeker", "seeker enter other puddle"}));
 
     // A character caught on the spot changes layer and stays reported; a layer that meets no
     // trigger ends the contact.
@@ -121,8 +128,8 @@ TEST_F(TriggerTest, PairsFollowTheCollisionMatrix) {
     EXPECT_TRUE(take().empty());
     seeker.setLayer(layers::SightObstacle);
     frame();
-    EXPECT_EQ(take(), (std::vector<std::string>{"puddle leave seeker", "seeker leave puddle", "other puddle leave seeker",
-                                                "seeker leave other puddle"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"puddle leave seeker", "seeker leave puddle",
+                                                "other puddle leave seeker", "seeker leave other puddle"}));
 }
 
 }  // namespace physics_test
@@ -137,7 +144,7 @@ TEST_F(PhysicsTest, ContactsAgreeWithTheLibraryContactTest) {
     struct Shape {
         Kind kind;
         Vec3 at;
-        Vec3 size{1};     // box: extents; sphere: x the radius; capsule: x the radius, y the height
+        Vec3 size{1};  // box: extents; sphere: x the radius; capsule: x the radius, y the height
         Vec3 euler{0};
     };
     struct Case {
@@ -158,9 +165,18 @@ TEST_F(PhysicsTest, ContactsAgreeWithTheLibraryContactTest) {
         {"lying over an edge", {Capsule, {1.2f, 1.45f, 0}, standing, {0, 0, 90}}, {Box, {0, 0, 0}, cube}, true},
         {"lying clear of an edge", {Capsule, {1.9f, 1.45f, 0}, standing, {0, 0, 90}}, {Box, {0, 0, 0}, cube}, false},
         {"at a turned box's end", {Capsule, along30 * 2.49f, standing}, {Box, {0, 0, 0}, {2, 2, 4}, {0, 30, 0}}, true},
-        {"off a turned box's end", {Capsule, along30 * 2.51f, standing}, {Box, {0, 0, 0}, {2, 2, 4}, {0, 30, 0}}, false},
-        {"tilted into a tilted box", {Capsule, {0, 2.1f, 0}, standing, {40, 0, 25}}, {Box, {0, 0, 0}, cube, {10, 45, 20}}, true},
-        {"tilted above a tilted box", {Capsule, {0, 2.12f, 0}, standing, {40, 0, 25}}, {Box, {0, 0, 0}, cube, {10, 45, 20}}, false},
+        {"off a turned box's end",
+         {Capsule, along30 * 2.51f, standing},
+         {Box, {0, 0, 0}, {2, 2, 4}, {0, 30, 0}},
+         false},
+        {"tilted into a tilted box",
+         {Capsule, {0, 2.1f, 0}, standing, {40, 0, 25}},
+         {Box, {0, 0, 0}, cube, {10, 45, 20}},
+         true},
+        {"tilted above a tilted box",
+         {Capsule, {0, 2.12f, 0}, standing, {40, 0, 25}},
+         {Box, {0, 0, 0}, cube, {10, 45, 20}},
+         false},
         // A sharp corner would touch; the library's rounded one does not.
         {"by a vertical edge", {Capsule, {1.347f, 0, 1.347f}, standing}, {Box, {0, 0, 0}, cube}, false},
         {"into a vertical edge", {Capsule, {1.33f, 0, 1.33f}, standing}, {Box, {0, 0, 0}, cube}, true},
@@ -171,13 +187,25 @@ TEST_F(PhysicsTest, ContactsAgreeWithTheLibraryContactTest) {
         {"side by side, apart", {Capsule, {0, 0, 0}, standing}, {Capsule, {1.01f, 0.3f, 0}, standing}, false},
         {"end to end", {Capsule, {0, 0, 0}, standing}, {Capsule, {0, 1.99f, 0}, standing}, true},
         {"end to end, apart", {Capsule, {0, 0, 0}, standing}, {Capsule, {0, 2.01f, 0}, standing}, false},
-        {"crossing", {Capsule, {0, 0, 0}, standing, {90, 0, 0}}, {Capsule, {0, 0.99f, 0.2f}, standing, {0, 0, 90}}, true},
-        {"crossing, apart", {Capsule, {0, 0, 0}, standing, {90, 0, 0}}, {Capsule, {0, 1.01f, 0.2f}, standing, {0, 0, 90}}, false},
+        {"crossing",
+         {Capsule, {0, 0, 0}, standing, {90, 0, 0}},
+         {Capsule, {0, 0.99f, 0.2f}, standing, {0, 0, 90}},
+         true},
+        {"crossing, apart",
+         {Capsule, {0, 0, 0}, standing, {90, 0, 0}},
+         {Capsule, {0, 1.01f, 0.2f}, standing, {0, 0, 90}},
+         false},
         {"both zero-length", {Capsule, {0, 0, 0}, {0.5f, 1, 0}}, {Capsule, {0.6f, 0.7f, 0}, {0.5f, 1, 0}}, true},
         {"sphere on a capsule", {Sphere, {0, 1.29f, 0}, {0.3f, 0, 0}}, {Capsule, {0, 0, 0}, standing}, true},
         {"sphere off a capsule", {Sphere, {0.81f, 0.2f, 0}, {0.3f, 0, 0}}, {Capsule, {0, 0, 0}, standing}, false},
-        {"sphere on a turned box", {Sphere, along30 * 2.29f, {0.3f, 0, 0}}, {Box, {0, 0, 0}, {2, 2, 4}, {0, 30, 0}}, true},
-        {"sphere off a turned box", {Sphere, along30 * 2.31f, {0.3f, 0, 0}}, {Box, {0, 0, 0}, {2, 2, 4}, {0, 30, 0}}, false},
+        {"sphere on a turned box",
+         {Sphere, along30 * 2.29f, {0.3f, 0, 0}},
+         {Box, {0, 0, 0}, {2, 2, 4}, {0, 30, 0}},
+         true},
+        {"sphere off a turned box",
+         {Sphere, along30 * 2.31f, {0.3f, 0, 0}},
+         {Box, {0, 0, 0}, {2, 2, 4}, {0, 30, 0}},
+         false},
         {"sphere by a box corner", {Sphere, Vec3{1.2f}, {0.36f, 0, 0}}, {Box, {0, 0, 0}, cube}, false},
         {"spheres", {Sphere, {0, 0, 0}, {0.5f, 0, 0}}, {Sphere, {0.99f, 0, 0}, {0.5f, 0, 0}}, true},
         {"spheres, apart", {Sphere, {0, 0, 0}, {0.5f, 0, 0}}, {Sphere, {1.01f, 0, 0}, {0.5f, 0, 0}}, false},

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // Sets (or unsets, with nullopt) an environment variable for the life of the guard.
 class EnvGuard {
-  public:
+public:
     EnvGuard(const char* name, const std::optional<std::string>& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value) {
@@ -35,7 +35,7 @@ class EnvGuard {
     EnvGuard(const EnvGuard&) = delete;
     EnvGuard& operator=(const EnvGuard&) = delete;
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -59,13 +59,11 @@ TEST(DataDir, OverrideThenXdgDataHomeThenHome) {
         {"empty override is no override", fs::path(), "/xdg", "/home/p", "/xdg/grubble"},
         {"xdg data home", std::nullopt, "/xdg/data", "/home/p", "/xdg/data/grubble"},
         {"empty xdg data home is ignored", std::nullopt, "", "/home/p", "/home/p/.local/share/grubble"},
-        {"relative xdg data home is ignored", std::nullopt, "data", "/home/p",
-         "/home/p/.local/share/grubble"},
+        {"relative xdg data home is ignored", std::nullopt, "data", "/home/p", "/home/p/.local/share/grubble"},
         {"no xdg data home", std::nullopt, std::nullopt, "/home/p", "/home/p/.local/share/grubble"},
         {"no home: the account's home", std::nullopt, std::nullopt, std::nullopt,
          passwordHome() / ".local/share/grubble"},
-        {"empty home: the account's home", std::nullopt, std::nullopt, "",
-         passwordHome() / ".local/share/grubble"},
+        {"empty home: the account's home", std::nullopt, std::nullopt, "", passwordHome() / ".local/share/grubble"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,4 +73,4 @@ TEST(DataDir, OverrideThenXdgDataHomeThenHome) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -67,7 +67,7 @@ int readCounter(const PreferenceStore& store, std::size_t key) {
             if (::write(reportFd, &report, sizeof report) != sizeof report) ::_exit(3);
         }
     }
-    ::_exit(4); // never killed: the parent has gone wrong
+    ::_exit(4);  // never killed: the parent has gone wrong
 }
 
 // Reads reports until `until`; after the kill, reads what the child left in the pipe.
@@ -83,7 +83,7 @@ void readReports(int fd, Clock::time_point until, bool childGone, std::string& p
         }
         char buffer[4096];
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0) return; // end of the pipe: the child is gone
+        if (n <= 0) return;  // end of the pipe: the child is gone
         pending.append(buffer, static_cast<std::size_t>(n));
         std::size_t used = 0;
         for (; pending.size() - used >= sizeof(Report); used += sizeof(Report)) {
@@ -107,7 +107,7 @@ TEST(PreferenceStoreKill, EveryReportedWriteSurvivesSigkill) {
     std::uniform_int_distribution<int> delayMs(0, 30);
 
     prefs_test::TempDir dir;
-    std::array<int, kKeys.size()> stored{}; // what the store held after the last kill
+    std::array<int, kKeys.size()> stored{};  // what the store held after the last kill
     int totalReports = 0;
 
     for (int round = 0; round < kKills; ++round) {
@@ -126,8 +126,7 @@ TEST(PreferenceStoreKill, EveryReportedWriteSurvivesSigkill) {
         std::array<int, kKeys.size()> last = stored;
         std::string pending;
         int reports = 0;
-        readReports(fds[0], Clock::now() + std::chrono::milliseconds(delayMs(rng)), false, pending, last,
-                    reports);
+        readReports(fds[0], Clock::now() + std::chrono::milliseconds(delayMs(rng)), false, pending, last, reports);
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -151,4 +150,4 @@ TEST(PreferenceStoreKill, EveryReportedWriteSurvivesSigkill) {
     EXPECT_GT(totalReports, 0) << "the writer never got a write done before being killed";
 }
 
-} // namespace
+}  // namespace

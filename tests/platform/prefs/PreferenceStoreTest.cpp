@@ -32,13 +32,11 @@ using prefs_test::TempDir;
 using prefs_test::writeFile;
 namespace fs = std::filesystem;
 
-bool sameFloat(float a, float b) {
-    return (std::isnan(a) && std::isnan(b)) || a == b;
-}
+bool sameFloat(float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
 // A second connection to the store file, as another copy of the game (or a tool) would have.
 class RawConnection {
-  public:
+public:
     explicit RawConnection(const fs::path& file) {
         if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             ADD_FAILURE() << "cannot open " << file;
@@ -58,7 +56,7 @@ class RawConnection {
         return out;
     }
 
-  private:
+private:
     sqlite3* db_ = nullptr;
 };
 
@@ -103,11 +101,7 @@ TEST(PreferenceStore, IntAndFloatKeysAreSeparateAndMissingKeysReadZero) {
         {"int max", {{"k", INT_MAX}}, "k", INT_MAX, 0.0f},
         {"float exact bits", {{"k", 0.1f}}, "k", 0, 0.1f},
         {"float max", {{"k", std::numeric_limits<float>::max()}}, "k", 0, std::numeric_limits<float>::max()},
-        {"float lowest",
-         {{"k", std::numeric_limits<float>::lowest()}},
-         "k",
-         0,
-         std::numeric_limits<float>::lowest()},
+        {"float lowest", {{"k", std::numeric_limits<float>::lowest()}}, "k", 0, std::numeric_limits<float>::lowest()},
         {"float denormal",
          {{"k", std::numeric_limits<float>::denorm_min()}},
          "k",
@@ -228,8 +222,8 @@ void writeStoreWithCorruptPage(const fs::path& dir) {
 void writeForeignDatabase(const fs::path& dir) {
     sqlite3* db = nullptr;
     sqlite3_open((dir / "prefs.sqlite").c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, colour TEXT); INSERT INTO prefs VALUES ('gold', 'red')",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, colour TEXT); INSERT INTO prefs VALUES ('gold', 'red')", nullptr,
+                 nullptr, nullptr);
     sqlite3_close(db);
 }
 
@@ -237,7 +231,7 @@ TEST(PreferenceStore, DamagedFileIsMovedAsideAndTheGameStartsOnDefaults) {
     struct Case {
         const char* name;
         std::function<void(const fs::path& dir)> damage;
-        bool earlierDamagedCopies = false; // names for this second already taken
+        bool earlierDamagedCopies = false;  // names for this second already taken
     };
     const std::vector<Case> cases = {
         {"random bytes", [](const fs::path& d) { writeFile(d / "prefs.sqlite", randomBytes(4096, 1)); }},
@@ -262,7 +256,7 @@ TEST(PreferenceStore, DamagedFileIsMovedAsideAndTheGameStartsOnDefaults) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         c.damage(dir.path());
-        std::map<std::string, std::string> before; // file name -> bytes, for everything in the dir
+        std::map<std::string, std::string> before;  // file name -> bytes, for everything in the dir
         if (c.earlierDamagedCopies) {
             const std::time_t now = std::time(nullptr);
             for (std::time_t t = now - 1; t <= now + 2; ++t)
@@ -326,7 +320,7 @@ TEST(PreferenceStore, EmptyFileIsANewStoreNotADamagedOne) {
 TEST(PreferenceStore, UnwritableDataDirGivesOneErrorAndAWorkingStoreInMemory) {
     struct Case {
         const char* name;
-        std::function<fs::path(const TempDir&)> arrange; // returns the data dir to open
+        std::function<fs::path(const TempDir&)> arrange;  // returns the data dir to open
     };
     const std::vector<Case> cases = {
         {"dir under a regular file",
@@ -376,7 +370,7 @@ TEST(PreferenceStore, WriteBlockedByAnotherConnectionKeepsTheStoredValueAndLogsO
     store->setInt("level", 4);
 
     RawConnection other(store->file());
-    other.exec("BEGIN EXCLUSIVE"); // holds the write lock until COMMIT
+    other.exec("BEGIN EXCLUSIVE");  // holds the write lock until COMMIT
     store->setInt("gold", 20);
     store->setInt("gold", 30);
     EXPECT_EQ(store->getInt("gold"), 30) << "the game sees what it wrote";
@@ -420,10 +414,9 @@ std::string writeOnAFullDisk(const fs::path& dir) {
     store->setInt("gold", 20);
     store->setFloat("volume", 0.25f);
     store->setInt("gold", 30);
-    if (store->getInt("gold") != 30 || store->getFloat("volume") != 0.25f)
-        return "the game lost what it wrote";
+    if (store->getInt("gold") != 30 || store->getFloat("volume") != 0.25f) return "the game lost what it wrote";
     if (log.lineCount() != 2) return "want one line per failing key, got:\n" + allLines(log);
-    store.reset(); // the retry at close fails too
+    store.reset();  // the retry at close fails too
     return {};
 }
 
@@ -472,8 +465,8 @@ TEST(PreferenceStore, StoresOfGamesOnSeparateThreadsAreIndependent) {
             auto store = PreferenceStore::open(own, log);
             if (store->getInt("gold") != g * 1000 + kWrites || store->getFloat("volume") != kWrites / 64.0f ||
                 log.lineCount() != 0)
-                problems[g] = "game " + std::to_string(g) + " read back " +
-                              std::to_string(store->getInt("gold")) + "\n" + allLines(log);
+                problems[g] = "game " + std::to_string(g) + " read back " + std::to_string(store->getInt("gold")) +
+                              "\n" + allLines(log);
         });
     }
     for (std::thread& t : games)
@@ -482,4 +475,4 @@ TEST(PreferenceStore, StoresOfGamesOnSeparateThreadsAreIndependent) {
         EXPECT_EQ(p, "");
 }
 
-} // namespace
+}  // namespace

@@ -15,7 +15,7 @@ namespace prefs_test {
 
 /// A fresh directory under the system temp dir, removed with its contents at the end.
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "grubble-prefs-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -30,7 +30,7 @@ class TempDir {
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& sub) const { return path_ / sub; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
@@ -52,4 +52,4 @@ inline std::string allLines(const platform::Log& log) {
     return out;
 }
 
-} // namespace prefs_test
+}  // namespace prefs_test

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "RenderTestSupport.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/VirtualCamera.h"
-#include "RenderTestSupport.h"
 
 using namespace platform;
 
@@ -20,7 +20,7 @@ TEST(Camera, WorldToScreenPointTable) {
     Camera& cam = o.addComponent<Camera>();
     cam.fieldOfView = 60;
     const float up = std::tan(math::radians(30.0f)) * 10.0f;  // top edge at depth 10
-    const float side = up * 1280.0f / 720.0f;                  // right edge at depth 10
+    const float side = up * 1280.0f / 720.0f;                 // right edge at depth 10
 
     struct Case {
         const char* what;
@@ -157,11 +157,13 @@ TEST_F(CameraRig, BlendEasesFromTheOldShotToTheNew) {
     game.step(rendertest::kDt);
     const Vec3 from = cameraAt();
     extra1->object().setActive(false);
-    for (int i = 0; i < 30; ++i) game.step(rendertest::kDt);  // half way
+    for (int i = 0; i < 30; ++i)
+        game.step(rendertest::kDt);  // half way
     const Vec3 mid = cameraAt();
     EXPECT_GT(math::distance(mid, from), 0.1f);
     EXPECT_GT(math::distance(mid, Vec3{5, 3, 0}), 0.1f);
-    for (int i = 0; i < 40; ++i) game.step(rendertest::kDt);
+    for (int i = 0; i < 40; ++i)
+        game.step(rendertest::kDt);
     EXPECT_TRUE(math::approximately(cameraAt(), {5, 3, 0}));
 }
 

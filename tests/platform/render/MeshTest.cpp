@@ -18,8 +18,16 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"box", [] { return meshes::box({1, 2, 3}); }, {1, 2, 3}},
-    {"rounded box", [] { return meshes::roundedBox({2, 1, 1.5f}, 0.2f); }, {2, 1, 1.5f}},
+    {"box",
+     [] {
+         return meshes::box({1, 2, 3});
+     },
+     {1, 2, 3}},
+    {"rounded box",
+     [] {
+         return meshes::roundedBox({2, 1, 1.5f}, 0.2f);
+     },
+     {2, 1, 1.5f}},
     {"sphere", [] { return meshes::sphere(0.5f); }, {1, 1, 1}},
     {"cylinder", [] { return meshes::cylinder(0.5f, 2); }, {1, 2, 1}},
     {"capsule", [] { return meshes::capsule(0.4f, 2); }, {0.8f, 2, 0.8f}},
@@ -84,7 +92,8 @@ TEST(Mesh, MovingVerticesKeepsTrianglesAndAsksOnlyForAPositionUpload) {
     const std::uint64_t layout = mesh->layoutVersion();
     for (int frame = 1; frame <= 3; ++frame) {
         std::vector<Vec3> v = mesh->vertices();
-        for (std::size_t i = 1; i < v.size(); ++i) v[i] = math::normalize(v[i]) * (2.0f * float(frame));
+        for (std::size_t i = 1; i < v.size(); ++i)
+            v[i] = math::normalize(v[i]) * (2.0f * float(frame));
         const std::uint64_t before = mesh->positionsVersion();
         mesh->setVertices(std::move(v));
         mesh->recalculateBounds();

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/ParticleEffect.h"
 #include "RenderTestSupport.h"
+#include "platform/render/ParticleEffect.h"
 
 using namespace platform;
 
@@ -17,7 +17,8 @@ protected:
         fx->duration = 1.0f;
     }
     void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) game.step(rendertest::kDt);
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i)
+            game.step(rendertest::kDt);
     }
     Game game;
     ParticleEffect* fx = nullptr;
@@ -78,7 +79,8 @@ TEST_F(Particles, EffectsNeverDrawFromTheGamesRandomSequence) {
     fx->looping = true;
     fx->play();
     run(0.5f);
-    for (int i = 0; i < 5; ++i) other.step(rendertest::kDt);
+    for (int i = 0; i < 5; ++i)
+        other.step(rendertest::kDt);
     EXPECT_EQ(game.random().range(0, 1000000), other.random().range(0, 1000000));
 }
 

@@ -10,16 +10,16 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "RenderTestSupport.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
-#include "platform/render/PixelImage.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/Renderer.h"
-#include "RenderTestSupport.h"
 #include "support/PinnedGlDriver.h"
 
 using namespace platform;
@@ -72,7 +72,8 @@ protected:
         sun.transform().setEulerAngles({90, 0, 0});  // straight down: tops lit, sides in the shade
         sun.addComponent<Light>().color = {1, 1, 1, 1};
 
-        game->createObject("Floor").addComponent<MeshRenderer>(meshes::plane(30, 30), Material::makeUnlit({0.2f, 0.2f, 0.8f, 1}));
+        game->createObject("Floor").addComponent<MeshRenderer>(meshes::plane(30, 30),
+                                                               Material::makeUnlit({0.2f, 0.2f, 0.8f, 1}));
 
         SceneObject& box = game->createObject("Box");
         box.transform().setPosition({-2.5f, 0.5f, 0});
@@ -158,7 +159,8 @@ TEST_F(RenderSmoke, ConeVerticesMovedEveryFrameResendOnlyThePositions) {
     frame();
     EXPECT_EQ(renderer->stats().fullUploads, 5);  // floor, box, fan, ball, the shadow disc
     std::vector<Vec3> v = fan->vertices();
-    for (std::size_t i = 1; i < v.size(); ++i) v[i] = math::normalize(v[i]) * 0.5f;  // a wall right in front
+    for (std::size_t i = 1; i < v.size(); ++i)
+        v[i] = math::normalize(v[i]) * 0.5f;  // a wall right in front
     fan->setVertices(std::move(v));
     fan->recalculateBounds();
     const PixelImage img = frame();
@@ -194,8 +196,10 @@ TEST_F(RenderSmoke, OverlayTextAndScreenPointsLandWhereTheGameExpects) {
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             if (difference(img.pixel(x, y), {0, 255, 0, 255}) > 40) continue;
-            if (x >= 40 && x < 330 && y >= 40 && y < 100) ++green;
-            else ++greenElsewhere;
+            if (x >= 40 && x < 330 && y >= 40 && y < 100)
+                ++green;
+            else
+                ++greenElsewhere;
         }
     EXPECT_GT(green, 300) << "the label's strokes";
     EXPECT_EQ(greenElsewhere, 0);

@@ -27,11 +27,11 @@ inline bool haveDisplay() {
 
 /// A fresh, empty folder under the system temp dir.
 inline std::filesystem::path freshDir(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("grubble-render-" + name + "-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("grubble-render-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
 }
 
-} // namespace rendertest
+}  // namespace rendertest

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RenderTestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/render/WindowSettings.h"
-#include "RenderTestSupport.h"
 
 using namespace platform;
 
@@ -19,12 +19,16 @@ class EnvVar {
 public:
     EnvVar(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~EnvVar() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -32,9 +36,7 @@ private:
     std::optional<std::string> old_;
 };
 
-void write(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream(file) << text;
-}
+void write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
 
 TEST(WindowSettings, FileLivesUnderTheXdgConfigHomeElseUnderHome) {
     struct Case {

@@ -72,10 +72,12 @@ TEST(AdNetwork, AdsLeaveTheGamesOwnRandomSequenceAlone) {
     AdNetworkConfig c = fastAds();
     c.interstitial.fillRate = 0.5f;
     ads.setConfig(c);
-    for (int i = 0; i < 10; ++i) ads.loadInterstitial(kUnit);
+    for (int i = 0; i < 10; ++i)
+        ads.loadInterstitial(kUnit);
     stepFor(withAds, 1);
     stepFor(without, 1);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(withAds.random().next(), without.random().next());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(withAds.random().next(), without.random().next());
 }
 
 TEST(AdNetwork, RewardedVideoGivesItsRewardOnceAtTheEndAndClosesOnPress) {
@@ -185,8 +187,8 @@ TEST(AdNetwork, HeadlessAutoCloseEndsAVideoAfterItsReward) {
     ads.showRewardedAd(kUnit);
     stepFor(game, 2.125f);
     EXPECT_FALSE(ads.overlayShowing());
-    EXPECT_EQ(rec.events,
-              (std::vector<std::string>{"rewarded.loaded", "rewarded.displayed", "rewarded.reward", "rewarded.hidden"}));
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"rewarded.loaded", "rewarded.displayed", "rewarded.reward",
+                                                    "rewarded.hidden"}));
 }
 
 TEST(AdNetwork, BannerIsOnScreenOnceFilledWhileShownAndNotUnderAFullScreenAd) {
@@ -222,9 +224,9 @@ TEST(AdNetwork, BannerAnchorsPlaceTheBannerOnTheScreen) {
         BannerPosition position;
         float x, y;  // where the rectangle starts, as a share of the free space
     };
-    const Case cases[] = {{BannerPosition::TopLeft, 0, 0},      {BannerPosition::TopCenter, 0.5f, 0},
+    const Case cases[] = {{BannerPosition::TopLeft, 0, 0},        {BannerPosition::TopCenter, 0.5f, 0},
                           {BannerPosition::Centered, 0.5f, 0.5f}, {BannerPosition::CenterRight, 1, 0.5f},
-                          {BannerPosition::BottomLeft, 0, 1},   {BannerPosition::BottomRight, 1, 1}};
+                          {BannerPosition::BottomLeft, 0, 1},     {BannerPosition::BottomRight, 1, 1}};
     for (const Case& c : cases) {
         const ScreenRect r = AdNetwork::bannerRect(c.position, kScreen);
         const Vec2 free = kScreen - r.size();
@@ -239,8 +241,11 @@ TEST(AdNetworkConfig, ModesOfTheAdsFlag) {
         bool valid;
         float fill, displayFail;
     };
-    const Case cases[] = {{"always", true, 1, 0}, {"never", true, 0, 0}, {"flaky", true, 0.5f, 0.2f},
-                          {"sometimes", false, 0, 0}, {"", false, 0, 0}};
+    const Case cases[] = {{"always", true, 1, 0},
+                          {"never", true, 0, 0},
+                          {"flaky", true, 0.5f, 0.2f},
+                          {"sometimes", false, 0, 0},
+                          {"", false, 0, 0}};
     AdNetworkConfig base = fastAds();
     base.rewarded.latency = 7;
     for (const Case& c : cases) {

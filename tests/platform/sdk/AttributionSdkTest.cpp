@@ -27,9 +27,8 @@ AttributionConfig configFor(Seen& seen, AttributionLogLevel level, std::string t
     c.setSessionFailureDelegate([&seen](const SessionFailureData& d) {
         seen.callbacks.push_back(d.willRetry ? "sessionFailed:retry" : "sessionFailed");
     });
-    c.setAttributionChangedDelegate([&seen](const AttributionData& d) {
-        seen.callbacks.push_back("attribution:" + d.trackerName.value_or("?"));
-    });
+    c.setAttributionChangedDelegate(
+        [&seen](const AttributionData& d) { seen.callbacks.push_back("attribution:" + d.trackerName.value_or("?")); });
     return c;
 }
 
@@ -50,7 +49,8 @@ TEST(AttributionSdk, StartTracksASessionAndReportsAttributionInALaterFrame) {
         game.step(kDt);
         EXPECT_EQ(seen.callbacks, c.expect);
         EXPECT_FALSE(seen.messages.empty());
-        for (const std::string& m : seen.messages) EXPECT_EQ(m.find(kToken), std::string::npos) << m;
+        for (const std::string& m : seen.messages)
+            EXPECT_EQ(m.find(kToken), std::string::npos) << m;
     }
 }
 
@@ -77,7 +77,8 @@ TEST(AttributionSdk, TheLogLevelFiltersMessagesAndABadTokenStopsTracking) {
     EXPECT_TRUE(bad.callbacks.empty());
     ASSERT_FALSE(bad.messages.empty());
     EXPECT_NE(bad.messages.back().find("app token"), std::string::npos);
-    for (const std::string& m : bad.messages) EXPECT_EQ(m.find("NOT-A-TOKEN"), std::string::npos) << m;
+    for (const std::string& m : bad.messages)
+        EXPECT_EQ(m.find("NOT-A-TOKEN"), std::string::npos) << m;
 }
 
 }  // namespace

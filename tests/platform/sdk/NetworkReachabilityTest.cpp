@@ -25,7 +25,8 @@ TEST(NetworkReachability, ComesFromTheInterfacesThatAreUpAndRunning) {
         {"mobile broadband", {lo, wwan}, Reachability::ReachableViaCarrierDataNetwork},
         {"a local network wins", {wwan, eth}, Reachability::ReachableViaLocalAreaNetwork},
     };
-    for (const Case& c : cases) EXPECT_EQ(classifyReachability(c.interfaces), c.expect) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(classifyReachability(c.interfaces), c.expect) << c.what;
 
     NetworkReachability reachability;
     reachability.setSource([&] { return std::vector<NetworkInterface>{lo, wwan}; });
@@ -34,10 +35,12 @@ TEST(NetworkReachability, ComesFromTheInterfacesThatAreUpAndRunning) {
 
 TEST(NetworkReachability, TheSystemListsEachInterfaceOnceWithItsLoopback) {
     const std::vector<NetworkInterface> system = readSystemInterfaces();
-    const auto loopbacks = std::count_if(system.begin(), system.end(), [](const NetworkInterface& i) { return i.loopback; });
+    const auto loopbacks =
+        std::count_if(system.begin(), system.end(), [](const NetworkInterface& i) { return i.loopback; });
     EXPECT_GE(loopbacks, 1) << "every Linux machine has lo";
     for (std::size_t i = 0; i < system.size(); ++i)
-        for (std::size_t j = i + 1; j < system.size(); ++j) EXPECT_NE(system[i].name, system[j].name);
+        for (std::size_t j = i + 1; j < system.size(); ++j)
+            EXPECT_NE(system[i].name, system[j].name);
 }
 
 }  // namespace

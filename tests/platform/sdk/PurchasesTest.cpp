@@ -28,9 +28,7 @@ Purchases::BuyCallback into(Bought& b) {
 }
 
 void online(Game& game, bool up) {
-    game.slot<NetworkReachability>().setSource([up] {
-        return std::vector<NetworkInterface>{{"eth0", up, up, false}};
-    });
+    game.slot<NetworkReachability>().setSource([up] { return std::vector<NetworkInterface>{{"eth0", up, up, false}}; });
 }
 
 TEST(Purchases, InitialisesWithTheConfiguredCatalogue) {
@@ -72,7 +70,8 @@ TEST(Purchases, TheDialogBuysOrCancelsThroughItsButtons) {
         store.buyProduct("removeads", into(b));
         ASSERT_TRUE(store.dialogShowing());
         EXPECT_EQ(store.dialogProduct()->id, "removeads");
-        EXPECT_TRUE(store.pointerDown(Purchases::panelRect(kScreen).center(), kScreen)) << "the dialog takes every press";
+        EXPECT_TRUE(store.pointerDown(Purchases::panelRect(kScreen).center(), kScreen))
+            << "the dialog takes every press";
         EXPECT_TRUE(store.dialogShowing());
         const ScreenRect button = c.pressBuy ? Purchases::buyButtonRect(kScreen) : Purchases::cancelButtonRect(kScreen);
         EXPECT_TRUE(store.pointerDown(button.center(), kScreen));

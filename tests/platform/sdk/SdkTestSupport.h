@@ -18,7 +18,7 @@
 
 namespace sdktest {
 
-constexpr float kDt = 0.125f; // exact in binary: frame times add up without rounding
+constexpr float kDt = 0.125f;  // exact in binary: frame times add up without rounding
 
 using testsupport::quiet;
 
@@ -39,11 +39,10 @@ inline platform::AdNetworkConfig fastAds() {
 
 /// A fresh dir under the system's temp dir, removed with its contents at the end.
 class TempDir {
-  public:
+public:
     TempDir() {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("grubble-sdk-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = std::filesystem::temp_directory_path() / ("grubble-sdk-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
@@ -56,7 +55,7 @@ class TempDir {
         std::ofstream(path_ / relative) << text;
     }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
@@ -66,33 +65,29 @@ struct AdEventRecorder {
     std::vector<std::thread::id> threads;
 
     explicit AdEventRecorder(platform::AdNetwork& ads) : ads_(ads) {
-        for (auto [name, e] :
-             {std::pair{"interstitial", &ads.interstitial}, std::pair{"rewarded", &ads.rewarded}}) {
+        for (auto [name, e] : {std::pair{"interstitial", &ads.interstitial}, std::pair{"rewarded", &ads.rewarded}}) {
             const std::string n = name;
-            e->loaded.add(this,
-                          [this, n](const std::string&, const platform::AdInfo&) { note(n + ".loaded"); });
-            e->loadFailed.add(
-                this, [this, n](const std::string&, const platform::AdError&) { note(n + ".loadFailed"); });
-            e->displayed.add(
-                this, [this, n](const std::string&, const platform::AdInfo&) { note(n + ".displayed"); });
-            e->clicked.add(this,
-                           [this, n](const std::string&, const platform::AdInfo&) { note(n + ".clicked"); });
-            e->hidden.add(this,
-                          [this, n](const std::string&, const platform::AdInfo&) { note(n + ".hidden"); });
-            e->displayFailed.add(
-                this, [this, n](const std::string&, const platform::AdError& err, const platform::AdInfo&) {
-                    note(n + ".displayFailed:" + std::to_string(err.code));
-                });
+            e->loaded.add(this, [this, n](const std::string&, const platform::AdInfo&) { note(n + ".loaded"); });
+            e->loadFailed.add(this,
+                              [this, n](const std::string&, const platform::AdError&) { note(n + ".loadFailed"); });
+            e->displayed.add(this, [this, n](const std::string&, const platform::AdInfo&) { note(n + ".displayed"); });
+            e->clicked.add(this, [this, n](const std::string&, const platform::AdInfo&) { note(n + ".clicked"); });
+            e->hidden.add(this, [this, n](const std::string&, const platform::AdInfo&) { note(n + ".hidden"); });
+            e->displayFailed.add(this,
+                                 [this, n](const std::string&, const platform::AdError& err, const platform::AdInfo&) {
+                                     note(n + ".displayFailed:" + std::to_string(err.code));
+                                 });
         }
-        ads.rewardReceived.add(this, [this](const std::string&, const platform::AdReward&,
-                                            const platform::AdInfo&) { note("rewarded.reward"); });
+        ads.rewardReceived.add(this, [this](const std::string&, const platform::AdReward&, const platform::AdInfo&) {
+            note("rewarded.reward");
+        });
     }
     ~AdEventRecorder() { ads_.removeAll(this); }
     int count(const std::string& event) const {
         return static_cast<int>(std::count(events.begin(), events.end(), event));
     }
 
-  private:
+private:
     void note(std::string e) {
         events.push_back(std::move(e));
         threads.push_back(std::this_thread::get_id());
@@ -100,4 +95,4 @@ struct AdEventRecorder {
     platform::AdNetwork& ads_;
 };
 
-} // namespace sdktest
+}  // namespace sdktest

@@ -46,7 +46,7 @@ TEST(Tween, DefaultEaseIsOutQuadAndStartIsTakenAtFirstStep) {
     auto& box = game.createObject("box");
     auto& tweens = game.slot<TweenManager>();
     tweens.scaleTo(box.transform(), Vec3{3}, 1.0f);
-    box.transform().setLocalScale(Vec3{1}); // changed after the call, before the first step
+    box.transform().setLocalScale(Vec3{1});  // changed after the call, before the first step
     steps(game, 5);
     EXPECT_NEAR(box.transform().localScale().x, 1.0f + 2.0f * 0.75f, 1e-4f);
     steps(game, 5);
@@ -90,7 +90,7 @@ TEST(Tween, RewindDuringDelayLeavesTargetUntouched) {
     auto& tweens = game.slot<TweenManager>();
     Tween& t = tweens.scaleTo(box.transform(), Vec3{2}, 1.0f).delay(1.0f);
     steps(game, 5);
-    box.transform().setLocalScale(Vec3{4}); // moved by someone else while the tween waits
+    box.transform().setLocalScale(Vec3{4});  // moved by someone else while the tween waits
     t.rewind();
     EXPECT_EQ(box.transform().localScale(), Vec3{4});
 }
@@ -118,11 +118,11 @@ TEST(Tween, AxisConstrainedLookAtTurnsYawOnly) {
         float startYaw;
         Vec3 point;
         float endYaw;
-        float midYaw; // the short way round
+        float midYaw;  // the short way round
     };
     const Case cases[] = {
         {0, {10, 7, 0}, 90, 45},
-        {170, {-1, -3, -10}, -174.2894f, 177.8553f}, // through 180, not through 0
+        {170, {-1, -3, -10}, -174.2894f, 177.8553f},  // through 180, not through 0
         {-90, {0, 2, 5}, 0, -45},
     };
     for (const auto& c : cases) {
@@ -130,10 +130,7 @@ TEST(Tween, AxisConstrainedLookAtTurnsYawOnly) {
         Game game(quiet());
         auto& seeker = game.createObject("seeker");
         seeker.transform().setEulerAngles({10, c.startYaw, 5});
-        game.slot<TweenManager>()
-            .lookAt(seeker.transform(), c.point, 1.0f)
-            .axisConstraint(Axis::Y)
-            .ease(Ease::Linear);
+        game.slot<TweenManager>().lookAt(seeker.transform(), c.point, 1.0f).axisConstraint(Axis::Y).ease(Ease::Linear);
         steps(game, 5);
         EXPECT_NEAR(angles(seeker.transform()).x, 10, 1e-2f);
         EXPECT_NEAR(angles(seeker.transform()).z, 5, 1e-2f);
@@ -151,8 +148,7 @@ TEST(Tween, FreeLookAtFacesThePointWithInQuart) {
     const Vec3 face{3, 2, 4};
     game.slot<TweenManager>().lookAt(camera.transform(), face, 0.5f).ease(Ease::InQuart);
     steps(game, 1);
-    EXPECT_LT(math::angle(camera.transform().forward(), Vec3{0, 0, 1}), 1.0f)
-        << "in-quart barely moves at first";
+    EXPECT_LT(math::angle(camera.transform().forward(), Vec3{0, 0, 1}), 1.0f) << "in-quart barely moves at first";
     steps(game, 4);
     EXPECT_LT(math::angle(camera.transform().forward(), face), 1e-2f);
 }
@@ -186,9 +182,7 @@ TEST(Tween, DestroyedTargetDiesQuietly) {
     auto& seeker = game.createObject("seeker");
     auto& bar = game.createObject("bar");
     int completed = 0, sets = 0;
-    tweens.lookAt(seeker.transform(), {5, 0, 5}, 1.0f).axisConstraint(Axis::Y).onComplete([&] {
-        ++completed;
-    });
+    tweens.lookAt(seeker.transform(), {5, 0, 5}, 1.0f).axisConstraint(Axis::Y).onComplete([&] { ++completed; });
     tweens.valueTo(bar, 0, 1, 1.0f, [&](float) { ++sets; }).onComplete([&] { ++completed; });
     steps(game, 2);
     const int setsBefore = sets;
@@ -227,7 +221,7 @@ TEST(Tween, LoopsRestartYoyoAndForever) {
     };
     const Case cases[] = {
         {3, LoopType::Restart, 30, 1.0f, 1},
-        {2, LoopType::Yoyo, 20, 0.0f, 1}, // there and back
+        {2, LoopType::Yoyo, 20, 0.0f, 1},  // there and back
         {3, LoopType::Yoyo, 30, 1.0f, 1},
         {-1, LoopType::Restart, 95, 0.5f, 0},
     };
@@ -332,4 +326,4 @@ TEST(Tween, CompletionMayStartTheNextTween) {
     EXPECT_TRUE(math::approximately(box.transform().position(), {1, 1, 0}));
 }
 
-} // namespace
+}  // namespace

@@ -25,7 +25,7 @@ class Layout : public UiFixture {};
 // The same layout on the reference screen, on a bigger 16:9 one, and on an ultra-wide one,
 // where fitting keeps the reference frame whole and the extra width goes to the sides.
 TEST_F(Layout, AnchoredElementsFollowTheScreen) {
-    SceneObject& corner = element("corner", {0, 0}, {20, 20}, {100, 50});       // bottom-left
+    SceneObject& corner = element("corner", {0, 0}, {20, 20}, {100, 50});  // bottom-left
     SceneObject& topRight = element("topRight", {1, 1}, {-10, -10}, {80, 80});
     SceneObject& panel = game.createObject("panel", root);
     panel.addComponent<UiRect>().stretch(40);
@@ -43,9 +43,11 @@ TEST_F(Layout, AnchoredElementsFollowTheScreen) {
         expectRect(topRight.getComponent<UiRect>()->screenRect(),
                    {{c.screen.x - 90 * s, c.screen.y - 90 * s}, {c.screen.x - 10 * s, c.screen.y - 10 * s}},
                    "top right " + at);
-        expectRect(panel.getComponent<UiRect>()->screenRect(), {{40 * s, 40 * s}, c.screen - Vec2{40 * s}}, "panel " + at);
+        expectRect(panel.getComponent<UiRect>()->screenRect(), {{40 * s, 40 * s}, c.screen - Vec2{40 * s}},
+                   "panel " + at);
         const Vec2 mid = c.screen * 0.5f + Vec2{0, 100 * s};
-        expectRect(inPanel.getComponent<UiRect>()->screenRect(), Rect::fromCenter(mid, Vec2{200, 60} * s), "child " + at);
+        expectRect(inPanel.getComponent<UiRect>()->screenRect(), Rect::fromCenter(mid, Vec2{200, 60} * s),
+                   "child " + at);
     }
 }
 
@@ -110,7 +112,8 @@ TEST_F(Layout, RowOfDotsClosesUpAroundHiddenOnes) {
     auto& group = row.addComponent<LayoutGroup>();
     group.spacing = 10;
     SceneObject* dots[3];
-    for (auto& d : dots) d = &element("dot", {0, 0}, {999, 999}, {30, 30}, &row);
+    for (auto& d : dots)
+        d = &element("dot", {0, 0}, {999, 999}, {30, 30}, &row);
     const float top = 720 - 50;  // the row hangs 50 below the top of the screen, 40 tall
 
     dots[1]->setActive(false);

@@ -89,7 +89,8 @@ TEST_F(Paint, ScreenIsFlippedIntoTheDrawListAndFillsSweepClockwise) {
     clock.setFillAmount(0.5f);
     const auto half = paint();
     ASSERT_FALSE(half.empty());
-    for (const ImDrawVert& v : half) EXPECT_GE(v.pos.x, 640 - 2) << "half a turn from 12 o'clock, clockwise, is the right half";
+    for (const ImDrawVert& v : half)
+        EXPECT_GE(v.pos.x, 640 - 2) << "half a turn from 12 o'clock, clockwise, is the right half";
 
     clock.setFillAmount(0);
     EXPECT_TRUE(paint().empty());

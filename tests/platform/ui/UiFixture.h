@@ -12,12 +12,10 @@
 
 namespace platform::test {
 
-inline platform::GameOptions quietOptions(std::uint64_t seed = 1) {
-    return testsupport::quiet(seed);
-}
+inline platform::GameOptions quietOptions(std::uint64_t seed = 1) { return testsupport::quiet(seed); }
 
 class UiFixture : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     UiFixture() : game(quietOptions()), ui(game.slot<UiSystem>()), input(game.slot<Input>()) {
@@ -26,8 +24,7 @@ class UiFixture : public ::testing::Test {
     }
 
     /// An element pinned to `anchor` of `parent` (the canvas by default).
-    SceneObject& element(const char* name, Vec2 anchor, Vec2 position, Vec2 size,
-                         SceneObject* parent = nullptr) {
+    SceneObject& element(const char* name, Vec2 anchor, Vec2 position, Vec2 size, SceneObject* parent = nullptr) {
         SceneObject& o = game.createObject(name, parent ? parent : root);
         o.addComponent<UiRect>().place(anchor, position, size);
         return o;
@@ -47,4 +44,4 @@ class UiFixture : public ::testing::Test {
     Canvas* canvas = nullptr;
 };
 
-} // namespace platform::test
+}  // namespace platform::test

@@ -24,7 +24,8 @@ public:
     void Press() { ++presses; }
     void PressWith(int v) { lastArg = v; }
     static const OperationTable& operationTable() {
-        static const OperationTable t = OperationTable::of<Counter>({{"Press", &Counter::Press}, {"PressWith", &Counter::PressWith}});
+        static const OperationTable t =
+            OperationTable::of<Counter>({{"Press", &Counter::Press}, {"PressWith", &Counter::PressWith}});
         return t;
     }
 };
@@ -116,15 +117,9 @@ TEST_F(Widgets, SliderClampsAndSnaps) {
         float min, max, step, in, expected;
     };
     const Case cases[] = {
-        {0, 10, 0, 4.37f, 4.37f},
-        {0, 10, 0, -3, 0},
-        {0, 10, 0, 12, 10},
-        {0, 10, 0.5f, 4.37f, 4.5f},
-        {0, 10, 0.5f, 4.2f, 4.0f},
-        {1, 2, 0.3f, 2.0f, 1.9f},   // the top is off the grid: the last grid value below it
-        {1, 2, 0.3f, -5, 1},
-        {5, 5, 0, 7, 5},
-        {0, 10, 1, std::nanf(""), 0},
+        {0, 10, 0, 4.37f, 4.37f},  {0, 10, 0, -3, 0},        {0, 10, 0, 12, 10},           {0, 10, 0.5f, 4.37f, 4.5f},
+        {0, 10, 0.5f, 4.2f, 4.0f}, {1, 2, 0.3f, 2.0f, 1.9f},  // the top is off the grid: the last grid value below it
+        {1, 2, 0.3f, -5, 1},       {5, 5, 0, 7, 5},          {0, 10, 1, std::nanf(""), 0},
     };
     for (const auto& c : cases) {
         s.minValue = c.min;
@@ -175,16 +170,18 @@ TEST_F(Widgets, JoystickFromKeysWithDiagonalsNormalised) {
         {{Key::Left}, {-1, 0}},
         {{Key::W, Key::D}, {d, d}},
         {{Key::Down, Key::A}, {-d, -d}},
-        {{Key::A, Key::D}, {0, 0}},            // opposite keys cancel
+        {{Key::A, Key::D}, {0, 0}},               // opposite keys cancel
         {{Key::W, Key::Up, Key::Right}, {d, d}},  // a key and its arrow are one direction
         {{}, {0, 0}},
     };
     for (const auto& c : cases) {
-        for (Key k : c.keys) input.injectKey(k, true);
+        for (Key k : c.keys)
+            input.injectKey(k, true);
         step();
         EXPECT_NEAR(stick.horizontal(), c.expected.x, 1e-5f) << c.keys.size();
         EXPECT_NEAR(stick.vertical(), c.expected.y, 1e-5f) << c.keys.size();
-        for (Key k : c.keys) input.injectKey(k, false);
+        for (Key k : c.keys)
+            input.injectKey(k, false);
         step();
     }
 }
@@ -279,7 +276,7 @@ TEST_F(Widgets, PressedWidgetKeepsItsPointerAndTwoFingersWorkAtOnce) {
     button.onClick = [&] { ++clicks; };
 
     input.injectFingerDown(1, centre(stickObject));
-    input.injectFingerDown(2, {900, 400});       // on the look area
+    input.injectFingerDown(2, {900, 400});  // on the look area
     input.injectFingerMove(1, centre(btn));
     input.injectFingerMove(2, {930, 380});
     step();
