@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "app/SampleScene.h"
-#include "app/autoplay/AutoplayBot.h"
-#include "core/GameManager.h"
+#include "app/GameScene.h"
+#include "devtools/autoplay/AutoplayBot.h"
+#include "core/MatchManager.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace bench {
@@ -33,7 +33,7 @@ inline bool stepToMatch(platform::Game& game) {
     game.scenes().load("Startup");
     game.createObject("AutoplayBot").addComponent<app::AutoplayBot>();
     for (int i = 0; i < 60 * 60; ++i) {
-        if (GameManager* gm = GameManager::instance(game); gm && gm->isPlayGame) return true;
+        if (MatchManager* gm = MatchManager::instance(game); gm && gm->isPlayGame) return true;
         game.step(kDt);
     }
     return false;
@@ -41,7 +41,7 @@ inline bool stepToMatch(platform::Game& game) {
 
 /// Steps a running match until the seekers have hunted for `seconds` (false if it ended).
 inline bool stepIntoHunt(platform::Game& game, double seconds) {
-    GameManager* gm = GameManager::instance(game);
+    MatchManager* gm = MatchManager::instance(game);
     for (int i = 0; i < 60 * 60 && gm && gm->isPlayGame && !gm->grubblePlay; ++i)
         game.step(kDt);
     const double until = game.time().time + seconds;

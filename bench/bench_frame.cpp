@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "MatchBench.h"
-#include "perception/FieldOfViewAIMan.h"
-#include "perception/RadaGrubbleForward.h"
+#include "perception/HiderLookout.h"
+#include "perception/PursuitCone.h"
 #include "perception/SightTest.h"
 #include "perception/VisionCone.h"
 #include "platform/core/SceneObject.h"
@@ -81,8 +81,8 @@ BENCHMARK(BM_FramePhases)->Iterations(1)->Unit(benchmark::kMillisecond);
 struct HuntScene {
     std::unique_ptr<platform::Game> game;
     std::vector<VisionCone*> cones;
-    std::vector<RadaGrubbleForward*> looks;
-    std::vector<FieldOfViewAIMan*> lookOuts;
+    std::vector<PursuitCone*> looks;
+    std::vector<HiderLookout*> lookOuts;
 
     struct Fan {
         Vec3 origin;
@@ -112,8 +112,8 @@ struct HuntScene {
             root->getComponentsInChildren(lookOuts, false);
         }
         std::erase_if(cones, [](VisionCone* c) { return !c->isActiveAndEnabled(); });
-        std::erase_if(looks, [](RadaGrubbleForward* c) { return !c->isActiveAndEnabled(); });
-        std::erase_if(lookOuts, [](FieldOfViewAIMan* c) { return !c->isActiveAndEnabled(); });
+        std::erase_if(looks, [](PursuitCone* c) { return !c->isActiveAndEnabled(); });
+        std::erase_if(lookOuts, [](HiderLookout* c) { return !c->isActiveAndEnabled(); });
         for (VisionCone* c : cones) {
             const platform::Transform& t = c->transform();
             Fan fan{t.position(), {}, c->vision_range, c->obstacle_mask};
@@ -122,11 +122,11 @@ struct HuntScene {
             fans.push_back(std::move(fan));
             addSight(t, c->vision_range, c->vision_angle, c->visionMask, c->obstacle_mask, VisionCone::kAimHeight, 1);
         }
-        GameManager* gm = GameManager::instance(*game);
-        for (RadaGrubbleForward* r : looks)
+        MatchManager* gm = MatchManager::instance(*game);
+        for (PursuitCone* r : looks)
             addSight(r->transform(), gm->rangeFoward, r->vision_angle, r->visionMask, r->obstacle_mask,
-                     RadaGrubbleForward::kAimHeight, 1);
-        for (FieldOfViewAIMan* f : lookOuts)
+                     PursuitCone::kAimHeight, 1);
+        for (HiderLookout* f : lookOuts)
             addSight(f->transform(), f->viewRadius, f->viewAngle, f->targetMask, f->obstacleMask, f->offset, 1.0 / 12);
     }
 
@@ -165,10 +165,10 @@ void BM_PerceptionVsQueries(benchmark::State& state) {
         const auto t0 = Clock::now();
         for (VisionCone* c : s.cones)
             c->update();
-        for (RadaGrubbleForward* r : s.looks)
+        for (PursuitCone* r : s.looks)
             r->update();
         if (lookOuts)
-            for (FieldOfViewAIMan* f : s.lookOuts)
+            for (HiderLookout* f : s.lookOuts)
                 f->FindVisibleTargets();
         const auto t1 = Clock::now();
         for (const HuntScene::Fan& f : s.fans) {

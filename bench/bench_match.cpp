@@ -38,7 +38,7 @@ void BM_HeadlessMatch(benchmark::State& state) {
             state.SkipWithError("the match never started");
             return;
         }
-        GameManager* gm = GameManager::instance(*game);
+        MatchManager* gm = MatchManager::instance(*game);
         const double start = game->time().time;
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/prefabs/CharacterPrefabs.h"
-#include "characters/CharaterManager2.h"
-#include "core/GameManager.h"
+#include "characters/Character.h"
+#include "core/MatchManager.h"
 #include "perception/SightTest.h"
 #include "perception/VisionCone.h"
 #include "platform/core/SceneObject.h"
@@ -40,14 +40,14 @@ struct ConeScene {
         options.logToConsole = false;
         game = std::make_unique<platform::Game>(options);
         platform::Game& g = *game;
-        auto& gm = g.createObject("GameManager").addComponent<GameManager>();
+        auto& gm = g.createObject("GameManager").addComponent<MatchManager>();
         gm.isPlayGame = true;
         box({0, -0.1f, 0}, {40, 0.2f, 40}, layers::Default);
         box({-1.2f, 1, 3}, {1.6f, 2, 0.3f}, layers::SightObstacle);
 
         const auto seekerTemplate = app::prefabs::grubble(g, true);
         platform::SceneObject& seeker = g.instantiate(*seekerTemplate);
-        auto* grubble = seeker.getComponent<CharaterManager2>();
+        auto* grubble = seeker.getComponent<Character>();
         platform::SceneObject& holder = *grubble->fieldOfViewGrubble;
         cone = &holder.addComponent<VisionCone>();
         cone->vision_range = 6;

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/simulate/MatchPool.h"
-#include "app/simulate/SimulatedMatch.h"
+#include "devtools/simulate/MatchPool.h"
+#include "devtools/simulate/SimulatedMatch.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <spdlog/fmt/fmt.h>
 
-#include "core/ControlPanel.h"
-#include "core/GameManager.h"
-#include "core/InfoPlayer.h"
+#include "core/ScreenSwitcher.h"
+#include "core/MatchManager.h"
+#include "profile/PlayerProfile.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/Purchases.h"
-#include "screens/SettingManager.h"
+#include "screens/SettingsPopup.h"
 
 namespace reliability {
 
@@ -18,11 +18,11 @@ namespace {
 
 constexpr std::array<const char*, 4> kScreenNames = {"lobby", "match", "win", "lose"};
 
-// The kinds of the screen table whose screens are shown now, as bits by TypePanel.
+// The kinds of the screen table whose screens are shown now, as bits by ScreenId.
 unsigned shownKinds(platform::Game& game) {
     unsigned kinds = 0;
-    if (ControlPanel* panels = ControlPanel::instance(game))
-        for (const PanelGame& entry : panels->allPanelGame)
+    if (ScreenSwitcher* panels = ScreenSwitcher::instance(game))
+        for (const ScreenEntry& entry : panels->allPanelGame)
             if (entry.objectPanel && entry.objectPanel->activeInHierarchy())
                 kinds |= 1u << static_cast<unsigned>(entry.type);
     return kinds;
@@ -32,12 +32,12 @@ bool tutorialShown(platform::Game& game) { return game.findObject("PanelTutorial
 
 // Between the decision and the switch to the win or lose screen the match screen stays up.
 bool inResultSequence(platform::Game& game, unsigned kinds) {
-    const GameManager* gm = GameManager::instance(game);
-    return gm && !gm->isPlayGame && (kinds & (1u << static_cast<unsigned>(TypePanel::GamePlay)));
+    const MatchManager* gm = MatchManager::instance(game);
+    return gm && !gm->isPlayGame && (kinds & (1u << static_cast<unsigned>(ScreenId::GamePlay)));
 }
 
 bool settingsOpen(platform::Game& game) {
-    const SettingManager* settings = SettingManager::instance(game);
+    const SettingsPopup* settings = SettingsPopup::instance(game);
     return settings && settings->isActive;
 }
 
@@ -77,7 +77,7 @@ std::string FrameInvariants::check(platform::Game& game) {
 
 std::string FrameInvariants::checkScreens(platform::Game& game) const {
     // Until the switcher has started (the game scene's first frame) no screen is up yet.
-    if (game.scenes().activeScene() != "SampleScene" || !ControlPanel::instance(game)) return {};
+    if (game.scenes().activeScene() != "SampleScene" || !ScreenSwitcher::instance(game)) return {};
     const unsigned kinds = shownKinds(game);
     if (inResultSequence(game, kinds)) return {};
     // The tutorial stands in for the lobby, which it hides.
@@ -87,7 +87,7 @@ std::string FrameInvariants::checkScreens(platform::Game& game) const {
 }
 
 std::string FrameInvariants::checkMatch(platform::Game& game) const {
-    const GameManager* gm = GameManager::instance(game);
+    const MatchManager* gm = MatchManager::instance(game);
     if (!gm || game.scenes().activeScene() != "SampleScene") return {};
     const int hiders = static_cast<int>(gm->listCharacter.size());
     if (gm->countSeek < 0 || gm->countSeek > hiders)
@@ -112,7 +112,7 @@ std::string FrameInvariants::checkClock(platform::Game& game) {
 // Every profile field is written through: the store holds what the field holds. The look
 // sensitivity is the one exception, stored only when the settings popup closes.
 std::string FrameInvariants::checkProfile(platform::Game& game) const {
-    const InfoPlayer::Profile* p = game.findSlot<InfoPlayer::Profile>();
+    const PlayerProfile::Profile* p = game.findSlot<PlayerProfile::Profile>();
     if (!p) return {};
     if (p->GoldPlayer < 0) return fmt::format("gold balance {}", p->GoldPlayer);
     struct Field {

@@ -2,9 +2,9 @@
 
 #include <spdlog/fmt/fmt.h>
 
-#include "core/GameManager.h"
-#include "core/InfoPlayer.h"
-#include "levels/LoadLevel.h"
+#include "core/MatchManager.h"
+#include "profile/PlayerProfile.h"
+#include "levels/LevelLoader.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/sdk/AdNetwork.h"
@@ -36,7 +36,7 @@ void SoakPlayer::update() {
         fail(fmt::format("no progress for {:.0f} s in stage {}", kStuck, static_cast<int>(stage_)));
         return;
     }
-    GameManager* gm = GameManager::instance(game());
+    MatchManager* gm = MatchManager::instance(game());
     if (!gm || game().scenes().activeScene() != "SampleScene") return;
     if (game().findObject("PanelTutorial")) {
         press("btnOK");
@@ -53,8 +53,8 @@ void SoakPlayer::update() {
                 return;
             }
             {
-                const InfoPlayer::Profile& p = InfoPlayer::profile(game());
-                const LoadLevel* loader = LoadLevel::instance(game());
+                const PlayerProfile::Profile& p = PlayerProfile::profile(game());
+                const LevelLoader* loader = LevelLoader::instance(game());
                 const int allLevel = loader ? loader->allLevel : 1;
                 if (match_.win || match_.skipped) ++ledger.advances;
                 if (p.LevelPlayer != ledger.advances)
@@ -77,13 +77,13 @@ void SoakPlayer::update() {
 void SoakPlayer::inLobby(double now) {
     if (!game().findObject("PanelLobby") || now - stageSince_ < kThinkTime) return;
     if (played.empty() && !started_) {
-        const InfoPlayer::Profile& p = InfoPlayer::profile(game());
+        const PlayerProfile::Profile& p = PlayerProfile::profile(game());
         ledger = {p.GoldPlayer, p.LevelPlayer};
     }
     const int turn = firstMatch + static_cast<int>(played.size());
     match_ = Match{};
     match_.number = turn + 1;
-    match_.level = InfoPlayer::profile(game()).LevelPlayer + 1;
+    match_.level = PlayerProfile::profile(game()).LevelPlayer + 1;
     match_.seeker = turn % 2 == 1;
     match_.blue = (turn / 2) % 2 == 0;
     const char* button = !match_.seeker ? "btnHide" : match_.blue ? "btnSeek" : "btnSeekPink";
@@ -94,7 +94,7 @@ void SoakPlayer::inLobby(double now) {
 }
 
 void SoakPlayer::inMatch(double now) {
-    GameManager* gm = GameManager::instance(game());
+    MatchManager* gm = MatchManager::instance(game());
     if (gm->isPlayGame) {
         if (!started_) matchStart_ = game().time().time;
         started_ = true;
@@ -110,13 +110,13 @@ void SoakPlayer::inMatch(double now) {
 // The screen paid the match's gold as it appeared: the balance must show it at once.
 void SoakPlayer::onResult(double now, bool won) {
     release();
-    GameManager* gm = GameManager::instance(game());
+    MatchManager* gm = MatchManager::instance(game());
     match_.win = won;
     match_.gold = gm->goldLevelNow;
     match_.seconds = game().time().time - matchStart_;
     if (match_.seeker != gm->playerIsGrubble) fail("the match was played on the other side");
     ledger.gold += match_.gold;
-    const int balance = InfoPlayer::profile(game()).GoldPlayer;
+    const int balance = PlayerProfile::profile(game()).GoldPlayer;
     const int stored = game().prefs().getInt("GoldPlayer");
     if (balance != ledger.gold || stored != ledger.gold)
         fail(fmt::format("match {}: gold {} (stored {}), the matches paid {}", match_.number, balance, stored,

@@ -18,9 +18,9 @@
 
 #include "app/CommandLine.h"
 #include "app/Launch.h"
-#include "app/SampleScene.h"
-#include "app/replay/ReplayRecorder.h"
-#include "core/InfoPlayer.h"
+#include "app/GameScene.h"
+#include "devtools/replay/ReplayRecorder.h"
+#include "profile/PlayerProfile.h"
 #include "platform/sdk/AdNetwork.h"
 #include "reliability/FrameInvariants.h"
 #include "reliability/HeadlessRun.h"
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
             scene = now;
         }
         if (recorder && !recorder->save()) fault = "the recording could not be written";
-        const InfoPlayer::Profile& p = InfoPlayer::profile(game);
+        const PlayerProfile::Profile& p = PlayerProfile::profile(game);
         written = {{"GoldPlayer", p.GoldPlayer},
                    {"LevelPlayer", p.LevelPlayer},
                    {"LevelGame", p.LevelGame},

@@ -17,8 +17,8 @@
 
 #include "app/CommandLine.h"
 #include "app/Launch.h"
-#include "app/SampleScene.h"
-#include "core/InfoPlayer.h"
+#include "app/GameScene.h"
+#include "profile/PlayerProfile.h"
 #include "reliability/HeadlessRun.h"
 #include "reliability/ResidentMemory.h"
 #include "reliability/SoakPlayer.h"

@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/shot/ShotScene.h"
+#include "devtools/shot/ShotScene.h"
 
 namespace app {
 

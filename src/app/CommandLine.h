@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/simulate/SimulateOptions.h"
+#include "devtools/simulate/SimulateOptions.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameManager.h"
+#include "core/MatchManager.h"
 #include "platform/core/Game.h"
 
 namespace {
@@ -66,7 +66,7 @@ GameConfig GameConfig::load(platform::Game& game) {
     return c;
 }
 
-void GameConfig::applyTo(GameManager& gm) const {
+void GameConfig::applyTo(MatchManager& gm) const {
     gm.goldGiveRevival = goldGiveRevival;
     gm.timeHide = timeHide;
     gm.timeStopStep = timeStopStep;

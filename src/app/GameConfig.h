@@ -7,7 +7,7 @@
 namespace platform {
 class Game;
 }
-class GameManager;
+class MatchManager;
 
 struct GameConfig {
     int goldGiveRevival = 10;                ///< gold per rescue by the player, per capture when seeking
@@ -26,5 +26,5 @@ struct GameConfig {
     /// Parses the text of such a file; `error` gets the one line to log, empty when all is well.
     static GameConfig parse(const std::string& text, std::string& error);
     /// Writes the values into the match manager.
-    void applyTo(GameManager& gm) const;
+    void applyTo(MatchManager& gm) const;
 };

@@ -8,7 +8,7 @@
 #include "platform/sdk/SdkOverlays.h"
 #include "platform/sdk/SocialSdk.h"
 #include "platform/ui/UiSystem.h"
-#include "screens/SettingManager.h"
+#include "screens/SettingsPopup.h"
 
 namespace app {
 
@@ -19,7 +19,7 @@ constexpr int kSdkOverlay = 1000;
 
 void connectWindowState(platform::Game& game, platform::Display& display) {
     display.focusLost.add([&game] {
-        if (SettingManager* settings = SettingManager::instance(game)) settings->PauseOnFocusLoss();
+        if (SettingsPopup* settings = SettingsPopup::instance(game)) settings->PauseOnFocusLoss();
     });
     display.hidden.add([&game] { game.slot<platform::SocialSdk>().setGameVisible(false); });
     display.shown.add([&game] { game.slot<platform::SocialSdk>().setGameVisible(true); });

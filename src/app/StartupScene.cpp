@@ -1,6 +1,6 @@
 #include "app/StartupScene.h"
 
-#include "levels/Loading.h"
+#include "levels/StartupLoadingBar.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -47,7 +47,7 @@ void buildStartupScene(Game& game) {
     text.color = {1, 1, 1, 0.95f};
     text.shadowOffset = {0, -2};
 
-    auto& loading = game.createObject("Loading").addComponent<Loading>();
+    auto& loading = game.createObject("Loading").addComponent<StartupLoadingBar>();
     loading.imgBar = &fill;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The start-up scene: the game's name and a loading bar while "SampleScene" loads.
+// The start-up scene: the game's name and a loading bar while "GameScene" loads.
 
 namespace platform {
 class Game;

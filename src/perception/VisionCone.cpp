@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "characters/CharaterManager2.h"
-#include "core/GameManager.h"
+#include "characters/Character.h"
+#include "core/MatchManager.h"
 #include "perception/SightTest.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Physics.h"
@@ -16,14 +16,14 @@ namespace {
 /// The hiders some capture cone has seen in the current frame.
 struct ConeSightings {
     std::uint64_t frame = 0;
-    std::vector<const CharaterManager2*> seen;
+    std::vector<const Character*> seen;
 
     void beginFrame(std::uint64_t now) {
         if (frame == now) return;
         frame = now;
         seen.clear();
     }
-    bool holds(const CharaterManager2* c) const { return std::find(seen.begin(), seen.end(), c) != seen.end(); }
+    bool holds(const Character* c) const { return std::find(seen.begin(), seen.end(), c) != seen.end(); }
 };
 
 }  // namespace
@@ -128,13 +128,13 @@ void VisionCone::FindVisibleTargets() {
     sight.aimHeight = kAimHeight;
     sight.Find(transform(), visibleTargets);
 
-    GameManager* gm = GameManager::instance(game());
+    MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
     ConeSightings& sightings = game().slot<ConeSightings>();
     sightings.beginFrame(game().time().frameCount);
     // By index with the count read anew: a capture may end the match while we walk the list.
     for (std::size_t i = 0; i < gm->listCharacter.size(); ++i) {
-        CharaterManager2* c = gm->listCharacter[i].get();
+        Character* c = gm->listCharacter[i].get();
         if (!c) continue;
         const platform::Transform* own = &c->transform();
         const bool seen = std::any_of(visibleTargets.begin(), visibleTargets.end(),

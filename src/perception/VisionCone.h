@@ -35,7 +35,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
-class CharaterManager2;
+class Character;
 
 class VisionCone : public platform::Behaviour<VisionCone> {
 public:
@@ -56,7 +56,7 @@ public:
     platform::Ref<platform::MeshRenderer> render;                    ///< the fan's renderer, added on creation
     std::shared_ptr<platform::Mesh> mesh;                            ///< the fan, this cone's own
     std::vector<platform::Ref<platform::Transform>> visibleTargets;  ///< seen in the latest frame
-    platform::Ref<CharaterManager2> charater;                        ///< the seeker that owns the cone
+    platform::Ref<Character> charater;                        ///< the seeker that owns the cone
 
     // ---- lifecycle ----
     /// Gives the cone object its renderer and the cone its own mesh.

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/ui/UiRect.h"
-#include "player/ArrowObjectPool.h"
-#include "player/Indicator.h"
+#include "player/EdgeArrowPool.h"
+#include "player/EdgeArrow.h"
 #include "player/OffScreenIndicatorCore.h"
-#include "player/Target.h"
+#include "player/TrackedTarget.h"
 
 using platform::Vec2;
 using platform::Vec3;
@@ -15,7 +15,7 @@ void OffScreenIndicator::onCreate() {
     if (!mainCamera) mainCamera = platform::Camera::main(game());
     measureScreen();
     const platform::Ref<OffScreenIndicator> self(this);
-    TargetStateChanged(game()).add(this, [self](Target& target, bool active) {
+    TargetStateChanged(game()).add(this, [self](TrackedTarget& target, bool active) {
         if (self) self->HandleTargetStateChanged(target, active);
     });
 }
@@ -24,14 +24,14 @@ void OffScreenIndicator::lateUpdate() { DrawIndicators(); }
 
 void OffScreenIndicator::onDestroy() { TargetStateChanged(game()).remove(this); }
 
-void OffScreenIndicator::HandleTargetStateChanged(Target& target, bool active) {
+void OffScreenIndicator::HandleTargetStateChanged(TrackedTarget& target, bool active) {
     if (active) {
         if (std::find(targets.begin(), targets.end(), &target) == targets.end()) targets.emplace_back(&target);
         return;
     }
     if (target.indicator) target.indicator->Activate(false);
     target.indicator.reset();
-    std::erase_if(targets, [&target](const platform::Ref<Target>& t) { return !t || t.get() == &target; });
+    std::erase_if(targets, [&target](const platform::Ref<TrackedTarget>& t) { return !t || t.get() == &target; });
 }
 
 void OffScreenIndicator::DrawIndicators() {
@@ -39,20 +39,20 @@ void OffScreenIndicator::DrawIndicators() {
     const platform::Camera* camera = mainCamera.get();
     if (!camera) return;
     const Vec2 screen = measureScreen();
-    std::erase_if(targets, [](const platform::Ref<Target>& t) { return !t; });
-    for (const auto& ref : std::vector<platform::Ref<Target>>(targets)) {
-        Target* target = ref.get();
+    std::erase_if(targets, [](const platform::Ref<TrackedTarget>& t) { return !t; });
+    for (const auto& ref : std::vector<platform::Ref<TrackedTarget>>(targets)) {
+        TrackedTarget* target = ref.get();
         if (!target) continue;
         Vec3 p = camera->worldToScreenPoint(target->transform().position());
         const bool visible = OffScreenIndicatorCore::IsTargetVisible(p, screen);
-        Indicator* shown = nullptr;
+        EdgeArrow* shown = nullptr;
         if (target->needBoxIndicator && visible) {
             p.z = 0;
-            shown = GetIndicator(target->indicator, IndicatorType::BOX);
+            shown = GetIndicator(target->indicator, EdgeArrowKind::BOX);
         } else if (target->needArrowIndicator && !visible) {
             float angle = 0;
             OffScreenIndicatorCore::GetArrowIndicatorPositionAndAngle(p, angle, screenCentre, screenBounds);
-            shown = GetIndicator(target->indicator, IndicatorType::ARROW);
+            shown = GetIndicator(target->indicator, EdgeArrowKind::ARROW);
             if (shown) shown->transform().setLocalEulerAngles({0, 0, angle * platform::kRadToDeg});
         } else {
             if (target->indicator) target->indicator->Activate(false);
@@ -64,13 +64,13 @@ void OffScreenIndicator::DrawIndicators() {
     }
 }
 
-Indicator* OffScreenIndicator::GetIndicator(platform::Ref<Indicator>& indicator, IndicatorType type) {
-    if (Indicator* held = indicator.get()) {
-        held->Activate(type == IndicatorType::ARROW);
+EdgeArrow* OffScreenIndicator::GetIndicator(platform::Ref<EdgeArrow>& indicator, EdgeArrowKind type) {
+    if (EdgeArrow* held = indicator.get()) {
+        held->Activate(type == EdgeArrowKind::ARROW);
         return held;
     }
-    ArrowObjectPool* pool = ArrowObjectPool::current(game());
-    Indicator* lent = pool ? pool->GetPooledObject() : nullptr;
+    EdgeArrowPool* pool = EdgeArrowPool::current(game());
+    EdgeArrow* lent = pool ? pool->GetPooledObject() : nullptr;
     indicator = lent;
     if (lent) lent->Activate(true);
     return lent;

@@ -2,7 +2,7 @@
 // Arrows at the screen edge for tracked objects. Objects carrying an enabled Target are
 // listed here; after every frame's updates, and after the camera has taken its pose, each
 // one that is off screen gets an arrow on an inner frame near the edge, on the line from the
-// screen centre towards it, turned to point at it. Arrows come from the ArrowObjectPool.
+// screen centre towards it, turned to point at it. Arrows come from the EdgeArrowPool.
 //
 // It lives with the scene's user interface and must exist before any Target is enabled (it
 // is made with the canvas, before any level is placed).
@@ -12,9 +12,9 @@
 
 #include "platform/core/Game.h"
 #include "platform/render/Camera.h"
-#include "player/Indicator.h"
-#include "player/IndicatorType.h"
-#include "player/Target.h"
+#include "player/EdgeArrow.h"
+#include "player/EdgeArrowKind.h"
+#include "player/TrackedTarget.h"
 
 class OffScreenIndicator : public platform::Behaviour<OffScreenIndicator> {
 public:
@@ -25,12 +25,12 @@ public:
     /// Raised by markers as they are enabled (true) and disabled (false); one per game.
     class TargetEvent {
     public:
-        using Handler = std::function<void(Target&, bool)>;
+        using Handler = std::function<void(TrackedTarget&, bool)>;
         void add(const void* owner, Handler handler) { handlers_.push_back({owner, std::move(handler)}); }
         void remove(const void* owner) {
             std::erase_if(handlers_, [owner](const Entry& e) { return e.owner == owner; });
         }
-        void raise(Target& target, bool active) const {
+        void raise(TrackedTarget& target, bool active) const {
             const std::vector<Entry> copy = handlers_;
             for (const Entry& e : copy)
                 e.handler(target, active);
@@ -50,17 +50,17 @@ public:
     platform::Ref<platform::Camera> mainCamera;  ///< the main camera, found on creation when not set
     platform::Vec3 screenCentre{0};              ///< half the screen size [px]
     platform::Vec3 screenBounds{0};              ///< screenCentre x screenBoundOffset [px]
-    std::vector<platform::Ref<Target>> targets;  ///< the markers now enabled
+    std::vector<platform::Ref<TrackedTarget>> targets;  ///< the markers now enabled
 
     void onCreate() override;
     void lateUpdate();
     void onDestroy() override;
 
-    void HandleTargetStateChanged(Target& target, bool active);
+    void HandleTargetStateChanged(TrackedTarget& target, bool active);
     /// Places or hides every tracked marker's indicator.
     void DrawIndicators();
     /// The marker's indicator for this frame, lent from the pool when it has none.
-    Indicator* GetIndicator(platform::Ref<Indicator>& indicator, IndicatorType type);
+    EdgeArrow* GetIndicator(platform::Ref<EdgeArrow>& indicator, EdgeArrowKind type);
 
 private:
     /// The screen size now; the centre and frame follow a resized window.

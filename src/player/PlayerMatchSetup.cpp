@@ -1,28 +1,28 @@
 #include "player/PlayerMatchSetup.h"
 
-#include "characters/CharaterManager2.h"
-#include "core/GameManager.h"
+#include "characters/Character.h"
+#include "core/MatchManager.h"
 #include "platform/physics/CharacterMover.h"
 #include "player/PlayerMovement.h"
-#include "player/Target.h"
+#include "player/TrackedTarget.h"
 
 void PlayerMatchSetup::onEnable() {
-    GameManager* gm = GameManager::instance(game());
+    MatchManager* gm = MatchManager::instance(game());
     if (!gm || subscribed_) return;
     gm->actionPlayCharacterAi.add(this, &PlayerMatchSetup::SetupMatch);
     subscribed_ = true;
 }
 
 void PlayerMatchSetup::onDisable() {
-    GameManager* gm = GameManager::instance(game());
+    MatchManager* gm = MatchManager::instance(game());
     if (gm && subscribed_) gm->actionPlayCharacterAi.remove(this, &PlayerMatchSetup::SetupMatch);
     subscribed_ = false;
 }
 
 void PlayerMatchSetup::SetupMatch() {
-    GameManager* gm = GameManager::instance(game());
+    MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    if (CharaterManager2* player = playerCharacter()) {
+    if (Character* player = playerCharacter()) {
         PlayerMovement* movement = player->object().getComponent<PlayerMovement>();
         if (!movement) movement = &player->object().addComponent<PlayerMovement>();
         if (!movement->charater) movement->charater = player;
@@ -32,14 +32,14 @@ void PlayerMatchSetup::SetupMatch() {
     }
     if (!markSeekers || gm->playerIsGrubble) return;
     for (const auto& seeker : gm->listGrubble)
-        if (seeker && !seeker->isPlayer && !seeker->object().getComponent<Target>()) {
+        if (seeker && !seeker->isPlayer && !seeker->object().getComponent<TrackedTarget>()) {
             // Seen seekers need no mark; only the ones out of sight get an arrow.
-            seeker->object().addComponent<Target>().needBoxIndicator = false;
+            seeker->object().addComponent<TrackedTarget>().needBoxIndicator = false;
         }
 }
 
-CharaterManager2* PlayerMatchSetup::playerCharacter() const {
-    GameManager* gm = GameManager::instance(game());
+Character* PlayerMatchSetup::playerCharacter() const {
+    MatchManager* gm = MatchManager::instance(game());
     if (!gm) return nullptr;
     // The side played decides which list to look in: a level may still carry the mark of
     // the other side's character from its set-up.

@@ -10,7 +10,7 @@
 
 #include "platform/core/Game.h"
 
-class CharaterManager2;
+class Character;
 
 class PlayerMatchSetup : public platform::Behaviour<PlayerMatchSetup> {
 public:
@@ -24,7 +24,7 @@ public:
     /// The player's character's movement and the seekers' markers for the match starting now.
     void SetupMatch();
     /// The character the player drives in this level, or nullptr.
-    CharaterManager2* playerCharacter() const;
+    Character* playerCharacter() const;
 
 private:
     bool subscribed_ = false;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "characters/CharaterManager2.h"
-#include "core/GameManager.h"
-#include "services/SoundManager.h"
+#include "characters/Character.h"
+#include "core/MatchManager.h"
+#include "services/Sounds.h"
 
 using platform::Vec3;
 
@@ -13,8 +13,8 @@ void PlayerMovement::onStart() {
 }
 
 void PlayerMovement::update() {
-    CharaterManager2* c = charater.get();
-    GameManager* gm = GameManager::instance(game());
+    Character* c = charater.get();
+    MatchManager* gm = MatchManager::instance(game());
     if (!c || !gm || !c->isPlayer || !c->isCharacterPlayGame) return;
     // A seeker player waits out the hiding countdown where it stands.
     if (gm->playerIsGrubble && !gm->grubblePlay) return;
@@ -44,7 +44,7 @@ void PlayerMovement::update() {
 
     if (!still && !isRun) {
         isRun = true;
-        SoundManager::playEffect(game(), gm->audioStepPlayer.get());
+        Sounds::playEffect(game(), gm->audioStepPlayer.get());
         if (gm->aniHandPlayer) gm->aniHandPlayer->setBool("Run", true);
     } else if (still && isRun) {
         isRun = false;
@@ -55,13 +55,13 @@ void PlayerMovement::update() {
 }
 
 platform::Routine PlayerMovement::CountTimeGrubbleFollowPlayer() {
-    GameManager* gm = GameManager::instance(game());
+    MatchManager* gm = MatchManager::instance(game());
     co_await platform::seconds(gm ? gm->countDownGrubbleFollowPlayer : 0.0f);
-    if (CharaterManager2* seeker = SelectGrubble()) seeker->AiGrubble(2);
+    if (Character* seeker = SelectGrubble()) seeker->AiGrubble(2);
 }
 
-CharaterManager2* PlayerMovement::SelectGrubble() {
-    GameManager* gm = GameManager::instance(game());
+Character* PlayerMovement::SelectGrubble() {
+    MatchManager* gm = MatchManager::instance(game());
     if (!gm || gm->listGrubble.empty()) return nullptr;
     const int index = game().random().range(0, static_cast<int>(gm->listGrubble.size()));
     return gm->listGrubble[static_cast<std::size_t>(index)].get();

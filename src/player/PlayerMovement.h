@@ -13,7 +13,7 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/ui/Joystick.h"
 
-class CharaterManager2;
+class Character;
 
 class PlayerMovement : public platform::Behaviour<PlayerMovement> {
 public:
@@ -21,7 +21,7 @@ public:
 
     platform::Ref<platform::Joystick>
         joystickMove;                          ///< kept for the scene; the match manager's controlOfPlayer is read
-    platform::Ref<CharaterManager2> charater;  ///< the character moved
+    platform::Ref<Character> charater;  ///< the character moved
     platform::Ref<platform::CharacterMover> characterController;  ///< its mover
     bool isIdle = false;                                          ///< standing still since the idle timer was started
     bool isRun = false;                                           ///< the run animation and the footsteps are on
@@ -33,7 +33,7 @@ public:
     /// Waits countDownGrubbleFollowPlayer seconds, then sends a random seeker to the player.
     platform::Routine CountTimeGrubbleFollowPlayer();
     /// A uniformly drawn seeker of the match, or nullptr when there is none.
-    CharaterManager2* SelectGrubble();
+    Character* SelectGrubble();
 
 private:
     void fall(float dt, float gravity);

@@ -2,20 +2,20 @@
 
 #include <string>
 
-#include "core/GameManager.h"
-#include "core/InfoPlayer.h"
-#include "player/Look.h"
+#include "core/MatchManager.h"
+#include "profile/PlayerProfile.h"
+#include "player/LookCamera.h"
 
 namespace ResultScreen {
 
 void detachLookCamera(platform::Game& game) {
-    Look* look = Look::instance(game);
+    LookCamera* look = LookCamera::instance(game);
     if (platform::Transform* camera = look ? look->camera.get() : nullptr) camera->setParent(nullptr, true);
 }
 
 void showMatchFigures(platform::Game& game, platform::TextLabel* rescued, platform::TextLabel* goldRescued,
                       platform::TextLabel* goldCollected) {
-    const GameManager* gm = GameManager::instance(game);
+    const MatchManager* gm = MatchManager::instance(game);
     if (!gm) return;
     if (rescued) rescued->text = std::to_string(gm->goldRescued);
     if (goldRescued) goldRescued->text = std::to_string(static_cast<long long>(gm->goldRescued) * gm->goldGiveRevival);
@@ -23,10 +23,10 @@ void showMatchFigures(platform::Game& game, platform::TextLabel* rescued, platfo
 }
 
 void SaveGold(platform::Game& game) {
-    GameManager* gm = GameManager::instance(game);
+    MatchManager* gm = MatchManager::instance(game);
     if (!gm) return;
-    InfoPlayer::Profile& profile = InfoPlayer::profile(game);
-    profile.set(&InfoPlayer::Profile::GoldPlayer, profile.GoldPlayer + gm->goldLevelNow);
+    PlayerProfile::Profile& profile = PlayerProfile::profile(game);
+    profile.set(&PlayerProfile::Profile::GoldPlayer, profile.GoldPlayer + gm->goldLevelNow);
     if (gm->txtGold) gm->txtGold->text = std::to_string(profile.GoldPlayer);
 }
 

@@ -2,12 +2,12 @@
 
 #include "platform/core/Game.h"
 #include "platform/sdk/SdkOverlays.h"
-#include "screens/SettingManager.h"
-#include "services/AdMediationManager.h"
+#include "screens/SettingsPopup.h"
+#include "services/Ads.h"
 
 bool GamePause::IsHeld(platform::Game& game) {
-    const SettingManager* settings = SettingManager::instance(game);
-    const AdMediationManager* ads = AdMediationManager::instance(game);
+    const SettingsPopup* settings = SettingsPopup::instance(game);
+    const Ads* ads = Ads::instance(game);
     return (settings && settings->isActive) || (ads && ads->isGameHidden) || platform::sdkOverlayShowing(game);
 }
 

@@ -7,19 +7,19 @@
 #include <SDL.h>
 
 #include "app/Presentation.h"
-#include "app/SampleScene.h"
-#include "core/ControlPanel.h"
-#include "core/GameManager.h"
-#include "core/InfoPlayer.h"
+#include "app/GameScene.h"
+#include "core/ScreenSwitcher.h"
+#include "core/MatchManager.h"
+#include "profile/PlayerProfile.h"
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/NetworkReachability.h"
 #include "platform/sdk/Purchases.h"
-#include "screens/PanelLobby.h"
-#include "screens/PanelPlayGame.h"
-#include "screens/SettingManager.h"
-#include "services/AdMediationManager.h"
+#include "screens/LobbyScreen.h"
+#include "screens/MatchHud.h"
+#include "screens/SettingsPopup.h"
+#include "services/Ads.h"
 
 using namespace platform;
 
@@ -45,8 +45,8 @@ protected:
         app::connectPresentation(*game);
         game->scenes().load("SampleScene");
         step(3);
-        InfoPlayer::profile(*game).set(&InfoPlayer::Profile::isFirstWorker, 1);
-        settings = SettingManager::instance(*game);
+        PlayerProfile::profile(*game).set(&PlayerProfile::Profile::isFirstWorker, 1);
+        settings = SettingsPopup::instance(*game);
         ASSERT_NE(settings, nullptr);
     }
 
@@ -71,22 +71,22 @@ protected:
         key(code, false);
     }
     void startHiding() {
-        PanelLobby::instance(*game)->SelectHideOrSeek(true);
+        LobbyScreen::instance(*game)->SelectHideOrSeek(true);
         step(2);
-        ASSERT_TRUE(GameManager::instance(*game)->isPlayGame);
+        ASSERT_TRUE(MatchManager::instance(*game)->isPlayGame);
     }
     float timeScale() const { return game->time().timeScale; }
     bool popupOpen() const { return settings->isActive && settings->popupSetting->activeSelf(); }
     /// A rewarded video on screen, asked for by the boost button of the match.
     void showVideo() {
         step(20);  // a video loads
-        PanelPlayGame::instance(*game)->EventSpeedUp();
+        MatchHud::instance(*game)->EventSpeedUp();
         ASSERT_TRUE(game->slot<AdNetwork>().overlayShowing());
     }
 
     std::unique_ptr<Game> game;
     Display* display = nullptr;
-    SettingManager* settings = nullptr;
+    SettingsPopup* settings = nullptr;
 };
 
 TEST_F(Presentation, FocusLostInAMatchOpensTheSettingsAndOnlyThePlayerResumes) {
@@ -99,11 +99,11 @@ TEST_F(Presentation, FocusLostInAMatchOpensTheSettingsAndOnlyThePlayerResumes) {
     // Minimised and brought back: still paused, the popup waits for the player.
     window(SDL_WINDOWEVENT_MINIMIZED);
     step(2);
-    EXPECT_TRUE(AdMediationManager::instance(*game)->isGameHidden);
+    EXPECT_TRUE(Ads::instance(*game)->isGameHidden);
     window(SDL_WINDOWEVENT_RESTORED);
     window(SDL_WINDOWEVENT_FOCUS_GAINED);
     step(2);
-    EXPECT_FALSE(AdMediationManager::instance(*game)->isGameHidden);
+    EXPECT_FALSE(Ads::instance(*game)->isGameHidden);
     EXPECT_TRUE(popupOpen());
     EXPECT_EQ(timeScale(), 0) << "showing the window again does not resume the match";
 
@@ -122,18 +122,18 @@ TEST_F(Presentation, FocusLostOutsideAMatchOpensNothing) {
         {"lobby", [](Game&) {}},
         {"tutorial",
          [](Game& g) {
-             InfoPlayer::profile(g).set(&InfoPlayer::Profile::isFirstWorker, 0);
-             PanelLobby::instance(g)->SelectHideOrSeek(true);
+             PlayerProfile::profile(g).set(&PlayerProfile::Profile::isFirstWorker, 0);
+             LobbyScreen::instance(g)->SelectHideOrSeek(true);
          }},
         {"win screen",
          [](Game& g) {
-             PanelLobby::instance(g)->SelectHideOrSeek(true);
-             ControlPanel::instance(g)->ActivePanel(TypePanel::Win);
+             LobbyScreen::instance(g)->SelectHideOrSeek(true);
+             ScreenSwitcher::instance(g)->ActivePanel(ScreenId::Win);
          }},
         {"lose screen",
          [](Game& g) {
-             PanelLobby::instance(g)->SelectHideOrSeek(true);
-             ControlPanel::instance(g)->ActivePanel(TypePanel::Lose);
+             LobbyScreen::instance(g)->SelectHideOrSeek(true);
+             ScreenSwitcher::instance(g)->ActivePanel(ScreenId::Lose);
          }},
     };
     for (const Case& c : cases) {
@@ -183,7 +183,7 @@ TEST_F(Presentation, FocusLostUnderAVideoPausesTheMatchOnceTheVideoCloses) {
     EXPECT_FALSE(game->slot<AdNetwork>().overlayShowing());
     EXPECT_TRUE(popupOpen()) << "the match waits for the player who left during the video";
     EXPECT_EQ(timeScale(), 0);
-    EXPECT_FALSE(GameManager::instance(*game)->isSpeedUp);
+    EXPECT_FALSE(MatchManager::instance(*game)->isSpeedUp);
 }
 
 TEST_F(Presentation, TheWindowShownAgainUnderAVideoStaysPausedUntilItCloses) {
@@ -215,7 +215,7 @@ TEST_F(Presentation, KeysAnswerTheVideoAndThePurchaseDialog) {
     tap(SDL_SCANCODE_RETURN);
     step(3);
     EXPECT_FALSE(game->slot<AdNetwork>().overlayShowing());
-    EXPECT_TRUE(GameManager::instance(*game)->isSpeedUp);
+    EXPECT_TRUE(MatchManager::instance(*game)->isSpeedUp);
     EXPECT_EQ(timeScale(), 1);
 
     tap(SDL_SCANCODE_ESCAPE);  // the settings
@@ -228,12 +228,12 @@ TEST_F(Presentation, KeysAnswerTheVideoAndThePurchaseDialog) {
     step(2);
     EXPECT_FALSE(store.dialogShowing());
     EXPECT_TRUE(popupOpen()) << "Esc answered the dialog, not the popup under it";
-    EXPECT_EQ(AdMediationManager::instance(*game)->removeAds, 0);
+    EXPECT_EQ(Ads::instance(*game)->removeAds, 0);
     settings->BuyRemoveAds();
     tap(SDL_SCANCODE_SPACE);
     step(2);
     EXPECT_FALSE(store.dialogShowing());
-    EXPECT_EQ(AdMediationManager::instance(*game)->removeAds, 1);
+    EXPECT_EQ(Ads::instance(*game)->removeAds, 1);
     EXPECT_EQ(timeScale(), 0) << "the popup still holds the pause";
 }
 

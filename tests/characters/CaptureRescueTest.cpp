@@ -3,7 +3,7 @@
 
 #include "CharacterFixture.h"
 
-#include "services/ControlVibrate.h"
+#include "services/Vibration.h"
 
 using platform::Vec3;
 
@@ -15,7 +15,7 @@ struct CaptureRescue : CharacterFixture {
         l.hiders = {{0, 0, 0}, {-10, 0, 6}, {-5, 0, 6}, {0, 0, 6}, {5, 0, 6}, {10, 0, 6}};
         return l;
     }
-    static bool caught(const CharaterManager2& h) {
+    static bool caught(const Character& h) {
         return !h.isRevival && !h.isCharacterPlayGame && h.object().layer() == platform::layers::CaughtHider;
     }
 };
@@ -23,7 +23,7 @@ struct CaptureRescue : CharacterFixture {
 TEST_F(CaptureRescue, CaptureCagesAnAiHiderOnTheSpot) {
     buildLevel();
     play();
-    CharaterManager2& h = *hiders[1];
+    Character& h = *hiders[1];
     h.hide();
     seen(h, *seekers[0]);
     EXPECT_TRUE(caught(h));
@@ -57,7 +57,7 @@ TEST_F(CaptureRescue, CaptureGuardsLeaveEverythingAsItWas) {
         seekers.clear();
         buildLevel();
         play();
-        CharaterManager2& h = c.player ? *player : *hiders[1];
+        Character& h = c.player ? *player : *hiders[1];
         if (c.caughtBefore) seen(h, *seekers[0]);
         gm->isPlayerInvisible = c.invisible;
         const int count = gm->countSeek;
@@ -85,23 +85,23 @@ TEST_F(CaptureRescue, TheGoalIsEveryHiderButOffsetWin) {
     EXPECT_TRUE(gm->resultDecided());
     EXPECT_FALSE(gm->isPlayGame);
     run(4.1f);
-    EXPECT_EQ(shownScreen(), TypePanel::Lose);
+    EXPECT_EQ(shownScreen(), ScreenId::Lose);
 }
 
 TEST_F(CaptureRescue, ThePlayersCaptureLosesAtOnceAndTheSeekerBites) {
     buildLevel();
     play();
-    CharaterManager2& seeker = *seekers[0];
+    Character& seeker = *seekers[0];
     seeker.transform().setEulerAngles({0, 90, 0});  // looking away along +x
     seeker.aniCharacterNow = seeker.aniCharacterGrubble;
-    const int vibrations = ControlVibrate::bridgeCalls(*game);
+    const int vibrations = Vibration::bridgeCalls(*game);
 
     seen(*player, seeker);
     EXPECT_TRUE(gm->resultDecided());
     EXPECT_TRUE(player->cagePlayer->activeSelf());
     EXPECT_FALSE(player->cageCharacter->activeSelf());
     EXPECT_EQ(player->object().layer(), platform::layers::CaughtHider);
-    EXPECT_EQ(ControlVibrate::bridgeCalls(*game), vibrations + 1);
+    EXPECT_EQ(Vibration::bridgeCalls(*game), vibrations + 1);
     // The seeker at (0, 0, -10) turns to the player at the origin: it faces +z.
     EXPECT_LT(platform::math::angle(seeker.transform().forward(), {0, 0, 1}), 1.0f);
 
@@ -112,7 +112,7 @@ TEST_F(CaptureRescue, ThePlayersCaptureLosesAtOnceAndTheSeekerBites) {
     EXPECT_LT(platform::math::angle(look->camera->forward(), toFace), 1.0f);
     EXPECT_EQ(seeker.aniCharacterNow->currentState(), "Bite");
     run(3.5f);
-    EXPECT_EQ(shownScreen(), TypePanel::Lose);
+    EXPECT_EQ(shownScreen(), ScreenId::Lose);
 }
 
 TEST_F(CaptureRescue, CapturesPayAndVibrateOnlyForASeekerPlayer) {
@@ -132,13 +132,13 @@ TEST_F(CaptureRescue, CapturesPayAndVibrateOnlyForASeekerPlayer) {
         Layout layout;
         layout.playerHides = !c.playerIsGrubble;
         buildLevel(layout);
-        InfoPlayer::profile(*game).set(&InfoPlayer::Profile::settingRung, c.vibrationSetting);
+        PlayerProfile::profile(*game).set(&PlayerProfile::Profile::settingRung, c.vibrationSetting);
         gm->goldGiveRevival = 10;
         play();
-        const int vibrations = ControlVibrate::bridgeCalls(*game);
+        const int vibrations = Vibration::bridgeCalls(*game);
         seen(*hiders[1], *seekers[0]);
         EXPECT_EQ(gm->goldLevelNow, c.gold);
-        EXPECT_EQ(ControlVibrate::bridgeCalls(*game) - vibrations, c.vibrations);
+        EXPECT_EQ(Vibration::bridgeCalls(*game) - vibrations, c.vibrations);
     }
 }
 
@@ -170,8 +170,8 @@ TEST_F(CaptureRescue, RescueRules) {
         seekers.clear();
         buildLevel();
         gm->goldGiveRevival = 10;
-        CharaterManager2& caged = c.cageThePlayer ? *player : *hiders[1];
-        CharaterManager2& rescuer = c.playerFrees ? *player : *hiders[2];
+        Character& caged = c.cageThePlayer ? *player : *hiders[1];
+        Character& rescuer = c.playerFrees ? *player : *hiders[2];
         if (c.captured) seen(caged, *seekers[0]);
         if (c.levelReplaced) {
             gm->listCharacter.clear();
@@ -200,7 +200,7 @@ TEST_F(CaptureRescue, WalkingIntoACageFreesTheHiderWhichRunsToAPatrolPoint) {
     buildLevel();
     play();
     gm->goldGiveRevival = 10;
-    CharaterManager2& h = *hiders[1];
+    Character& h = *hiders[1];
     seen(h, *seekers[0]);
     run(0.1f);
     player->transform().setPosition(at(&h) + Vec3{0.7f, 0, 0});

@@ -17,14 +17,14 @@ TEST_F(CharacterCore, EveryHiderWearsTheHiderSkinAndOnlyTheBlueSeekerTheSeekerSk
     layout.hiderSkin = 3;
     layout.seekerSkin = 2;
     buildLevel(layout);
-    CharaterManager2& blue = *seekers[0];
-    CharaterManager2& pink = *seekers[1];
+    Character& blue = *seekers[0];
+    Character& pink = *seekers[1];
     const auto pinkOwn =
-        app::prefabs::grubble(*game, false)->getComponent<CharaterManager2>()->skinnedMeshRendererGrubble->material;
+        app::prefabs::grubble(*game, false)->getComponent<Character>()->skinnedMeshRendererGrubble->material;
 
     ASSERT_EQ(gm->listCharacter.size(), 3u);
     ASSERT_EQ(gm->listGrubble.size(), 2u);
-    for (CharaterManager2* h : hiders) {
+    for (Character* h : hiders) {
         SCOPED_TRACE(h->isPlayer ? "player's hider" : "AI hider");
         EXPECT_EQ(h->skinnedMeshRendererMan->material, shop->productShop[3].materialProduct);
         EXPECT_EQ(h->skinnedMeshRendererMan->mesh, shop->productShop[3].meshProduct);
@@ -71,7 +71,7 @@ TEST_F(CharacterCore, AiHiderPausesThreeSecondsAtEachPatrolPoint) {
     layout.patrolPoints = {{-12, 0, -12}};
     buildLevel(layout);
     play();
-    CharaterManager2& h = *hiders[1];
+    Character& h = *hiders[1];
     for (int i = 0; i < 180 && h.isRun; ++i)
         game->step(kDt);
     ASSERT_FALSE(h.isRun) << "never arrived";
@@ -79,14 +79,14 @@ TEST_F(CharacterCore, AiHiderPausesThreeSecondsAtEachPatrolPoint) {
     const double arrived = game->time().time;
     while (!h.isSetDestinationAi && game->time().time - arrived < 5)
         game->step(kDt);
-    EXPECT_NEAR(game->time().time - arrived, CharaterManager2::kPauseAtPoint, 2 * kDt);
+    EXPECT_NEAR(game->time().time - arrived, Character::kPauseAtPoint, 2 * kDt);
 }
 
 TEST_F(CharacterCore, AfterEndGameAiCharactersStandIdleAndPursuitCallsStop) {
     buildLevel();
     play();
     hunt();
-    CharaterManager2& seeker = *seekers[0];
+    Character& seeker = *seekers[0];
     seeker.radiusRadaFollowPlayerOfGrubble = 30;  // the player stays within reach
     seeker.AiGrubble(3);                          // a pursuit: the turn, then the 0.1 s calls
     run(1.3f);
@@ -94,7 +94,7 @@ TEST_F(CharacterCore, AfterEndGameAiCharactersStandIdleAndPursuitCallsStop) {
 
     gm->ShowWinLose(false);
     std::vector<Vec3> standing;
-    for (CharaterManager2* c : hiders)
+    for (Character* c : hiders)
         standing.push_back(at(c));
     standing.push_back(at(&seeker));
     run(2.0f);
@@ -114,7 +114,7 @@ TEST_F(CharacterCore, EndGameDuringATurnStartsNoWalkAndNoPursuit) {
     buildLevel();
     play();
     hunt();
-    CharaterManager2& seeker = *seekers[0];
+    Character& seeker = *seekers[0];
     seeker.AiGrubble(3);
     run(0.3f);  // still turning
     gm->ShowWinLose(true);
@@ -127,10 +127,10 @@ TEST_F(CharacterCore, EndGameDuringATurnStartsNoWalkAndNoPursuit) {
 TEST_F(CharacterCore, SelectTargetAfterLeavingPlayDoesNothing) {
     buildLevel();
     play();
-    CharaterManager2& h = *hiders[1];
+    Character& h = *hiders[1];
     h.isSetDestinationAi = false;
     const Vec3 destination = h._navMeshAgent->destination();
-    h.ControlAni(TypeAni::Idle);
+    h.ControlAni(CharacterAnimation::Idle);
     h.startRoutine(h.SelectTarget(0));
     h.isCharacterPlayGame = false;
     game->step(kDt);
@@ -158,7 +158,7 @@ TEST_F(CharacterCore, WinAndLoseTriggersFollowTheSides) {
         layout.playerHides = !c.playerIsGrubble;
         layout.seekers = {{0, 0, -10}, {6, 0, -10}};
         buildLevel(layout);
-        CharaterManager2* who = c.character == 0 ? player : c.character == 1 ? hiders[1] : seekers[1];
+        Character* who = c.character == 0 ? player : c.character == 1 ? hiders[1] : seekers[1];
         who->aniCharacterNow = who->isGrubble ? who->aniCharacterGrubble : who->aniCharacterMan;
         const std::string onLose = std::string(c.onWin) == "Win" ? "LoseAndDie" : "Win";
         who->AniWinGame();
@@ -206,7 +206,7 @@ TEST_F(CharacterCore, SeekerPatrolDrawAvoidsThePointEverySeekerHeadsToAndNeverHa
         layout.seekers.back().x += 3;
         buildLevel(layout);
         play();
-        for (CharaterManager2* s : seekers)
+        for (Character* s : seekers)
             s->_navMeshAgent->setDestination(c.everyoneHeadsTo);
         for (int draw = 0; draw < 50; ++draw) {
             const Vec3 p = seekers[0]->RandomNav();

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "app/prefabs/CharacterPrefabs.h"
-#include "characters/CharaterManager2.h"
-#include "core/ControlPanel.h"
-#include "core/GameManager.h"
-#include "core/InfoPlayer.h"
+#include "characters/Character.h"
+#include "core/ScreenSwitcher.h"
+#include "core/MatchManager.h"
+#include "profile/PlayerProfile.h"
 #include "core/MatchFixture.h"
-#include "levels/LevelManager.h"
+#include "levels/LevelSetup.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/render/MeshLibrary.h"
-#include "player/Look.h"
-#include "shop/DataShop.h"
+#include "player/LookCamera.h"
+#include "shop/SkinCatalogue.h"
 
 /// Where a test level puts its characters and points.
 struct CharacterLayout {
@@ -33,30 +33,30 @@ struct CharacterLayout {
 struct CharacterFixture : MatchFixture {
     using Layout = CharacterLayout;
 
-    DataShop* shop = nullptr;
-    LevelManager* level = nullptr;
-    Look* look = nullptr;
+    SkinCatalogue* shop = nullptr;
+    LevelSetup* level = nullptr;
+    LookCamera* look = nullptr;
     platform::SceneObject* cameraPoint = nullptr;
     platform::SceneObject* questionMask = nullptr;
-    CharaterManager2* player = nullptr;
+    Character* player = nullptr;
 
     void buildLevel(const Layout& layout = Layout{}) {
         platform::Game& g = *game;
         shop = &addProfileAndCatalogue(layout.hiderSkin, layout.seekerSkin);
-        gm = &g.createObject("GameManager").addComponent<GameManager>();
+        gm = &g.createObject("GameManager").addComponent<MatchManager>();
         gm->playerIsGrubble = !layout.playerHides;
         questionMask = &g.createObject("questionMask");
         questionMask->setActive(false);
         gm->questionMask = questionMask;
         addScreens();
-        display = &screens[1]->addComponent<PanelPlayGame>();
+        display = &screens[1]->addComponent<MatchHud>();
         platform::SceneObject& row = g.createObject("dots", screens[1]);
         for (std::size_t i = 0; i < layout.hiders.size(); ++i)
             g.createObject("dot", &row).addComponent<platform::Image>();
         display->parentDot = &row;
 
         cameraPoint = &g.createObject("CameraPoint");
-        look = &g.createObject("Look").addComponent<Look>();
+        look = &g.createObject("Look").addComponent<LookCamera>();
         look->camera = &cameraPoint->transform();
 
         platform::NavBuildInput floor;
@@ -67,7 +67,7 @@ struct CharacterFixture : MatchFixture {
         EXPECT_TRUE(g.slot<platform::NavigationWorld>().build(floor).ok);
 
         platform::SceneObject& levelRoot = g.createObject("Level");
-        level = &levelRoot.addComponent<LevelManager>();
+        level = &levelRoot.addComponent<LevelSetup>();
         platform::SceneObject& points = g.createObject("pointAi", &levelRoot);
         for (platform::Vec3 p : layout.patrolPoints)
             g.createObject("point", &points).transform().setPosition(p);
@@ -80,13 +80,13 @@ struct CharacterFixture : MatchFixture {
         for (std::size_t i = 0; i < layout.hiders.size(); ++i) {
             platform::SceneObject& o = g.instantiate(*hiderTemplate, &parent);
             o.transform().setPosition(layout.hiders[i]);
-            hiders.push_back(o.getComponent<CharaterManager2>());
+            hiders.push_back(o.getComponent<Character>());
         }
         for (std::size_t i = 0; i < layout.seekers.size(); ++i) {
             const auto seekerTemplate = app::prefabs::grubble(g, i == 0);
             platform::SceneObject& o = g.instantiate(*seekerTemplate, &levelRoot);
             o.transform().setPosition(layout.seekers[i]);
-            seekers.push_back(o.getComponent<CharaterManager2>());
+            seekers.push_back(o.getComponent<Character>());
         }
         if (layout.playerHides && !hiders.empty()) {
             player = hiders.front();
@@ -96,7 +96,7 @@ struct CharacterFixture : MatchFixture {
             player = seekers.front();
             player->isPlayer = true;
         }
-        panel->ActivePanel(TypePanel::Lobby);
+        panel->ActivePanel(ScreenId::Lobby);
         g.step(kDt);
     }
 
@@ -111,11 +111,11 @@ struct CharacterFixture : MatchFixture {
         gm->turnOnRadaGrubble.raise();
     }
     /// A seeker's cone seeing `hider` this frame, as the cone hands it over.
-    void seen(CharaterManager2& hider, CharaterManager2& seeker) {
+    void seen(Character& hider, Character& seeker) {
         hider.isInRadaGrubble = true;
         hider.BeFoundByGrubble(&seeker);
         hider.isInRadaGrubble = false;
     }
-    static platform::Vec3 at(const CharaterManager2* c) { return c->transform().position(); }
+    static platform::Vec3 at(const Character* c) { return c->transform().position(); }
     static float flat(platform::Vec3 a, platform::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 };

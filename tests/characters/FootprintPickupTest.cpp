@@ -2,11 +2,11 @@
 
 #include "CharacterFixture.h"
 
-#include "characters/EventBite.h"
-#include "characters/EventStep.h"
-#include "characters/EventVungNuoc.h"
-#include "characters/GoldManager.h"
-#include "characters/poolManager.h"
+#include "characters/BiteSound.h"
+#include "characters/Footprints.h"
+#include "characters/Puddle.h"
+#include "characters/GoldPickup.h"
+#include "characters/ObjectPool.h"
 
 using platform::Color32;
 using platform::Vec3;
@@ -15,12 +15,12 @@ namespace {
 
 struct FootprintPickup : CharacterFixture {
     platform::SceneObject* container = nullptr;
-    poolManager* pool = nullptr;
+    ObjectPool* pool = nullptr;
 
     void buildWithPool(int amount) {
         buildLevel();
         container = &game->createObject("Prints");
-        pool = &game->createObject("poolManager").addComponent<poolManager>();
+        pool = &game->createObject("poolManager").addComponent<ObjectPool>();
         pool->listOfPool.push_back(app::prefabs::footPrintPool(*game, container, amount));
         game->step(kDt);
     }
@@ -29,8 +29,8 @@ struct FootprintPickup : CharacterFixture {
         p.transform().setPosition(where);
         return *p.getComponent<platform::Collider>();
     }
-    static EventStep& steps(CharaterManager2& c) { return *c.modelCharacter->getComponent<EventStep>(); }
-    poolInfo& prints() { return *pool->getPoolByType(PoolObjectType::FootStep); }
+    static Footprints& steps(Character& c) { return *c.modelCharacter->getComponent<Footprints>(); }
+    PoolConfig& prints() { return *pool->getPoolByType(PooledKind::FootStep); }
     int shownPrints() const {
         int n = 0;
         for (int i = 0; i < container->childCount(); ++i)
@@ -45,7 +45,7 @@ const Color32 kRed{255, 30, 30, 255};
 TEST_F(FootprintPickup, LeavingASecondPuddleTakesItsColourAndRestartsTheTime) {
     buildWithPool(4);
     gm->timeStopStep = 3;
-    CharaterManager2& h = *hiders[1];
+    Character& h = *hiders[1];
     placePuddle(kBlue, {-8, 0, 8});  // the hider stands in it
     platform::Collider& red = placePuddle(kRed, {-14, 0, 14});
     run(0.1f);
@@ -71,7 +71,7 @@ TEST_F(FootprintPickup, LeavingASecondPuddleTakesItsColourAndRestartsTheTime) {
 
 TEST_F(FootprintPickup, PrintsLieAtTheFootTurnedWithTheCharacterAndGoBackAfterThreeSeconds) {
     buildWithPool(2);
-    CharaterManager2& h = *hiders[1];
+    Character& h = *hiders[1];
     h.transform().setEulerAngles({0, 90, 0});
     h.isShowStep = true;
     ASSERT_EQ(prints().pool.size(), 2u);
@@ -84,17 +84,17 @@ TEST_F(FootprintPickup, PrintsLieAtTheFootTurnedWithTheCharacterAndGoBackAfterTh
     EXPECT_LT(platform::math::distance(print.position(), steps(h).posFootStep->position()), 1e-4f);
     EXPECT_NEAR(platform::math::wrapAngle(print.eulerAngles().z), -90.0f, 0.5f);
 
-    run(EventStep::kPrintLifetime + 0.1f);
+    run(Footprints::kPrintLifetime + 0.1f);
     EXPECT_EQ(shownPrints(), 0);
     EXPECT_EQ(prints().pool.size(), 3u) << "the pool keeps what it grew to";
     EXPECT_NEAR(platform::math::angle(print.rotation(), platform::Quat{1, 0, 0, 0}), 0.0f, 0.5f);
-    pool->coolObject(&container->child(0), PoolObjectType::FootStep);
+    pool->coolObject(&container->child(0), PooledKind::FootStep);
     EXPECT_EQ(prints().pool.size(), 3u) << "a print handed back twice is held once";
 }
 
 TEST_F(FootprintPickup, HidingAModelHandsItsPrintsBackAtOnce) {
     buildWithPool(4);
-    CharaterManager2& h = *hiders[1];
+    Character& h = *hiders[1];
     h.isShowStep = true;
     steps(h).FootStep();
     steps(h).FootStep();
@@ -107,7 +107,7 @@ TEST_F(FootprintPickup, HidingAModelHandsItsPrintsBackAtOnce) {
 TEST_F(FootprintPickup, ACaughtHiderKeepsItsPrintsOnAndFreedTheyRunOutFromTheTimeLeft) {
     buildWithPool(4);
     gm->timeStopStep = 3;
-    CharaterManager2& h = *hiders[1];
+    Character& h = *hiders[1];
     platform::Collider& blue = placePuddle(kBlue, {14, 0, -14});
     h.onTriggerExit(blue);
     run(1.0f);
@@ -140,11 +140,11 @@ TEST_F(FootprintPickup, AnyoneUsesUpAPickupOnlyThePlayerIsPaid) {
         hiders.clear();
         seekers.clear();
         buildLevel();
-        InfoPlayer::profile(*game).set(&InfoPlayer::Profile::settingSound, c.sound);
+        PlayerProfile::profile(*game).set(&PlayerProfile::Profile::settingSound, c.sound);
         play();
         platform::SceneObject& coin = game->instantiate(*app::prefabs::goldPickup(*game, 25));
         coin.transform().setPosition({6, 0, 0});
-        GoldManager& pickup = *coin.getComponent<GoldManager>();
+        GoldPickup& pickup = *coin.getComponent<GoldPickup>();
         if (c.aiFirst) {
             hiders[1]->_navMeshAgent->setEnabled(false);  // stands where it is put
             hiders[1]->transform().setPosition({6, 0, 0});
@@ -169,8 +169,8 @@ TEST_F(FootprintPickup, TheBiteIsHeardOnlyWithSoundsOn) {
         hiders.clear();
         seekers.clear();
         buildLevel();
-        InfoPlayer::profile(*game).set(&InfoPlayer::Profile::settingSound, setting);
-        EventBite& bite = *seekers[0]->modelCharacter->getComponent<EventBite>();
+        PlayerProfile::profile(*game).set(&PlayerProfile::Profile::settingSound, setting);
+        BiteSound& bite = *seekers[0]->modelCharacter->getComponent<BiteSound>();
         bite.Bite();
         EXPECT_EQ(bite.audioCan->isPlaying(), setting == 0);
     }

@@ -13,8 +13,8 @@ namespace {
 
 struct SeekerAi : CharacterFixture {
     /// Only the seeker is started: the hiders stand where they were placed.
-    CharaterManager2& startSeekerOnly() {
-        CharaterManager2& s = *seekers[0];
+    Character& startSeekerOnly() {
+        Character& s = *seekers[0];
         s.PlayGame();
         gm->grubblePlay = true;
         return s;
@@ -25,15 +25,15 @@ struct SeekerAi : CharacterFixture {
         return false;
     }
     /// Starts a pursuit and lets its turn finish.
-    CharaterManager2& pursue() {
+    Character& pursue() {
         play();
         hunt();
-        CharaterManager2& s = *seekers[0];
+        Character& s = *seekers[0];
         s.AiGrubble(3);
-        run(CharaterManager2::kTurnTime + 0.1f);
+        run(Character::kTurnTime + 0.1f);
         return s;
     }
-    bool pursuing(const CharaterManager2& s) const {
+    bool pursuing(const Character& s) const {
         return s.isFollowPlayer || s.isInvoking("GrubbleFollowPlayer") || questionMask->activeSelf();
     }
 };
@@ -43,7 +43,7 @@ TEST_F(SeekerAi, StandsStillUntilTheHuntStarts) {
     layout.hiders = {{0, 0, 0}, {1.5f, 0, -10}};
     buildLevel(layout);
     play();
-    CharaterManager2& s = *seekers[0];
+    Character& s = *seekers[0];
     const Vec3 from = at(&s);
     const platform::Quat facing = s.transform().rotation();
     run(1.5f);
@@ -75,13 +75,13 @@ TEST_F(SeekerAi, DecidesFromTheHidersNearIt) {
         layout.hiders = c.hiders;
         buildLevel(layout);
         if (c.oneRuns) hiders[1]->isRun = true;
-        CharaterManager2& s = startSeekerOnly();
+        Character& s = startSeekerOnly();
         game->step(kDt);
         EXPECT_EQ(s.isMoveTarget, c.patrols);
         EXPECT_EQ(s.isFollowCharacterInRada, !c.patrols);
         if (c.goesForAHider) {
             bool onAHider = false;
-            for (CharaterManager2* h : hiders)
+            for (Character* h : hiders)
                 onAHider = onAHider || flat(s.targetAiGrubble, at(h)) < 0.01f;
             EXPECT_TRUE(onAHider);
         } else {
@@ -94,7 +94,7 @@ TEST_F(SeekerAi, DecidesFromTheHidersNearIt) {
         const double decided = game->time().time;
         while (game->slot<platform::TweenManager>().isTweening(s.object()))
             game->step(kDt);
-        EXPECT_NEAR(game->time().time - decided, CharaterManager2::kTurnTime, 2 * kDt);
+        EXPECT_NEAR(game->time().time - decided, Character::kTurnTime, 2 * kDt);
         EXPECT_LT(flat(at(&s), standing), 0.05f) << "stood while it turned";
         EXPECT_LT(platform::math::angle(s.transform().forward(), {way.x, 0, way.z}), 1.0f);
         run(0.1f);
@@ -108,11 +108,11 @@ TEST_F(SeekerAi, GoesToWhereThePlayerStoodStillOnce) {
     buildLevel();
     play();
     hunt();
-    CharaterManager2& s = *seekers[0];
+    Character& s = *seekers[0];
     s.AiGrubble(2);
     EXPECT_TRUE(s.isMovingPlayer);
     EXPECT_EQ(s.targetAiGrubble, at(player));
-    run(CharaterManager2::kTurnTime + 0.1f);
+    run(Character::kTurnTime + 0.1f);
     EXPECT_LT(flat(s._navMeshAgent->destination(), at(player)), 0.05f);
     for (int i = 0; i < 600 && s.isMovingPlayer; ++i)
         game->step(kDt);
@@ -143,7 +143,7 @@ TEST_F(SeekerAi, PursuitEndsOutOfReachWhenInvisibleOrAtItsTimeLimit) {
         layout.seekers = {{0, 0, -5}};
         buildLevel(layout);
         seekers[0]->timeGrubbleFollowPlayer = 2.0f;
-        CharaterManager2& s = pursue();
+        Character& s = pursue();
         ASSERT_TRUE(s.isFollowPlayer);
         ASSERT_TRUE(questionMask->activeSelf());
         ASSERT_TRUE(s.isInvoking("GrubbleFollowPlayer"));
@@ -163,7 +163,7 @@ TEST_F(SeekerAi, ModeThreeTwiceStartsAndStopsAPursuitForGood) {
     buildLevel(layout);
     play();
     hunt();
-    CharaterManager2& s = *seekers[0];
+    Character& s = *seekers[0];
     s.AiGrubble(3);
     EXPECT_TRUE(s.isFollowPlayer);
     EXPECT_TRUE(questionMask->activeSelf());
@@ -179,7 +179,7 @@ TEST_F(SeekerAi, ModeThreeTwiceStartsAndStopsAPursuitForGood) {
 
 TEST_F(SeekerAi, AnyModeOutOfPlayChangesNothing) {
     buildLevel();
-    CharaterManager2& s = *seekers[0];
+    Character& s = *seekers[0];
     s.targetAiGrubble = {1, 2, 3};
     for (int mode = 0; mode < 5; ++mode) {
         SCOPED_TRACE(mode);

@@ -5,17 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include "characters/CharaterManager2.h"
-#include "core/ControlPanel.h"
-#include "core/GameManager.h"
-#include "core/InfoPlayer.h"
+#include "characters/Character.h"
+#include "core/ScreenSwitcher.h"
+#include "core/MatchManager.h"
+#include "profile/PlayerProfile.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Image.h"
-#include "screens/PanelPlayGame.h"
-#include "services/SoundManager.h"
-#include "shop/DataShop.h"
+#include "screens/MatchHud.h"
+#include "services/Sounds.h"
+#include "shop/SkinCatalogue.h"
 #include "support/QuietOptions.h"
 
 struct MatchFixture : ::testing::Test {
@@ -23,22 +23,22 @@ struct MatchFixture : ::testing::Test {
     static constexpr float kDt = 1.0f / 60.0f;
 
     std::unique_ptr<platform::Game> game = std::make_unique<platform::Game>(quiet());
-    GameManager* gm = nullptr;
-    ControlPanel* panel = nullptr;
-    PanelPlayGame* display = nullptr;
-    SoundManager* sounds = nullptr;
+    MatchManager* gm = nullptr;
+    ScreenSwitcher* panel = nullptr;
+    MatchHud* display = nullptr;
+    Sounds* sounds = nullptr;
     platform::SceneObject* screens[4] = {};
-    std::vector<CharaterManager2*> hiders;
-    std::vector<CharaterManager2*> seekers;
+    std::vector<Character*> hiders;
+    std::vector<Character*> seekers;
 
     void build(int hiderCount, int seekerCount = 2) {
         platform::Game& g = *game;
-        g.createObject("InfoPlayer").addComponent<InfoPlayer>();
+        g.createObject("InfoPlayer").addComponent<PlayerProfile>();
         g.slot<platform::Analytics>().setAnalyticsCollectionEnabled(true);
         sounds = &makeSounds(g);
-        gm = &g.createObject("GameManager").addComponent<GameManager>();
+        gm = &g.createObject("GameManager").addComponent<MatchManager>();
         addScreens();
-        display = &screens[1]->addComponent<PanelPlayGame>();
+        display = &screens[1]->addComponent<MatchHud>();
         display->sprRedDot = platform::Sprite::circle({1, 0, 0, 1});
         display->sprNormalDot = platform::Sprite::circle({1, 1, 1, 1});
         platform::SceneObject& row = g.createObject("dots", screens[1]);
@@ -48,58 +48,58 @@ struct MatchFixture : ::testing::Test {
         platform::SceneObject& parent = g.createObject("parentCharacterAI");
         gm->parentCharacterAI = &parent;
         for (int i = 0; i < hiderCount; ++i) {
-            auto& c = g.createObject("hider", &parent).addComponent<CharaterManager2>();
+            auto& c = g.createObject("hider", &parent).addComponent<Character>();
             c.isMan = true;
             hiders.push_back(&c);
             gm->listCharacter.emplace_back(&c);
         }
         for (int i = 0; i < seekerCount; ++i) {
-            auto& c = g.createObject("seeker").addComponent<CharaterManager2>();
+            auto& c = g.createObject("seeker").addComponent<Character>();
             c.isGrubble = true;
             seekers.push_back(&c);
             gm->listGrubble.emplace_back(&c);
         }
-        panel->ActivePanel(TypePanel::Lobby);
+        panel->ActivePanel(ScreenId::Lobby);
         g.step(kDt);
     }
 
-    /// The switcher with the four screens, in TypePanel order.
+    /// The switcher with the four screens, in ScreenId order.
     void addScreens() {
-        panel = &game->createObject("ControlPanel").addComponent<ControlPanel>();
+        panel = &game->createObject("ControlPanel").addComponent<ScreenSwitcher>();
         const char* names[] = {"PanelLobby", "PanelPlayGame", "PanelWin", "PanelLose"};
         for (int i = 0; i < 4; ++i) {
             screens[i] = &game->createObject(names[i]);
-            panel->allPanelGame.push_back({static_cast<TypePanel>(i), screens[i]});
+            panel->allPanelGame.push_back({static_cast<ScreenId>(i), screens[i]});
         }
     }
 
     /// The profile with the selected skins, the shared sounds, and a catalogue of five skins
     /// of each kind, each with its own body mesh, body colour and hands colour.
-    DataShop& addProfileAndCatalogue(int hiderSkin, int seekerSkin) {
+    SkinCatalogue& addProfileAndCatalogue(int hiderSkin, int seekerSkin) {
         platform::Game& g = *game;
-        g.createObject("InfoPlayer").addComponent<InfoPlayer>();
-        InfoPlayer::Profile& profile = InfoPlayer::profile(g);
-        profile.set(&InfoPlayer::Profile::idItemShopPlayer, hiderSkin);
-        profile.set(&InfoPlayer::Profile::idItemShopGrubble, seekerSkin);
+        g.createObject("InfoPlayer").addComponent<PlayerProfile>();
+        PlayerProfile::Profile& profile = PlayerProfile::profile(g);
+        profile.set(&PlayerProfile::Profile::idItemShopPlayer, hiderSkin);
+        profile.set(&PlayerProfile::Profile::idItemShopGrubble, seekerSkin);
         sounds = &makeSounds(g);
-        DataShop& shop = g.createObject("DataShop").addComponent<DataShop>();
+        SkinCatalogue& shop = g.createObject("DataShop").addComponent<SkinCatalogue>();
         for (int i = 0; i < 5; ++i) {
-            ProductShop skin;
+            HiderSkin skin;
             skin.meshProduct = platform::meshes::box(platform::Vec3{0.5f + 0.01f * static_cast<float>(i)});
             skin.materialProduct = platform::Material::make({0.1f * static_cast<float>(i), 1, 0, 1});
             skin.materialHandProduct = platform::Material::make({0.1f * static_cast<float>(i), 0, 1, 1});
             shop.productShop.push_back(skin);
-            ProductShopGrubble monster;
+            SeekerSkin monster;
             monster.materialProduct = platform::Material::make({1, 0.1f * static_cast<float>(i), 0, 1});
             shop.produProductShopGrubblectShop.push_back(monster);
         }
         return shop;
     }
 
-    static SoundManager& makeSounds(platform::Game& g) {
+    static Sounds& makeSounds(platform::Game& g) {
         auto& lib = g.slot<platform::AudioLibrary>();
         platform::SceneObject& o = g.createObject("SoundManager");
-        auto& sm = o.addComponent<SoundManager>();
+        auto& sm = o.addComponent<Sounds>();
         auto source = [&](const char* name, std::shared_ptr<const platform::AudioClip> clip) {
             auto& s = g.createObject(name, &o).addComponent<platform::AudioSource>();
             s.clip = std::move(clip);
@@ -128,10 +128,10 @@ struct MatchFixture : ::testing::Test {
             h->isCharacterPlayGame = true;
         if (!gm->playerIsGrubble) gm->characterIsPlayer = hiders.front();
     }
-    TypePanel shownScreen() const {
+    ScreenId shownScreen() const {
         for (int i = 0; i < 4; ++i)
-            if (screens[i]->activeSelf()) return static_cast<TypePanel>(i);
-        return static_cast<TypePanel>(-1);
+            if (screens[i]->activeSelf()) return static_cast<ScreenId>(i);
+        return static_cast<ScreenId>(-1);
     }
     std::vector<std::string> events() { return game->slot<platform::Analytics>().eventNames(); }
 };

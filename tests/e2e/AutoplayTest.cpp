@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/SampleScene.h"
-#include "app/autoplay/AutoplayBot.h"
-#include "core/InfoPlayer.h"
+#include "app/GameScene.h"
+#include "devtools/autoplay/AutoplayBot.h"
+#include "profile/PlayerProfile.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/SdkOverlays.h"
@@ -33,7 +33,7 @@ TEST(Autoplay, PlaysMatchesOnBothSidesThroughTheScreens) {
     ASSERT_EQ(bot.results.size(), 2u);
     EXPECT_FALSE(bot.results[0].seeker);
     EXPECT_TRUE(bot.results[1].seeker);
-    const InfoPlayer::Profile& p = InfoPlayer::profile(game);
+    const PlayerProfile::Profile& p = PlayerProfile::profile(game);
     int wins = 0, gold = 0;
     for (const auto& r : bot.results) {
         EXPECT_GT(r.seconds, 5.0) << "a match runs past its hiding countdown";

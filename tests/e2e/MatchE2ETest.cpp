@@ -18,17 +18,17 @@
 #include <vector>
 
 #include "app/prefabs/LevelPrefab.h"
-#include "core/ControlPanel.h"
-#include "core/GameManager.h"
-#include "core/InfoPlayer.h"
+#include "core/ScreenSwitcher.h"
+#include "core/MatchManager.h"
+#include "profile/PlayerProfile.h"
 #include "levels/LevelCheck.h"
-#include "levels/LevelManager.h"
+#include "levels/LevelSetup.h"
 #include "perception/PerceptionRig.h"
 #include "platform/core/Instance.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
-#include "player/Look.h"
-#include "screens/PanelPlayGame.h"
+#include "player/LookCamera.h"
+#include "screens/MatchHud.h"
 
 using platform::Vec3;
 
@@ -43,7 +43,7 @@ public:
     static constexpr const char* kClassName = "MatchClock";
     bool timerRanOut = false;
 
-    platform::Routine Run(GameManager* gm) {
+    platform::Routine Run(MatchManager* gm) {
         co_await platform::seconds(gm->timeHide);
         gm->grubblePlay = true;
         gm->turnOnRadaGrubble.raise();
@@ -75,9 +75,9 @@ public:
     static constexpr const char* kClassName = "MatchWatcher";
     static constexpr int kExecutionOrder = 1000;
 
-    GameManager* gm = nullptr;
-    std::vector<CharaterManager2*> hiders;
-    std::vector<CharaterManager2*> seekers;
+    MatchManager* gm = nullptr;
+    std::vector<Character*> hiders;
+    std::vector<Character*> seekers;
     platform::SceneObject* dots = nullptr;
     platform::Sprite red;
     std::vector<bool> caged;
@@ -113,7 +113,7 @@ private:
     }
 
     void checkCapture(int h, std::uint64_t frame) {
-        const CharaterManager2& hider = *hiders[static_cast<std::size_t>(h)];
+        const Character& hider = *hiders[static_cast<std::size_t>(h)];
         for (std::size_t s = 0; s < seekers.size(); ++s) {
             const VisionCone& cone = *seekers[s]->fieldOfViewGrubble->getComponent<VisionCone>();
             bool seen = false;
@@ -177,13 +177,13 @@ struct Scenario {
 /// One match from the lobby's press of "hide" to its result screen.
 struct Match {
     std::unique_ptr<platform::Game> game;
-    GameManager* gm = nullptr;
-    ControlPanel* panel = nullptr;
+    MatchManager* gm = nullptr;
+    ScreenSwitcher* panel = nullptr;
     MatchClock* clock = nullptr;
     MatchWatcher* watcher = nullptr;
     platform::SceneObject* screens[4] = {};
-    std::vector<CharaterManager2*> hiders;
-    std::vector<CharaterManager2*> seekers;
+    std::vector<Character*> hiders;
+    std::vector<Character*> seekers;
     std::optional<Decision> decision;
     int decisions = 0;
     std::optional<double> winAt, loseAt;
@@ -199,8 +199,8 @@ struct Match {
         const LevelCheckReport report = checkLevel(g, level);
         EXPECT_TRUE(report.ok()) << (report.problems.empty() ? "" : report.problems.front());
 
-        g.createObject("InfoPlayer").addComponent<InfoPlayer>();
-        gm = &g.createObject("GameManager").addComponent<GameManager>();
+        g.createObject("InfoPlayer").addComponent<PlayerProfile>();
+        gm = &g.createObject("GameManager").addComponent<MatchManager>();
         gm->timeHide = 3;
         gm->timeGame = sc.timeGame;
         gm->offsetWin = sc.offsetWin;
@@ -211,16 +211,16 @@ struct Match {
         marker.setActive(false);
         gm->questionMask = &marker;
 
-        panel = &g.createObject("ControlPanel").addComponent<ControlPanel>();
+        panel = &g.createObject("ControlPanel").addComponent<ScreenSwitcher>();
         const char* names[] = {"PanelLobby", "PanelPlayGame", "PanelWin", "PanelLose"};
         for (int i = 0; i < 4; ++i) {
             screens[i] = &g.createObject(names[i]);
-            panel->allPanelGame.push_back({static_cast<TypePanel>(i), screens[i]});
+            panel->allPanelGame.push_back({static_cast<ScreenId>(i), screens[i]});
         }
         // The dot row of the in-match display, without the display's own timers.
         platform::SceneObject& displayObject = g.createObject("InMatchDots");
         displayObject.setActive(false);
-        auto& display = displayObject.addComponent<PanelPlayGame>();
+        auto& display = displayObject.addComponent<MatchHud>();
         display.sprRedDot = platform::Sprite::circle({1, 0.2f, 0.2f, 1});
         display.sprNormalDot = platform::Sprite::circle({1, 1, 1, 1});
         platform::SceneObject& row = g.createObject("dots", &displayObject);
@@ -233,16 +233,16 @@ struct Match {
         // look-outs included.
         const auto made = app::prefabs::levelTemplate(g, level);
         platform::SceneObject& posLevel = g.createObject("posLevel");
-        LevelManager& setUp = *g.instantiate(*made, &posLevel).getComponent<LevelManager>();
+        LevelSetup& setUp = *g.instantiate(*made, &posLevel).getComponent<LevelSetup>();
         for (int i = 0; i < setUp.parentCharacterAI->childCount(); ++i)
-            hiders.push_back(setUp.parentCharacterAI->child(i).getComponent<CharaterManager2>());
+            hiders.push_back(setUp.parentCharacterAI->child(i).getComponent<Character>());
         seekers = {setUp.grubbleBlue.get(), setUp.grubblePink.get()};
         // As the level set-up does before the characters' first frame.
         hiders.front()->isPlayer = true;
         gm->parentCharacterAI = setUp.parentCharacterAI;
 
         platform::SceneObject& cameraPoint = g.createObject("CameraPoint");
-        auto& look = g.createObject("Look").addComponent<Look>();
+        auto& look = g.createObject("Look").addComponent<LookCamera>();
         look.camera = &cameraPoint.transform();
         look.player = &hiders.front()->transform();
 
@@ -263,7 +263,7 @@ struct Match {
         });
         gm->CharacterWin.add([this] { winAt = game->time().time; });
         gm->CharacterLose.add([this] { loseAt = game->time().time; });
-        panel->ActivePanel(TypePanel::Lobby);
+        panel->ActivePanel(ScreenId::Lobby);
         g.step(kDt);
     }
 
@@ -314,9 +314,9 @@ void expectResultByTheRules(const Match& m) {
     for (const Capture& c : m.watcher->captures)
         EXPECT_LE(c.frame, d.frame);
     // Every character stopped.
-    for (const CharaterManager2* c : m.hiders)
+    for (const Character* c : m.hiders)
         EXPECT_FALSE(c->isCharacterPlayGame);
-    for (const CharaterManager2* c : m.seekers)
+    for (const Character* c : m.seekers)
         EXPECT_FALSE(c->isCharacterPlayGame);
 }
 
@@ -335,7 +335,7 @@ TEST(MatchE2E, TheSeekersCatchTheirGoalThroughTheirCones) {
     // The hiders caught when the match ended sit in their cages on the caught layer.
     for (std::size_t i = 0; i < m.hiders.size(); ++i) {
         if (!m.watcher->caged[i]) continue;
-        const CharaterManager2& h = *m.hiders[i];
+        const Character& h = *m.hiders[i];
         EXPECT_EQ(h.object().layer(), platform::layers::CaughtHider);
         EXPECT_TRUE((h.isPlayer ? h.cagePlayer : h.cageCharacter)->activeSelf());
     }
@@ -353,7 +353,7 @@ TEST(MatchE2E, HidersHoldOutUntilTheTimerWhenThePlayerCannotBeCaught) {
     EXPECT_FALSE(m.decision->playerCaught);
     expectResultByTheRules(m);
     EXPECT_TRUE(m.winScreenAt);
-    for (const CharaterManager2* s : m.seekers)
+    for (const Character* s : m.seekers)
         EXPECT_FALSE(s->isFollowPlayer) << "an invisible player is never pursued";
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/replay/ReplayPlayer.h"
+#include "devtools/replay/ReplayPlayer.h"
 
 namespace {
 

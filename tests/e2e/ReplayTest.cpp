@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/Launch.h"
-#include "app/SampleScene.h"
-#include "app/autoplay/AutoplayBot.h"
-#include "app/replay/ReplayPlayer.h"
-#include "app/replay/ReplayRecorder.h"
+#include "app/GameScene.h"
+#include "devtools/autoplay/AutoplayBot.h"
+#include "devtools/replay/ReplayPlayer.h"
+#include "devtools/replay/ReplayRecorder.h"
 #include "platform/input/Input.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AdOverlay.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/SampleScene.h"
-#include "characters/CharaterManager2.h"
-#include "core/GameManager.h"
-#include "core/InfoPlayer.h"
+#include "app/GameScene.h"
+#include "characters/Character.h"
+#include "core/MatchManager.h"
+#include "profile/PlayerProfile.h"
 #include "perception/VisionCone.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -24,7 +24,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/SdkOverlays.h"
 #include "platform/ui/UiRect.h"
-#include "screens/PanelPlayGame.h"
+#include "screens/MatchHud.h"
 
 struct ScriptedGame : ::testing::Test {
     static constexpr float kDt = 1.0f / 30;  // [s]
@@ -55,8 +55,8 @@ struct ScriptedGame : ::testing::Test {
         screens = {"Lobby"};
     }
 
-    GameManager* gm() { return GameManager::instance(*game); }
-    InfoPlayer::Profile& profile() { return InfoPlayer::profile(*game); }
+    MatchManager* gm() { return MatchManager::instance(*game); }
+    PlayerProfile::Profile& profile() { return PlayerProfile::profile(*game); }
     int saved(const std::string& key) { return game->prefs().getInt(key); }
     std::vector<std::string> events() { return game->slot<platform::Analytics>().eventNames(); }
     platform::Input& input() { return game->slot<platform::Input>(); }
@@ -112,19 +112,19 @@ struct ScriptedGame : ::testing::Test {
         ASSERT_EQ(screen(), "GamePlay");
         ASSERT_TRUE(stepUntil([&] { return gm()->grubblePlay; }, hide + 2)) << "the hunt never started";
         // The level's own timer is a minute or more; the scripts need less.
-        PanelPlayGame::instance(*game)->timeCountGamePlay = timer;
+        MatchHud::instance(*game)->timeCountGamePlay = timer;
     }
     bool decided() { return gm()->resultDecided(); }
     bool onResult() { return screen() == "Win" || screen() == "Lose"; }
 
-    CharaterManager2& player() { return *gm()->characterIsPlayer; }
-    std::vector<CharaterManager2*> hiders() {
-        std::vector<CharaterManager2*> out;
+    Character& player() { return *gm()->characterIsPlayer; }
+    std::vector<Character*> hiders() {
+        std::vector<Character*> out;
         for (auto& h : gm()->listCharacter)
             if (h) out.push_back(h.get());
         return out;
     }
-    static VisionCone& coneOf(CharaterManager2& seeker) {
+    static VisionCone& coneOf(Character& seeker) {
         return *seeker.fieldOfViewGrubble->getComponent<VisionCone>();
     }
     void blindSeekers() {
@@ -132,14 +132,14 @@ struct ScriptedGame : ::testing::Test {
             if (s) coneOf(*s).setEnabled(false);
     }
     /// Puts `hider` in the middle of the seeker's cone, where nothing can hide it.
-    static void intoCone(CharaterManager2& hider, CharaterManager2& seeker) {
+    static void intoCone(Character& hider, Character& seeker) {
         const VisionCone& cone = coneOf(seeker);
         platform::Vec3 ahead = cone.transform().forward();
         ahead.y = 0;
         const platform::Vec3 at = cone.transform().position() + glm::normalize(ahead) * (cone.vision_range * 0.4f);
         hider.transform().setPosition({at.x, hider.transform().position().y, at.z});
     }
-    CharaterManager2* anAiSeeker() {
+    Character* anAiSeeker() {
         for (auto& s : gm()->listGrubble)
             if (s && !s->isPlayer && s->object().activeInHierarchy()) return s.get();
         return nullptr;

@@ -4,10 +4,10 @@
 
 #include "e2e/ScriptedGame.h"
 
-#include "player/LoadHand.h"
-#include "screens/EventMuiTen.h"
-#include "screens/PanelWin.h"
-#include "shop/DataShop.h"
+#include "player/FirstPersonHands.h"
+#include "screens/MultiplierNeedle.h"
+#include "screens/WinScreen.h"
+#include "shop/SkinCatalogue.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ Arrange seekerCatches(int upTo) {
     return [upTo](ScriptedGame& t) {
         blindAiSeekers(t);
         ScriptedGame::coneOf(t.player()).setEnabled(t.gm()->countSeek < upTo);
-        for (CharaterManager2* h : t.hiders())
+        for (Character* h : t.hiders())
             if (h->isRevival && t.gm()->countSeek < upTo) {
                 ScriptedGame::intoCone(*h, t.player());
                 return;
@@ -93,7 +93,7 @@ TEST_F(ScriptedGame, EachEndingOfAMatchShowsItsScreenPaysItsGoldAndLogsIt) {
         ASSERT_TRUE(stepUntil([&] { return decided(); }, timer + 1, [&] { e.arrange(*this); }));
         const double decidedAt = game->time().time;
         const int captures = gm()->countSeek;
-        const float timeLeft = PanelPlayGame::instance(*game)->timeCountGamePlay;
+        const float timeLeft = MatchHud::instance(*game)->timeCountGamePlay;
         if (e.captures >= 0) {
             EXPECT_EQ(captures, e.captures);
         }
@@ -105,7 +105,7 @@ TEST_F(ScriptedGame, EachEndingOfAMatchShowsItsScreenPaysItsGoldAndLogsIt) {
         if (!e.win && !e.byTimer) {
             // The match timer goes on counting under the lose sequence.
             run(2);
-            EXPECT_LT(PanelPlayGame::instance(*game)->timeCountGamePlay, timeLeft - 1.5f);
+            EXPECT_LT(MatchHud::instance(*game)->timeCountGamePlay, timeLeft - 1.5f);
         }
         ASSERT_TRUE(stepUntil([&] { return onResult(); }, 6));
         EXPECT_NEAR(game->time().time - decidedAt, e.win ? 2.0 : 4.0, 2 * kDt) << "the staged result";
@@ -211,7 +211,7 @@ TEST_F(ResultScreenScripts, TheSpinPaysTheMatchGoldTimesItsMultiplierInAll) {
     EXPECT_EQ(saved("GoldPlayer"), 100 + gold);
     run(0.5);  // the needle swings
     click("btnSpin");
-    const int x = game->findObject("PanelWin")->getComponent<PanelWin>()->multiplier();
+    const int x = game->findObject("PanelWin")->getComponent<WinScreen>()->multiplier();
     ASSERT_GE(x, 2);
     ASSERT_TRUE(stepUntil([&] { return count("REWARD_AD_SHOW_X2_COIN") == 1; }, 5)) << "the video rewards";
     EXPECT_EQ(profile().GoldPlayer, 100 + gold * x);
@@ -228,7 +228,7 @@ TEST_F(ScriptedGame, ASkinBoughtInTheShopIsWornInTheNextMatch) {
     ASSERT_NO_FATAL_FAILURE(click("btnShop"));
     ASSERT_TRUE(stepUntil([&] { return screen() == "Shop"; }, 5));
     step();
-    const ProductShop& skin = DataShop::instance(*game)->productShop[3];
+    const HiderSkin& skin = SkinCatalogue::instance(*game)->productShop[3];
     platform::SceneObject* grid = game->findObject("shopProductPlayer")->find("grid");
     ASSERT_NE(grid, nullptr);
     click("btnBuy", &grid->child(3));
@@ -239,11 +239,11 @@ TEST_F(ScriptedGame, ASkinBoughtInTheShopIsWornInTheNextMatch) {
     ASSERT_TRUE(stepUntil([&] { return screen() == "Lobby"; }, 5));
 
     ASSERT_NO_FATAL_FAILURE(play("btnHide"));
-    for (CharaterManager2* h : hiders())
+    for (Character* h : hiders())
         EXPECT_EQ(h->skinnedMeshRendererMan->material, skin.materialProduct);
     ASSERT_TRUE(stepUntil(
-        [&] { return LoadHand::instance(*game) && LoadHand::instance(*game)->skinnedMeshRendererHandMan; }, 2));
-    EXPECT_EQ(LoadHand::instance(*game)->skinnedMeshRendererHandMan->material, skin.materialHandProduct);
+        [&] { return FirstPersonHands::instance(*game) && FirstPersonHands::instance(*game)->skinnedMeshRendererHandMan; }, 2));
+    EXPECT_EQ(FirstPersonHands::instance(*game)->skinnedMeshRendererHandMan->material, skin.materialHandProduct);
     EXPECT_EQ(screens, (Strings{"Lobby", "Shop", "Lobby", "Tutorial", "GamePlay"}));
 }
 

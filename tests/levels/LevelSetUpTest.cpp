@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/SampleScene.h"
-#include "characters/CharaterManager2.h"
-#include "core/GameManager.h"
-#include "core/InfoPlayer.h"
-#include "levels/LevelManager.h"
-#include "levels/LoadLevel.h"
+#include "app/GameScene.h"
+#include "characters/Character.h"
+#include "core/MatchManager.h"
+#include "profile/PlayerProfile.h"
+#include "levels/LevelSetup.h"
+#include "levels/LevelLoader.h"
 #include "platform/ui/TextLabel.h"
 
 using namespace platform;
@@ -26,18 +26,18 @@ struct GameScene {
         game = std::make_unique<Game>(o);
         app::registerScenes(*game);
     }
-    void load(std::function<void(InfoPlayer::Profile&)> profile = {}) {
+    void load(std::function<void(PlayerProfile::Profile&)> profile = {}) {
         game->scenes().load("SampleScene");
         game->step(kDt);  // the scene is built
-        if (profile) profile(InfoPlayer::profile(*game));
+        if (profile) profile(PlayerProfile::profile(*game));
         steps(2);
     }
     void steps(int n) {
         for (int i = 0; i < n; ++i)
             game->step(kDt);
     }
-    GameManager& gm() { return *GameManager::instance(*game); }
-    LoadLevel& loader() { return *LoadLevel::instance(*game); }
+    MatchManager& gm() { return *MatchManager::instance(*game); }
+    LevelLoader& loader() { return *LevelLoader::instance(*game); }
     int placedLevels() { return loader().posLevel->childCount(); }
     std::unique_ptr<Game> game;
 };
@@ -52,8 +52,8 @@ TEST(LevelSetUp, LabelAndTemplateFollowTheProfile) {
     for (const Case& c : cases) {
         GameScene s;
         s.load();
-        InfoPlayer::profile(*s.game).LevelGame = c.levelGame;
-        InfoPlayer::profile(*s.game).LevelPlayer = c.levelPlayer;
+        PlayerProfile::profile(*s.game).LevelGame = c.levelGame;
+        PlayerProfile::profile(*s.game).LevelPlayer = c.levelPlayer;
         s.loader().EventLoadLevel();
         s.steps(2);
         EXPECT_EQ(s.loader().txtLevel->text, c.label);
@@ -66,7 +66,7 @@ TEST(LevelSetUp, AReplayReplacesTheLevelAndItsCharacters) {
     GameScene s;
     s.load();
     Ref<SceneObject> first(&s.loader().posLevel->child(0));
-    std::vector<Ref<CharaterManager2>> oldHiders = s.gm().listCharacter;
+    std::vector<Ref<Character>> oldHiders = s.gm().listCharacter;
     ASSERT_FALSE(oldHiders.empty());
     s.loader().EventLoadLevel();
     s.steps(2);
@@ -81,14 +81,14 @@ TEST(LevelSetUp, AReplayReplacesTheLevelAndItsCharacters) {
 TEST(LevelSetUp, WritesTheMatchValuesBeforeTheCharactersStart) {
     GameScene s;
     s.load();
-    GameManager& gm = s.gm();
+    MatchManager& gm = s.gm();
     // Level 1 as shipped: an 11 s timer, two hiders spared.
     EXPECT_FLOAT_EQ(gm.timeGame, 11);
     EXPECT_EQ(gm.offsetWin, 2);
     EXPECT_FLOAT_EQ(gm.radiusRadaFollowPlayerOfGrubble, 7);
     for (auto& h : gm.listCharacter)
         EXPECT_FLOAT_EQ(h->radiusRadaFollowPlayerOfGrubble, 7) << "copied on the characters' first frame";
-    EXPECT_EQ(gm.parentCharacterAI.get(), LevelManager::instance(*s.game)->parentCharacterAI.get());
+    EXPECT_EQ(gm.parentCharacterAI.get(), LevelSetup::instance(*s.game)->parentCharacterAI.get());
 }
 
 TEST(LevelSetUp, ThePlayersCharacterFollowsTheSide) {
@@ -104,9 +104,9 @@ TEST(LevelSetUp, ThePlayersCharacterFollowsTheSide) {
         s.gm().grubbleBlue = c.blue;
         s.loader().EventLoadLevel();
         s.steps(2);
-        LevelManager* setup = LevelManager::instance(*s.game);
+        LevelSetup* setup = LevelSetup::instance(*s.game);
         ASSERT_TRUE(setup && setup->charaterManager2);
-        CharaterManager2& player = *setup->charaterManager2;
+        Character& player = *setup->charaterManager2;
         EXPECT_TRUE(player.isPlayer);
         if (c.seeker)
             EXPECT_EQ(player.object().name(), c.player);
@@ -125,7 +125,7 @@ TEST(LevelSetUp, AnInvisibleRetryStartsTheMatchOrShowsTheTutorial) {
     for (int confirmed : {1, 0}) {
         GameScene s;
         s.load();
-        InfoPlayer::profile(*s.game).isFirstWorker = confirmed;
+        PlayerProfile::profile(*s.game).isFirstWorker = confirmed;
         s.gm().CallBackReloadWithInvisible(true);
         s.steps(2);
         EXPECT_EQ(s.gm().isPlayGame, confirmed == 1);
@@ -161,7 +161,7 @@ namespace {
 TEST(LevelSetUp, TheTowerTakesOneOfItsColoursAndAnEmptyListIsSkipped) {
     GameScene s;
     s.load();
-    LoadLevel& loader = s.loader();
+    LevelLoader& loader = s.loader();
     for (int i = 0; i < 20; ++i) {
         loader.ChangeColorTower();
         EXPECT_EQ(loader.tower->material, loader.groundTower->material);

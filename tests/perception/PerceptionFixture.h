@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "PerceptionRig.h"
-#include "core/GameManager.h"
-#include "levels/LevelManager.h"
+#include "core/MatchManager.h"
+#include "levels/LevelSetup.h"
 #include "platform/core/SceneObject.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "support/QuietOptions.h"
@@ -19,12 +19,12 @@ struct PerceptionFixture : ::testing::Test {
     static constexpr float kDt = 1.0f / 60.0f;
 
     std::unique_ptr<platform::Game> game = std::make_unique<platform::Game>(quiet());
-    GameManager* gm = nullptr;
+    MatchManager* gm = nullptr;
     std::unique_ptr<platform::SceneObject> hiderTemplate;
 
     void SetUp() override {
         platform::Game& g = *game;
-        gm = &g.createObject("GameManager").addComponent<GameManager>();
+        gm = &g.createObject("GameManager").addComponent<MatchManager>();
         gm->isPlayGame = true;
         rig::box(g, {0, -0.1f, 0}, {60, 0.2f, 60}, platform::layers::Default);
         hiderTemplate = rig::hider(g);
@@ -32,33 +32,33 @@ struct PerceptionFixture : ::testing::Test {
 
     /// A hider standing at `at` facing `yaw`; the player's when `player` (marked before its
     /// first frame, as the level set-up does).
-    CharaterManager2& placeHider(platform::Vec3 at, bool player = false, float yaw = 0) {
+    Character& placeHider(platform::Vec3 at, bool player = false, float yaw = 0) {
         platform::SceneObject& o = game->instantiate(*hiderTemplate);
         o.transform().setPosition(at);
         o.transform().setEulerAngles({0, yaw, 0});
-        auto& c = *o.getComponent<CharaterManager2>();
+        auto& c = *o.getComponent<Character>();
         c.isPlayer = player;
         return c;
     }
     /// A seeker standing at `at` facing `yaw`, its cones switched on.
-    CharaterManager2& placeSeeker(platform::Vec3 at, float yaw = 0, bool blue = true,
+    Character& placeSeeker(platform::Vec3 at, float yaw = 0, bool blue = true,
                                   const rig::SeekerCones& cones = {}) {
         const auto t = rig::seeker(*game, blue, cones);
         platform::SceneObject& o = game->instantiate(*t);
         o.transform().setPosition(at);
         o.transform().setEulerAngles({0, yaw, 0});
-        auto& c = *o.getComponent<CharaterManager2>();
+        auto& c = *o.getComponent<Character>();
         c.TurnOnRadaGrubble();
         return c;
     }
-    static VisionCone& coneOf(const CharaterManager2& seeker) {
+    static VisionCone& coneOf(const Character& seeker) {
         return *seeker.fieldOfViewGrubble->getComponent<VisionCone>();
     }
-    static RadaGrubbleForward& forwardOf(const CharaterManager2& seeker) {
-        return *seeker.fieldOfViewGrubble->getComponent<RadaGrubbleForward>();
+    static PursuitCone& forwardOf(const Character& seeker) {
+        return *seeker.fieldOfViewGrubble->getComponent<PursuitCone>();
     }
-    static FieldOfViewAIMan& lookOutOf(const CharaterManager2& hider) {
-        return *hider.object().find("FieldOfView")->getComponent<FieldOfViewAIMan>();
+    static HiderLookout& lookOutOf(const Character& hider) {
+        return *hider.object().find("FieldOfView")->getComponent<HiderLookout>();
     }
 
     void step(int frames = 1) {
@@ -67,7 +67,7 @@ struct PerceptionFixture : ::testing::Test {
     }
     void run(float seconds) { step(static_cast<int>(seconds / kDt + 0.5f)); }
 
-    static bool holds(const std::vector<platform::Ref<platform::Transform>>& list, const CharaterManager2& c) {
+    static bool holds(const std::vector<platform::Ref<platform::Transform>>& list, const Character& c) {
         return std::any_of(list.begin(), list.end(), [&](const auto& t) { return t.get() == &c.transform(); });
     }
     /// A point `distance` from `origin` on the ground, `degrees` off +z (positive towards +x).

@@ -1,16 +1,16 @@
 #pragma once
 // What the character templates carry for perception, put on them the way the templates will:
 // a seeker's "FieldOfView" holder gets its capture cone (VisionCone) and its forward cone
-// (RadaGrubbleForward); a hider gets a look-out (FieldOfViewAIMan) on an eye-height child.
+// (PursuitCone); a hider gets a look-out (HiderLookout) on an eye-height child.
 // Shared by the perception tests and the end-to-end matches.
 
 #include <memory>
 
 #include "app/prefabs/CharacterPrefabs.h"
 #include "app/prefabs/PerceptionPrefabs.h"
-#include "characters/CharaterManager2.h"
-#include "perception/FieldOfViewAIMan.h"
-#include "perception/RadaGrubbleForward.h"
+#include "characters/Character.h"
+#include "perception/HiderLookout.h"
+#include "perception/PursuitCone.h"
 #include "perception/VisionCone.h"
 #include "platform/core/Game.h"
 #include "platform/physics/BoxCollider.h"

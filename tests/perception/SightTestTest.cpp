@@ -12,14 +12,14 @@ namespace {
 
 struct SightTestTest : PerceptionFixture {
     VisionCone* cone = nullptr;
-    RadaGrubbleForward* forward = nullptr;
-    FieldOfViewAIMan* lookOut = nullptr;
-    CharaterManager2* target = nullptr;
+    PursuitCone* forward = nullptr;
+    HiderLookout* lookOut = nullptr;
+    Character* target = nullptr;
 
     /// One viewer on the ground facing +z with all three components, the same reach (6), the
     /// same masks and the same aim height (1); a far seeker owns them, out of play.
     void buildViewer() {
-        CharaterManager2& owner = placeSeeker({20, 0, 20});
+        Character& owner = placeSeeker({20, 0, 20});
         owner.fieldOfViewGrubble->setActive(false);
         platform::SceneObject& viewer = game->createObject("Viewer");
         viewer.transform().setPosition({0, 0.05f, 0});
@@ -27,11 +27,11 @@ struct SightTestTest : PerceptionFixture {
         cone->vision_range = 6;
         cone->obstacle_mask = rig::kSightObstacles;
         cone->visionMask = rig::kHiders;
-        forward = &viewer.addComponent<RadaGrubbleForward>();
+        forward = &viewer.addComponent<PursuitCone>();
         forward->obstacle_mask = rig::kSightObstacles;
         forward->visionMask = rig::kHiders;
         forward->charater = &owner;
-        lookOut = &viewer.addComponent<FieldOfViewAIMan>();
+        lookOut = &viewer.addComponent<HiderLookout>();
         lookOut->viewRadius = 6;
         lookOut->obstacleMask = rig::kSightObstacles;
         lookOut->targetMask = rig::kHiders;

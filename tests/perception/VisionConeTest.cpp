@@ -162,10 +162,10 @@ TEST_F(VisionConeTest, RimVerticesStopAtTheWallTheirRaysHit) {
 }
 
 TEST_F(VisionConeTest, HidersInSightAreCaughtWithThisConesSeekerTheOthersOnlyMarked) {
-    CharaterManager2& seeker = placeSeeker({0, 0, 0});
-    CharaterManager2& inSight = placeHider({0.5f, 0, 4});
-    CharaterManager2& behindWall = placeHider({-0.8f, 0, 5});
-    CharaterManager2& aside = placeHider(bearing({0, 0, 0}, 40, 4));
+    Character& seeker = placeSeeker({0, 0, 0});
+    Character& inSight = placeHider({0.5f, 0, 4});
+    Character& behindWall = placeHider({-0.8f, 0, 5});
+    Character& aside = placeHider(bearing({0, 0, 0}, 40, 4));
     rig::box(*game, {-0.6f, 1, 2.5f}, {0.8f, 2, 0.3f});
     step(2);
 
@@ -190,8 +190,8 @@ TEST_F(VisionConeTest, HidersInSightAreCaughtWithThisConesSeekerTheOthersOnlyMar
 }
 
 TEST_F(VisionConeTest, NobodyIsCaughtOnceTheResultIsDecided) {
-    CharaterManager2& seeker = placeSeeker({0, 0, 0});
-    CharaterManager2& hider = placeHider({8, 0, 8});
+    Character& seeker = placeSeeker({0, 0, 0});
+    Character& hider = placeHider({8, 0, 8});
     placeHider({-8, 0, 8});
     step(2);
     gm->ShowWinLose(true);
@@ -207,8 +207,8 @@ struct CagedUnderWatch : PerceptionFixture {
     /// A hider caged by one seeker's cone while another seeker looks elsewhere; the watching
     /// cone runs first or last in the frame.
     void check(bool watcherFirst) {
-        CharaterManager2* watcher = nullptr;
-        CharaterManager2* other = nullptr;
+        Character* watcher = nullptr;
+        Character* other = nullptr;
         if (watcherFirst) {
             watcher = &placeSeeker({0, 0, 0});
             other = &placeSeeker({10, 0, 0}, 180, false);
@@ -216,8 +216,8 @@ struct CagedUnderWatch : PerceptionFixture {
             other = &placeSeeker({10, 0, 0}, 180, false);
             watcher = &placeSeeker({0, 0, 0});
         }
-        CharaterManager2& caged = placeHider({0, 0, 4});
-        CharaterManager2& rescuer = placeHider({-8, 0, -8});
+        Character& caged = placeHider({0, 0, 4});
+        Character& rescuer = placeHider({-8, 0, -8});
         placeHider({8, 0, -8});
         step(2);
         ASSERT_FALSE(caged.isRevival);

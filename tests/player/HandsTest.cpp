@@ -6,7 +6,7 @@
 namespace {
 
 /// True when every renderer of the pair wears `material`.
-bool wearsAll(const HandPlayer& hands, const std::shared_ptr<platform::Material>& material) {
+bool wearsAll(const HandSkin& hands, const std::shared_ptr<platform::Material>& material) {
     if (hands.skinnedMeshRendererHand->material != material) return false;
     for (const auto& part : hands.skinParts)
         if (part->material != material) return false;
@@ -27,15 +27,15 @@ TEST_F(PlayerFixture, EachSideGetsItsOwnPairOfHandsInTheSelectedSkin) {
         PlayerLayout layout;
         layout.playerHides = c.hides;
         buildLevel(layout);
-        LoadHand* hands = LoadHand::instance(*game);
+        FirstPersonHands* hands = FirstPersonHands::instance(*game);
         ASSERT_EQ(hands, rig.loadHand);
         // The level's first frame hid both.
         EXPECT_FALSE(rig.handMan->object().activeSelf());
         EXPECT_FALSE(rig.handGrubble->object().activeSelf());
 
         hands->LoadHandPlayer();
-        HandPlayer& shown = c.hides ? *rig.handMan : *rig.handGrubble;
-        const HandPlayer& hidden = c.hides ? *rig.handGrubble : *rig.handMan;
+        HandSkin& shown = c.hides ? *rig.handMan : *rig.handGrubble;
+        const HandSkin& hidden = c.hides ? *rig.handGrubble : *rig.handMan;
         EXPECT_TRUE(shown.object().activeInHierarchy());
         EXPECT_FALSE(hidden.object().activeSelf());
         EXPECT_EQ(gm->aniHandPlayer.get(), shown.aniHand.get());
@@ -47,9 +47,9 @@ TEST_F(PlayerFixture, EachSideGetsItsOwnPairOfHandsInTheSelectedSkin) {
 
 TEST_F(PlayerFixture, ANewSkinChosenBetweenMatchesShowsAtTheNextSwitchOn) {
     buildLevel();
-    LoadHand& hands = *LoadHand::instance(*game);
+    FirstPersonHands& hands = *FirstPersonHands::instance(*game);
     hands.LoadHandPlayer();
-    InfoPlayer::profile(*game).set(&InfoPlayer::Profile::idItemShopPlayer, 4);
+    PlayerProfile::profile(*game).set(&PlayerProfile::Profile::idItemShopPlayer, 4);
     EXPECT_TRUE(wearsAll(*rig.handMan, shop->productShop[2].materialHandProduct));
     hands.ResetHandPlayer();
     hands.LoadHandPlayer();
@@ -59,7 +59,7 @@ TEST_F(PlayerFixture, ANewSkinChosenBetweenMatchesShowsAtTheNextSwitchOn) {
 TEST_F(PlayerFixture, InvisibleHandsAreSeeThroughUntilTimeInvisibleThenTheSkinAndCapturesReturn) {
     buildLevel();
     gm->isPlayerInvisible = true;
-    LoadHand::instance(*game)->LoadHandPlayer();
+    FirstPersonHands::instance(*game)->LoadHandPlayer();
     EXPECT_TRUE(gm->materialPlayerInvisible->seeThrough);
     EXPECT_TRUE(wearsAll(*rig.handMan, gm->materialPlayerInvisible));
     run(gm->timeInvisible - 0.1f);
@@ -72,7 +72,7 @@ TEST_F(PlayerFixture, InvisibleHandsAreSeeThroughUntilTimeInvisibleThenTheSkinAn
 
 TEST_F(PlayerFixture, AnInvisibilityGrantedOnTheNextLevelLastsItsFullTime) {
     buildLevel();
-    LoadHand& hands = *LoadHand::instance(*game);
+    FirstPersonHands& hands = *FirstPersonHands::instance(*game);
     gm->isPlayerInvisible = true;
     hands.LoadHandPlayer();
     run(gm->timeInvisible * 0.5f);
@@ -90,7 +90,7 @@ TEST_F(PlayerFixture, ASeekerPlayersHandsLeaveTheInvisibilityAlone) {
     layout.playerHides = false;
     buildLevel(layout);
     gm->isPlayerInvisible = true;
-    LoadHand::instance(*game)->LoadHandPlayer();
+    FirstPersonHands::instance(*game)->LoadHandPlayer();
     EXPECT_TRUE(wearsAll(*rig.handGrubble, shop->produProductShopGrubblectShop[3].materialProduct));
     run(gm->timeInvisible + 0.5f);
     EXPECT_TRUE(gm->isPlayerInvisible);
@@ -99,9 +99,9 @@ TEST_F(PlayerFixture, ASeekerPlayersHandsLeaveTheInvisibilityAlone) {
 TEST_F(PlayerFixture, TheHandsRevivalReachRunsOnTheRevivalTrigger) {
     buildLevel();
     play();
-    LoadHand::instance(*game)->LoadHandPlayer();
+    FirstPersonHands::instance(*game)->LoadHandPlayer();
     run(0.1f);
-    player->ControlAni(TypeAni::Revival);
+    player->ControlAni(CharacterAnimation::Revival);
     run(2 * kDt);
     EXPECT_EQ(rig.handMan->aniHand->currentState(), "Revival");
 }

@@ -8,11 +8,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
-#include "player/ArrowObjectPool.h"
-#include "player/Indicator.h"
+#include "player/EdgeArrowPool.h"
+#include "player/EdgeArrow.h"
 #include "player/OffScreenIndicator.h"
 #include "player/OffScreenIndicatorCore.h"
-#include "player/Target.h"
+#include "player/TrackedTarget.h"
 
 using platform::Vec2;
 using platform::Vec3;
@@ -70,8 +70,8 @@ TEST(IndicatorScale, EveryArrowTakesTheSharedSizeWithinItsLimits) {
         float scale;
     };
     platform::Game game(MatchFixture::quiet());
-    auto& gm = game.createObject("GameManager").addComponent<GameManager>();
-    auto& arrow = game.createObject("Arrow").addComponent<Indicator>();
+    auto& gm = game.createObject("GameManager").addComponent<MatchManager>();
+    auto& arrow = game.createObject("Arrow").addComponent<EdgeArrow>();
     arrow.maxDistance = 10;
     arrow.minScale = 0.5f;
     arrow.maxScale = 1.5f;
@@ -85,14 +85,14 @@ TEST(IndicatorScale, EveryArrowTakesTheSharedSizeWithinItsLimits) {
 
 struct IndicatorFixture : ::testing::Test {
     std::unique_ptr<platform::Game> game = std::make_unique<platform::Game>(MatchFixture::quiet());
-    GameManager* gm = nullptr;
+    MatchManager* gm = nullptr;
     platform::Camera* camera = nullptr;
     OffScreenIndicator* indicator = nullptr;
-    ArrowObjectPool* pool = nullptr;
+    EdgeArrowPool* pool = nullptr;
 
     void SetUp() override {
         platform::Game& g = *game;
-        gm = &g.createObject("GameManager").addComponent<GameManager>();
+        gm = &g.createObject("GameManager").addComponent<MatchManager>();
         platform::SceneObject& cam = g.createObject("Main Camera");
         cam.setTag("MainCamera");
         camera = &cam.addComponent<platform::Camera>();
@@ -101,23 +101,23 @@ struct IndicatorFixture : ::testing::Test {
         canvas.addComponent<platform::Canvas>();
         platform::SceneObject& holder = g.createObject("OffScreenIndicator", &canvas);
         indicator = &holder.addComponent<OffScreenIndicator>();
-        pool = &g.createObject("Arrows", &holder).addComponent<ArrowObjectPool>();
+        pool = &g.createObject("Arrows", &holder).addComponent<EdgeArrowPool>();
         pool->pooledObject = std::make_shared<platform::ObjectTemplate>();
         pool->pooledObject->root = g.createTemplate("Arrow");
         pool->pooledObject->root->addComponent<platform::UiRect>().place({0.5f, 0.5f}, {0, 0}, {64, 64});
         pool->pooledObject->root->addComponent<platform::Image>().sprite =
             platform::Sprite::ofIcon(platform::Icon::Arrow);
-        pool->pooledObject->root->addComponent<Indicator>();
+        pool->pooledObject->root->addComponent<EdgeArrow>();
         pool->pooledAmount = 1;
         g.step(MatchFixture::kDt);
     }
-    Target& mark(Vec3 at) {
+    TrackedTarget& mark(Vec3 at) {
         platform::SceneObject& o = game->createObject("Tracked");
         o.transform().setPosition(at);
-        return o.addComponent<Target>();
+        return o.addComponent<TrackedTarget>();
     }
     /// The arrow's pivot on the screen and the screen direction its +x points along.
-    static void arrowOnScreen(const Indicator& arrow, Vec2& pivot, Vec2& pointing) {
+    static void arrowOnScreen(const EdgeArrow& arrow, Vec2& pivot, Vec2& pointing) {
         platform::UiFrame f;
         ASSERT_TRUE(arrow.object().getComponent<platform::UiRect>()->frame(f));
         pivot = f.toScreen.apply(f.rect.at({0.5f, 0.5f}));
@@ -139,10 +139,10 @@ TEST_F(IndicatorFixture, AnOffScreenMarkerGetsAnArrowOnTheFramePointingAtIt) {
     };
     const Vec2 centre = camera->pixelSize() * 0.5f;
     for (const Case& c : cases) {
-        Target& target = mark(c.at);
+        TrackedTarget& target = mark(c.at);
         game->step(MatchFixture::kDt);
         ASSERT_TRUE(target.indicator) << c.what;
-        const Indicator& arrow = *target.indicator;
+        const EdgeArrow& arrow = *target.indicator;
         EXPECT_TRUE(arrow.Active()) << c.what;
         Vec2 pivot, pointing;
         arrowOnScreen(arrow, pivot, pointing);
@@ -162,13 +162,13 @@ TEST_F(IndicatorFixture, AnOffScreenMarkerGetsAnArrowOnTheFramePointingAtIt) {
 }
 
 TEST_F(IndicatorFixture, AnOnScreenMarkerKeepsItsArrowHiddenAndOneWithoutBoxNeedGivesItBack) {
-    Target& seen = mark({0, 0, 10});
+    TrackedTarget& seen = mark({0, 0, 10});
     game->step(MatchFixture::kDt);
     ASSERT_TRUE(seen.indicator);
     game->step(MatchFixture::kDt);
     EXPECT_FALSE(seen.indicator->Active());  // assigned, hidden while on screen
 
-    Target& seenNoBox = mark({1, 0, 10});
+    TrackedTarget& seenNoBox = mark({1, 0, 10});
     seenNoBox.needBoxIndicator = false;
     game->step(MatchFixture::kDt);
     EXPECT_FALSE(seenNoBox.indicator);
@@ -176,8 +176,8 @@ TEST_F(IndicatorFixture, AnOnScreenMarkerKeepsItsArrowHiddenAndOneWithoutBoxNeed
 
 TEST_F(IndicatorFixture, ThePoolGrowsOnlyWhenAllowed) {
     pool->willGrow = false;
-    Target& first = mark({40, 0, 10});
-    Target& second = mark({-40, 0, 10});
+    TrackedTarget& first = mark({40, 0, 10});
+    TrackedTarget& second = mark({-40, 0, 10});
     game->step(MatchFixture::kDt);
     EXPECT_TRUE(first.indicator);
     EXPECT_FALSE(second.indicator);

@@ -11,12 +11,12 @@
 #include "app/player/PlayerRig.h"
 #include "app/prefabs/CharacterPrefabs.h"
 #include "app/ui/ScreenBuilders.h"
-#include "characters/CharaterManager2.h"
-#include "core/ControlPanel.h"
-#include "core/GameManager.h"
-#include "core/InfoPlayer.h"
+#include "characters/Character.h"
+#include "core/ScreenSwitcher.h"
+#include "core/MatchManager.h"
+#include "profile/PlayerProfile.h"
 #include "core/MatchFixture.h"
-#include "levels/LevelManager.h"
+#include "levels/LevelSetup.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/BoxCollider.h"
@@ -26,11 +26,11 @@
 #include "platform/ui/DragArea.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiRect.h"
-#include "player/HandPlayer.h"
-#include "player/LoadHand.h"
-#include "player/Look.h"
+#include "player/HandSkin.h"
+#include "player/FirstPersonHands.h"
+#include "player/LookCamera.h"
 #include "player/PlayerMovement.h"
-#include "shop/DataShop.h"
+#include "shop/SkinCatalogue.h"
 
 struct PlayerLayout {
     bool playerHides = true;
@@ -42,18 +42,18 @@ struct PlayerLayout {
 };
 
 struct PlayerFixture : MatchFixture {
-    DataShop* shop = nullptr;
-    LevelManager* level = nullptr;
+    SkinCatalogue* shop = nullptr;
+    LevelSetup* level = nullptr;
     platform::SceneObject* cameraObject = nullptr;
     platform::Joystick* stick = nullptr;
     platform::DragArea* lookArea = nullptr;
     app::player::PlayerRig rig;
-    CharaterManager2* player = nullptr;
+    Character* player = nullptr;
 
     void buildLevel(const PlayerLayout& layout = PlayerLayout{}) {
         platform::Game& g = *game;
         shop = &addProfileAndCatalogue(layout.hiderSkin, layout.seekerSkin);
-        gm = &g.createObject("GameManager").addComponent<GameManager>();
+        gm = &g.createObject("GameManager").addComponent<MatchManager>();
         gm->playerIsGrubble = !layout.playerHides;
         gm->speedMovePlayer = gm->speedMove = 4;
         gm->countDownGrubbleFollowPlayer = 1;
@@ -65,7 +65,7 @@ struct PlayerFixture : MatchFixture {
 
         addScreens();
         screens[1]->addComponent<platform::Canvas>();
-        display = &screens[1]->addComponent<PanelPlayGame>();
+        display = &screens[1]->addComponent<MatchHud>();
         platform::SceneObject& row = g.createObject("dots", screens[1]);
         for (std::size_t i = 0; i <= layout.hiders.size(); ++i)
             g.createObject("dot", &row).addComponent<platform::Image>();
@@ -95,7 +95,7 @@ struct PlayerFixture : MatchFixture {
         EXPECT_TRUE(g.slot<platform::NavigationWorld>().build(nav).ok);
 
         platform::SceneObject& levelRoot = g.createObject("Level");
-        level = &levelRoot.addComponent<LevelManager>();
+        level = &levelRoot.addComponent<LevelSetup>();
         platform::SceneObject& points = g.createObject("pointAi", &levelRoot);
         for (platform::Vec3 p : {platform::Vec3{-20, 0, -20}, platform::Vec3{20, 0, -20}})
             g.createObject("point", &points).transform().setPosition(p);
@@ -109,18 +109,18 @@ struct PlayerFixture : MatchFixture {
         for (platform::Vec3 at : hiderSpots) {
             platform::SceneObject& o = g.instantiate(*hiderTemplate, &parent);
             o.transform().setPosition(at);
-            hiders.push_back(o.getComponent<CharaterManager2>());
+            hiders.push_back(o.getComponent<Character>());
         }
         for (std::size_t i = 0; i < layout.seekers.size(); ++i) {
             const auto seekerTemplate = app::prefabs::grubble(g, i == 0);
             platform::SceneObject& o = g.instantiate(*seekerTemplate, &levelRoot);
             o.transform().setPosition(i == 0 && !layout.playerHides ? layout.playerAt : layout.seekers[i]);
-            CharaterManager2* c = o.getComponent<CharaterManager2>();
+            Character* c = o.getComponent<Character>();
             seekers.push_back(c);
             (i == 0 ? level->grubbleBlue : level->grubblePink) = c;
         }
         gm->grubbleBlue = true;
-        panel->ActivePanel(TypePanel::Lobby);
+        panel->ActivePanel(ScreenId::Lobby);
         g.step(kDt);
         player = layout.playerHides ? hiders.front() : seekers.front();
     }
@@ -137,5 +137,5 @@ struct PlayerFixture : MatchFixture {
     }
     void hold(platform::Key key, bool down) { game->slot<platform::Input>().injectKey(key, down); }
     PlayerMovement* movement() const { return player->object().getComponent<PlayerMovement>(); }
-    static platform::Vec3 at(const CharaterManager2* c) { return c->transform().position(); }
+    static platform::Vec3 at(const Character* c) { return c->transform().position(); }
 };

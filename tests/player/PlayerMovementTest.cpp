@@ -4,18 +4,17 @@
 
 #include <cmath>
 
-#include "player/ControlPlayer.h"
 #include "player/PlayerFixture.h"
-#include "player/Target.h"
+#include "player/TrackedTarget.h"
 
 using platform::Key;
 using platform::Vec3;
 
 namespace {
 
-int seekersSentToPlayer(const std::vector<CharaterManager2*>& seekers) {
+int seekersSentToPlayer(const std::vector<Character*>& seekers) {
     int n = 0;
-    for (const CharaterManager2* s : seekers)
+    for (const Character* s : seekers)
         n += s->isMovingPlayer ? 1 : 0;
     return n;
 }
@@ -28,13 +27,13 @@ TEST_F(PlayerFixture, MatchStartGivesThePlayersCharacterItsMovementAndMarksTheSe
     ASSERT_NE(movement(), nullptr);
     EXPECT_EQ(movement()->charater.get(), player);
     EXPECT_NE(movement()->characterController.get(), nullptr);
-    for (const CharaterManager2* h : hiders) {
+    for (const Character* h : hiders) {
         if (h != player) {
             EXPECT_EQ(h->object().getComponent<PlayerMovement>(), nullptr);
         }
     }
-    for (const CharaterManager2* s : seekers)
-        EXPECT_NE(s->object().getComponent<Target>(), nullptr);
+    for (const Character* s : seekers)
+        EXPECT_NE(s->object().getComponent<TrackedTarget>(), nullptr);
 }
 
 TEST_F(PlayerFixture, ASeekerPlayerGetsNoMarkersOnTheSeekers) {
@@ -44,8 +43,8 @@ TEST_F(PlayerFixture, ASeekerPlayerGetsNoMarkersOnTheSeekers) {
     play();
     ASSERT_NE(movement(), nullptr);
     EXPECT_EQ(movement()->charater.get(), seekers.front());
-    for (const CharaterManager2* s : seekers)
-        EXPECT_EQ(s->object().getComponent<Target>(), nullptr);
+    for (const Character* s : seekers)
+        EXPECT_EQ(s->object().getComponent<TrackedTarget>(), nullptr);
 }
 
 TEST_F(PlayerFixture, ASeekerPlayerCannotMoveFallOrRunDuringTheHidingCountdown) {
@@ -131,13 +130,13 @@ TEST_F(PlayerFixture, MovingBeforeTheIdleTimeIsUpCancelsTheSeekerAndStoppingAgai
 TEST_F(PlayerFixture, ReleasingTheStickStopsTheFootstepsAndTheHandsRunEvenWithSoundsOff) {
     buildLevel();
     play();
-    InfoPlayer::Profile& profile = InfoPlayer::profile(*game);
+    PlayerProfile::Profile& profile = PlayerProfile::profile(*game);
     hold(Key::W, true);
     run(0.2f);
     EXPECT_TRUE(gm->audioStepPlayer->isPlaying());
     EXPECT_TRUE(gm->aniHandPlayer->getBool("Run"));
 
-    profile.set(&InfoPlayer::Profile::settingSound, 1);
+    profile.set(&PlayerProfile::Profile::settingSound, 1);
     hold(Key::W, false);
     run(0.1f);
     EXPECT_FALSE(gm->audioStepPlayer->isPlaying());
@@ -167,30 +166,4 @@ TEST_F(PlayerFixture, StandingLongOnTheFloorDoesNotSpeedUpTheNextFall) {
     EXPECT_GT(at(player).y, 0.3f);
     run(0.6f);
     EXPECT_LT(at(player).y, 0.05f);
-}
-
-TEST_F(PlayerFixture, TheTemplateControllerRunsOnlyWhileItsCharacterTakesTheJoystick) {
-    buildLevel();
-    play();
-    CharaterManager2& hider = *hiders.back();
-    hider._navMeshAgent->setEnabled(false);
-    auto& control = hider.object().addComponent<ControlPlayer>();
-    control.character = &hider;
-    control.characterController = hider.object().getComponent<platform::CharacterMover>();
-    control.rootCharacter = &hider.transform();
-    hider.transform().setEulerAngles({0, 0, 0});
-    run(kDt);
-    const Vec3 from = at(&hider);
-    hold(Key::D, true);
-    run(0.5f);
-    EXPECT_NEAR(at(&hider).x, from.x, 1e-3f);  // the flag is off
-
-    hider.controlJoystick = true;
-    run(0.5f);
-    EXPECT_GT(at(&hider).x - from.x, control.speedMan * 0.4f);
-    EXPECT_NEAR(hider.transform().eulerAngles().y, 90, 0.5f);
-    EXPECT_TRUE(hider.isRun);
-    hold(Key::D, false);
-    run(0.1f);
-    EXPECT_FALSE(hider.isRun);
 }

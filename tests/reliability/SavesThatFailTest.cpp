@@ -16,9 +16,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "app/SampleScene.h"
-#include "app/autoplay/AutoplayBot.h"
-#include "core/InfoPlayer.h"
+#include "app/GameScene.h"
+#include "devtools/autoplay/AutoplayBot.h"
+#include "profile/PlayerProfile.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/PrefsTestSupport.h"
@@ -66,7 +66,7 @@ Played play(const fs::path& dir) {
     while (!game.quitRequested() && game.time().unscaledTime < 300.0 * kMatches)
         game.step(1.0f / 60);
     out.matches = static_cast<int>(bot.results.size());
-    out.gold = InfoPlayer::profile(game).GoldPlayer;
+    out.gold = PlayerProfile::profile(game).GoldPlayer;
     for (const auto& r : bot.results)
         out.paid += r.gold;
     for (const std::string& line : game.log().recentLines()) {

@@ -136,7 +136,7 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
              ASSERT_TRUE(t.ui.tutorialRoot->activeSelf());
              t.press(t.at(t.ui.tutorialRoot, "card/btnOK"));
              EXPECT_EQ(t.profile().isFirstWorker, 1);
-             EXPECT_EQ(t.shownScreen(), TypePanel::GamePlay);
+             EXPECT_EQ(t.shownScreen(), ScreenId::GamePlay);
              EXPECT_FALSE(t.gm->playerIsGrubble);
          }},
         {"the pink monster, its tutorial, the match",
@@ -144,7 +144,7 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
              t.press(t.at(t.ui.lobbyRoot, "typePlay/btnSeekPink"));
              ASSERT_TRUE(t.ui.tutorialRoot->activeSelf());
              t.press(t.at(t.ui.tutorialRoot, "card/btnOK"));
-             EXPECT_EQ(t.shownScreen(), TypePanel::GamePlay);
+             EXPECT_EQ(t.shownScreen(), ScreenId::GamePlay);
              EXPECT_TRUE(t.gm->playerIsGrubble);
              EXPECT_FALSE(t.gm->grubbleBlue);
          }},
@@ -152,7 +152,7 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
          [](DevicePaths& t) {
              t.profile().isFirstGrubble = 1;
              t.press(t.at(t.ui.lobbyRoot, "typePlay/btnSeek"));
-             EXPECT_EQ(t.shownScreen(), TypePanel::GamePlay);
+             EXPECT_EQ(t.shownScreen(), ScreenId::GamePlay);
              EXPECT_TRUE(t.gm->grubbleBlue);
          }},
         {"the invisible start asks for a video",
@@ -191,27 +191,27 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
         {"win: the spin, then next level",
          [](DevicePaths& t) {
              t.startHiderMatch();
-             t.panel->ActivePanel(TypePanel::Win);
+             t.panel->ActivePanel(ScreenId::Win);
              t.step();
              t.press(t.at(t.ui.winRoot, "spin/btnSpin"));
              EXPECT_TRUE(t.ads->rewardCallback);
              const int level = t.profile().LevelPlayer;
              t.press(t.at(t.ui.winRoot, "btnNextLevel"));
-             EXPECT_EQ(t.shownScreen(), TypePanel::Lobby);
+             EXPECT_EQ(t.shownScreen(), ScreenId::Lobby);
              EXPECT_EQ(t.profile().LevelPlayer, level + 1);
          }},
         {"win: replay",
          [](DevicePaths& t) {
              t.startHiderMatch();
-             t.panel->ActivePanel(TypePanel::Win);
+             t.panel->ActivePanel(ScreenId::Win);
              t.step();
              t.press(t.at(t.ui.winRoot, "btnReplay"));
-             EXPECT_EQ(t.shownScreen(), TypePanel::Lobby);
+             EXPECT_EQ(t.shownScreen(), ScreenId::Lobby);
          }},
         {"lose: skip and booster ask for videos, replay goes back",
          [](DevicePaths& t) {
              t.startHiderMatch();
-             t.panel->ActivePanel(TypePanel::Lose);
+             t.panel->ActivePanel(ScreenId::Lose);
              t.step();
              t.press(t.at(t.ui.loseRoot, "btnSkipLevel"));
              EXPECT_TRUE(t.ads->rewardCallback);
@@ -219,7 +219,7 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
              t.press(t.at(t.ui.loseRoot, "btnItem"));
              EXPECT_TRUE(t.ads->rewardCallback);
              t.press(t.at(t.ui.loseRoot, "btnReplay"));
-             EXPECT_EQ(t.shownScreen(), TypePanel::Lobby);
+             EXPECT_EQ(t.shownScreen(), ScreenId::Lobby);
          }},
     };
     for (Device d : kDevices)
@@ -258,7 +258,7 @@ TEST_F(DevicePaths, AScreenThatOpensFocusesItsMainButtonForKeysAndThePadOnly) {
         if (d == Device::Keys) tapKey(Key::W);  // walking with the keys
         if (d == Device::Pad) tapPad(PadButton::X);
         if (d == Device::Mouse || d == Device::Touch) press(at(ui.playRoot, "btnOutline"));
-        panel->ActivePanel(TypePanel::Win);
+        panel->ActivePanel(ScreenId::Win);
         step();
         const bool keys = d == Device::Keys || d == Device::Pad;
         EXPECT_EQ(uiSystem().focused() == &at(ui.winRoot, "btnNextLevel"), keys) << nameOf(d);
@@ -336,7 +336,7 @@ TEST_F(DevicePaths, TheSensitivitySliderStepsWithKeysAndThePadDuringAMatch) {
         else
             tapPad(PadButton::DpadRight);
         EXPECT_GT(slider.value(), before) << nameOf(d);
-        EXPECT_EQ(ui.settings->txtSensitive->text, SettingManager::FormatSensitive(slider.value()));
+        EXPECT_EQ(ui.settings->txtSensitive->text, SettingsPopup::FormatSensitive(slider.value()));
     }
 }
 

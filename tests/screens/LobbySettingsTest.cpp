@@ -16,7 +16,7 @@ struct LobbyTest : ScreenFixture {
 
 TEST_F(LobbyTest, EachSidesTutorialShowsUntilItIsConfirmedOnce) {
     build();
-    PanelTutorial& tutorial = *ui.tutorial;
+    TutorialScreen& tutorial = *ui.tutorial;
 
     // Fresh profile, hide: the hider's page first, then the match.
     lobbyButton("btnHide").click();
@@ -27,15 +27,15 @@ TEST_F(LobbyTest, EachSidesTutorialShowsUntilItIsConfirmedOnce) {
     EXPECT_EQ(game->prefs().getInt("isFirstWorker"), 1);
     EXPECT_FALSE(ui.tutorialRoot->activeSelf());
     EXPECT_TRUE(gm->isPlayGame);
-    EXPECT_EQ(shownScreen(), TypePanel::GamePlay);
+    EXPECT_EQ(shownScreen(), ScreenId::GamePlay);
 
     // Back in the lobby: hide starts at once; seek still wants its own tutorial, after the
     // level was reloaded for the seeker.
-    panel->ActivePanel(TypePanel::Lobby);
+    panel->ActivePanel(ScreenId::Lobby);
     EXPECT_TRUE(ui.lobby->typePlay->activeSelf());
     lobbyButton("btnHide").click();
-    EXPECT_EQ(shownScreen(), TypePanel::GamePlay);
-    panel->ActivePanel(TypePanel::Lobby);
+    EXPECT_EQ(shownScreen(), ScreenId::GamePlay);
+    panel->ActivePanel(ScreenId::Lobby);
     ui.txtLevel->text.clear();
     lobbyButton("btnSeek").click();
     EXPECT_EQ(ui.txtLevel->text, "LEVEL 1") << "reloaded for the seeker side";
@@ -45,7 +45,7 @@ TEST_F(LobbyTest, EachSidesTutorialShowsUntilItIsConfirmedOnce) {
     EXPECT_FALSE(tutorial.hide->activeSelf());
     buttonAt(*ui.tutorialRoot, "card/btnOK").click();
     EXPECT_EQ(game->prefs().getInt("isFirstGrubble"), 1);
-    EXPECT_EQ(shownScreen(), TypePanel::GamePlay);
+    EXPECT_EQ(shownScreen(), ScreenId::GamePlay);
 }
 
 TEST_F(LobbyTest, SeekButtonsChooseTheMonstersColour) {
@@ -61,7 +61,7 @@ TEST_F(LobbyTest, SeekButtonsChooseTheMonstersColour) {
         lobbyButton(c.button).click();
         EXPECT_TRUE(gm->playerIsGrubble) << c.button;
         EXPECT_EQ(gm->grubbleBlue, c.blue) << c.button;
-        EXPECT_EQ(shownScreen(), TypePanel::GamePlay) << c.button;
+        EXPECT_EQ(shownScreen(), ScreenId::GamePlay) << c.button;
         EXPECT_EQ(count("PLAY_GRUBBLE_LEVEL_001"), 1) << c.button;
     }
 }
@@ -75,7 +75,7 @@ TEST_F(LobbyTest, HideAfterSelectGrubbleAloneStillAsksForTheHidersTutorial) {
 }
 
 struct SettingsTest : ScreenFixture {
-    SettingManager& settings() { return *ui.settings; }
+    SettingsPopup& settings() { return *ui.settings; }
     platform::Button& popupButton(const std::string& name) {
         return buttonAt(*ui.settingRoot, "popupSetting/card/" + name);
     }
@@ -86,18 +86,18 @@ TEST_F(SettingsTest, TogglesTurnOneOnAndAnythingElseOffAndSaveAtOnce) {
     struct Setting {
         const char* button;
         const char* key;
-        int InfoPlayer::Profile::*field;
-        platform::Ref<platform::Image> SettingManager::*image;
-        platform::Sprite SettingManager::*on;
-        platform::Sprite SettingManager::*off;
+        int PlayerProfile::Profile::*field;
+        platform::Ref<platform::Image> SettingsPopup::*image;
+        platform::Sprite SettingsPopup::*on;
+        platform::Sprite SettingsPopup::*off;
     };
     const Setting all[] = {
-        {"btnVibrate", "settingRung", &InfoPlayer::Profile::settingRung, &SettingManager::imgVibrate,
-         &SettingManager::rungOn, &SettingManager::rungOff},
-        {"btnSound", "settingSound", &InfoPlayer::Profile::settingSound, &SettingManager::imgSound,
-         &SettingManager::soundOn, &SettingManager::soundOff},
-        {"btnMusic", "settingMusic", &InfoPlayer::Profile::settingMusic, &SettingManager::imgMusic,
-         &SettingManager::musicOn, &SettingManager::musicOff},
+        {"btnVibrate", "settingRung", &PlayerProfile::Profile::settingRung, &SettingsPopup::imgVibrate,
+         &SettingsPopup::rungOn, &SettingsPopup::rungOff},
+        {"btnSound", "settingSound", &PlayerProfile::Profile::settingSound, &SettingsPopup::imgSound,
+         &SettingsPopup::soundOn, &SettingsPopup::soundOff},
+        {"btnMusic", "settingMusic", &PlayerProfile::Profile::settingMusic, &SettingsPopup::imgMusic,
+         &SettingsPopup::musicOn, &SettingsPopup::musicOff},
     };
     struct Start {
         int value;
@@ -110,7 +110,7 @@ TEST_F(SettingsTest, TogglesTurnOneOnAndAnythingElseOffAndSaveAtOnce) {
             build();
             profile().set(s.field, st.value);
             settings().SetupSetting();
-            SettingManager& m = settings();
+            SettingsPopup& m = settings();
             EXPECT_EQ((m.*s.image)->sprite, st.value == 0 ? m.*s.on : m.*s.off) << "a saved 2 reads as off";
             settings().ActiveSetting();
             step();
@@ -119,7 +119,7 @@ TEST_F(SettingsTest, TogglesTurnOneOnAndAnythingElseOffAndSaveAtOnce) {
                 EXPECT_EQ(profile().*s.field, expected);
                 EXPECT_EQ(game->prefs().getInt(s.key), expected);
                 EXPECT_EQ((m.*s.image)->sprite, expected == 0 ? m.*s.on : m.*s.off);
-                if (s.field == &InfoPlayer::Profile::settingMusic) {
+                if (s.field == &PlayerProfile::Profile::settingMusic) {
                     EXPECT_EQ(sounds->musicGame->isPlaying(), expected == 0);
                 }
                 EXPECT_EQ(playedNow(click()), profile().settingSound == 0) << "a click only with sound on";
@@ -163,7 +163,7 @@ TEST_F(SettingsTest, SensitivityReadsWithAtMostOneDecimal) {
     };
     for (const Case c : {Case{2.5f, "2.5"}, Case{3, "3"}, Case{0.25f, "0.3"}, Case{0.35f, "0.4"}, Case{1.0f, "1"},
                          Case{0.96f, "1"}, Case{0.04f, "0"}, Case{0.1f, "0.1"}})
-        EXPECT_EQ(SettingManager::FormatSensitive(c.value), c.text) << c.value;
+        EXPECT_EQ(SettingsPopup::FormatSensitive(c.value), c.text) << c.value;
 }
 
 TEST_F(SettingsTest, RemovingAdsHidesTheButtonAndTheBanner) {

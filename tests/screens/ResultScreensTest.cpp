@@ -16,16 +16,16 @@ struct ResultTest : ScreenFixture {
         gm->goldGiveRevival = 10;
         gm->goldCollect = 5;
     }
-    PanelWin& win() { return *ui.win; }
-    PanelLose& lose() { return *ui.lose; }
+    WinScreen& win() { return *ui.win; }
+    LoseScreen& lose() { return *ui.lose; }
     int savedGold() { return game->prefs().getInt("GoldPlayer"); }
 };
 
 TEST_F(ResultTest, WinPaysOnceOnShowingAndTheMultiplierAfterTheVideo) {
     build();
-    profile().set(&InfoPlayer::Profile::GoldPlayer, 100);
+    profile().set(&PlayerProfile::Profile::GoldPlayer, 100);
     endMatch(30);
-    panel->ActivePanel(TypePanel::Win);
+    panel->ActivePanel(ScreenId::Win);
     EXPECT_EQ(profile().GoldPlayer, 130);
     EXPECT_EQ(savedGold(), 130);
     EXPECT_EQ(ui.txtGold->text, "130");
@@ -67,9 +67,9 @@ TEST_F(ResultTest, WinPaysOnceOnShowingAndTheMultiplierAfterTheVideo) {
 
 TEST_F(ResultTest, TheMultiplierNeverPaysBelowOnce) {
     build();
-    profile().set(&InfoPlayer::Profile::GoldPlayer, 100);
+    profile().set(&PlayerProfile::Profile::GoldPlayer, 100);
     endMatch(30);
-    panel->ActivePanel(TypePanel::Win);
+    panel->ActivePanel(ScreenId::Win);
     // Pressed before the needle has reported any sector: numberX is still 0.
     ASSERT_EQ(ui.muiTen->numberX, 0);
     win().EventSpin();
@@ -82,7 +82,7 @@ TEST_F(ResultTest, WinVideoPlaysAndPaysThroughTheAdsWrapper) {
     build(1.0f);
     run(1);  // a video has loaded
     endMatch(40);
-    panel->ActivePanel(TypePanel::Win);
+    panel->ActivePanel(ScreenId::Win);
     step(3);
     win().EventSpin();
     const int x = ui.muiTen->numberX;
@@ -98,38 +98,38 @@ TEST_F(ResultTest, WinPopsTheBannerAndDetachesTheLookCamera) {
     const platform::Vec3 eye = look->camera->position();
     platform::SceneObject& banner = *win().bgTitleWin;
     EXPECT_FLOAT_EQ(banner.transform().localScale().x, 0.5f);
-    panel->ActivePanel(TypePanel::Win);
+    panel->ActivePanel(ScreenId::Win);
     EXPECT_EQ(look->camera->parent(), nullptr);
     EXPECT_EQ(look->camera->position(), eye);
     run(0.5f);
     EXPECT_GT(banner.transform().localScale().x, 0.9f) << "out-back overshoots on its way";
     run(0.75f);
     EXPECT_FLOAT_EQ(banner.transform().localScale().x, 1);
-    panel->ActivePanel(TypePanel::Lobby);
+    panel->ActivePanel(ScreenId::Lobby);
     EXPECT_FLOAT_EQ(banner.transform().localScale().x, 0.5f) << "every showing pops it again";
 }
 
 TEST_F(ResultTest, NextLevelAdvancesAndReplayReloadsTheSameLevel) {
     build();
-    profile().set(&InfoPlayer::Profile::LevelPlayer, 4);
-    profile().set(&InfoPlayer::Profile::LevelGame, 4);
+    profile().set(&PlayerProfile::Profile::LevelPlayer, 4);
+    profile().set(&PlayerProfile::Profile::LevelGame, 4);
     endMatch(0, true);
-    panel->ActivePanel(TypePanel::Win);
+    panel->ActivePanel(ScreenId::Win);
     EXPECT_EQ(win().txtGoldRescued->text, "20");
     EXPECT_EQ(count("WIN_GRUBBLE_LEVEL_005"), 1);
 
     ui.txtLevel->text.clear();
     buttonAt(*ui.winRoot, "btnReplay").click();
-    EXPECT_EQ(shownScreen(), TypePanel::Lobby);
+    EXPECT_EQ(shownScreen(), ScreenId::Lobby);
     EXPECT_FALSE(gm->playerIsGrubble);
     EXPECT_EQ(ui.txtLevel->text, "LEVEL 5") << "the same level reloaded";
     EXPECT_EQ(profile().LevelPlayer, 4);
     EXPECT_EQ(count("REPLAY_LEVEL_005"), 1);
 
     gm->playerIsGrubble = true;
-    panel->ActivePanel(TypePanel::Win);
+    panel->ActivePanel(ScreenId::Win);
     buttonAt(*ui.winRoot, "btnNextLevel").click();
-    EXPECT_EQ(shownScreen(), TypePanel::Lobby);
+    EXPECT_EQ(shownScreen(), ScreenId::Lobby);
     EXPECT_FALSE(gm->playerIsGrubble);
     EXPECT_EQ(profile().LevelPlayer, 5);
     EXPECT_EQ(profile().LevelGame, 5);
@@ -148,34 +148,34 @@ TEST_F(ResultTest, LosePaysTheGoldAndLogsTheLoss) {
     for (const Case c : {Case{false, 25, "FAIL_WORKER_LEVEL_001"}, Case{true, 0, "FAIL_GRUBBLE_LEVEL_001"}}) {
         game = std::make_unique<platform::Game>(MatchFixture::quiet());
         build();
-        profile().set(&InfoPlayer::Profile::GoldPlayer, 7);
+        profile().set(&PlayerProfile::Profile::GoldPlayer, 7);
         endMatch(c.gold, c.seeker);
-        panel->ActivePanel(TypePanel::Lose);
+        panel->ActivePanel(ScreenId::Lose);
         EXPECT_EQ(profile().GoldPlayer, 7 + c.gold);
         EXPECT_EQ(savedGold(), 7 + c.gold);
         EXPECT_EQ(lose().txtRescued->text, "2");
         EXPECT_EQ(lose().goldCollected->text, "5");
         EXPECT_EQ(events(), (std::vector<std::string>{c.event}));
         EXPECT_EQ(lose().btnItem->activeSelf(), !c.seeker) << "the booster is a hider's";
-        panel->ActivePanel(TypePanel::Lobby);
+        panel->ActivePanel(ScreenId::Lobby);
         EXPECT_TRUE(lose().btnItem->activeSelf()) << "ready for the next loss";
     }
 }
 
 TEST_F(ResultTest, SkipLevelFromLevelFiveGoesToSixAfterTheVideo) {
     build();
-    profile().set(&InfoPlayer::Profile::LevelPlayer, 4);
-    profile().set(&InfoPlayer::Profile::LevelGame, 4);
+    profile().set(&PlayerProfile::Profile::LevelPlayer, 4);
+    profile().set(&PlayerProfile::Profile::LevelGame, 4);
     endMatch(10);
-    panel->ActivePanel(TypePanel::Lose);
+    panel->ActivePanel(ScreenId::Lose);
     clearEvents();
 
     buttonAt(*ui.loseRoot, "btnSkipLevel").click();  // refused: no video ready
     EXPECT_EQ(profile().LevelPlayer, 4);
-    EXPECT_EQ(shownScreen(), TypePanel::Lose);
+    EXPECT_EQ(shownScreen(), ScreenId::Lose);
 
     grantReward();
-    EXPECT_EQ(shownScreen(), TypePanel::Lobby);
+    EXPECT_EQ(shownScreen(), ScreenId::Lobby);
     EXPECT_EQ(profile().LevelPlayer, 5);
     EXPECT_EQ(profile().LevelGame, 5);
     EXPECT_EQ(game->prefs().getInt("LevelPlayer"), 5);
@@ -188,16 +188,16 @@ TEST_F(ResultTest, SkipLevelFromLevelFiveGoesToSixAfterTheVideo) {
 
 TEST_F(ResultTest, BoosterRestartShowsTheDisplayOnceAndLogsOnePlayEvent) {
     build();
-    profile().set(&InfoPlayer::Profile::LevelPlayer, 2);
+    profile().set(&PlayerProfile::Profile::LevelPlayer, 2);
     endMatch(10);
-    panel->ActivePanel(TypePanel::Lose);
+    panel->ActivePanel(ScreenId::Lose);
     clearEvents();
 
     buttonAt(*ui.loseRoot, "btnItem").click();
     EXPECT_FALSE(gm->isPlayerInvisible) << "refused: nothing changes";
     grantReward();
     EXPECT_TRUE(gm->isPlayerInvisible);
-    EXPECT_EQ(shownScreen(), TypePanel::GamePlay);
+    EXPECT_EQ(shownScreen(), ScreenId::GamePlay);
     EXPECT_EQ(ui.playGame->txtTitleTime->text, "Time to hide");
     EXPECT_EQ(profile().LevelPlayer, 2);
     step(2);
@@ -213,13 +213,13 @@ TEST_F(ResultTest, BoosterRestartShowsTheDisplayOnceAndLogsOnePlayEvent) {
 
 TEST_F(ResultTest, LoseReplayGoesBackToTheLobbyOnTheSameLevel) {
     build();
-    profile().set(&InfoPlayer::Profile::LevelPlayer, 11);
+    profile().set(&PlayerProfile::Profile::LevelPlayer, 11);
     endMatch(0, true);
-    panel->ActivePanel(TypePanel::Lose);
+    panel->ActivePanel(ScreenId::Lose);
     EXPECT_EQ(lose().txtGoldRescued->text, "20");
     ui.txtLevel->text.clear();
     buttonAt(*ui.loseRoot, "btnReplay").click();
-    EXPECT_EQ(shownScreen(), TypePanel::Lobby);
+    EXPECT_EQ(shownScreen(), ScreenId::Lobby);
     EXPECT_FALSE(gm->playerIsGrubble);
     EXPECT_EQ(ui.txtLevel->text, "LEVEL 12");
     EXPECT_EQ(count("REPLAY_LEVEL_012"), 1);

@@ -11,37 +11,37 @@
 #include <vector>
 
 #include "app/ui/ScreenBuilders.h"
-#include "characters/CharaterManager2.h"
-#include "core/ControlPanel.h"
-#include "core/GameManager.h"
-#include "core/InfoPlayer.h"
+#include "characters/Character.h"
+#include "core/ScreenSwitcher.h"
+#include "core/MatchManager.h"
+#include "profile/PlayerProfile.h"
 #include "core/MatchFixture.h"
-#include "levels/LoadLevel.h"
+#include "levels/LevelLoader.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/NetworkReachability.h"
 #include "platform/ui/Button.h"
-#include "player/Look.h"
-#include "screens/EventMuiTen.h"
-#include "screens/PanelLobby.h"
-#include "screens/PanelLose.h"
-#include "screens/PanelPlayGame.h"
-#include "screens/PanelTutorial.h"
-#include "screens/PanelWin.h"
-#include "screens/SettingManager.h"
-#include "services/AdMediationManager.h"
-#include "services/SoundManager.h"
+#include "player/LookCamera.h"
+#include "screens/MultiplierNeedle.h"
+#include "screens/LobbyScreen.h"
+#include "screens/LoseScreen.h"
+#include "screens/MatchHud.h"
+#include "screens/TutorialScreen.h"
+#include "screens/WinScreen.h"
+#include "screens/SettingsPopup.h"
+#include "services/Ads.h"
+#include "services/Sounds.h"
 
 struct ScreenFixture : ::testing::Test {
     static constexpr float kDt = 0.125f;  // exact in binary: frame times add up without rounding
 
     std::unique_ptr<platform::Game> game = std::make_unique<platform::Game>(MatchFixture::quiet());
-    GameManager* gm = nullptr;
-    ControlPanel* panel = nullptr;
-    LoadLevel* loader = nullptr;
-    SoundManager* sounds = nullptr;
-    AdMediationManager* ads = nullptr;
-    Look* look = nullptr;
+    MatchManager* gm = nullptr;
+    ScreenSwitcher* panel = nullptr;
+    LevelLoader* loader = nullptr;
+    Sounds* sounds = nullptr;
+    Ads* ads = nullptr;
+    LookCamera* look = nullptr;
     app::ui::GameScreens ui;
 
     void SetUp() override {}
@@ -59,24 +59,24 @@ struct ScreenFixture : ::testing::Test {
             return std::vector<platform::NetworkInterface>{{"eth0", true, true, false}};
         });
         g.slot<platform::Analytics>().setAnalyticsCollectionEnabled(true);
-        g.createObject("InfoPlayer").addComponent<InfoPlayer>();
+        g.createObject("InfoPlayer").addComponent<PlayerProfile>();
         sounds = &MatchFixture::makeSounds(g);
-        ads = &g.createObject("AdMediationManager").addComponent<AdMediationManager>();
+        ads = &g.createObject("AdMediationManager").addComponent<Ads>();
         platform::SceneObject& managers = g.createObject("GameManager");
-        gm = &managers.addComponent<GameManager>();
+        gm = &managers.addComponent<MatchManager>();
         gm->timeHide = 10;
         gm->timeGame = 60;
         gm->timeSpeedUp = 10;
         gm->speedMovePlayer = 5;
-        panel = &managers.addComponent<ControlPanel>();
+        panel = &managers.addComponent<ScreenSwitcher>();
         platform::SceneObject& level = g.createObject("LoadLevel");
-        loader = &level.addComponent<LoadLevel>();
+        loader = &level.addComponent<LevelLoader>();
         loader->allLevel = 20;
         platform::SceneObject& body = g.createObject("playerBody");
         body.transform().setPosition({3, 0, 4});
         platform::SceneObject& eye = g.createObject("posCameraFirstPersion", &body);
         eye.transform().setLocalPosition({0, 1.6f, 0});
-        look = &g.createObject("Look").addComponent<Look>();
+        look = &g.createObject("Look").addComponent<LookCamera>();
         look->camera = &eye.transform();
         look->player = &body.transform();
 
@@ -93,7 +93,7 @@ struct ScreenFixture : ::testing::Test {
         platform::SceneObject& asleep = game->createObject("hiders");
         asleep.setActive(false);
         for (int i = 0; i < count; ++i) {
-            auto& c = game->createObject("hider", &asleep).addComponent<CharaterManager2>();
+            auto& c = game->createObject("hider", &asleep).addComponent<Character>();
             c.isMan = true;
             gm->listCharacter.emplace_back(&c);
         }
@@ -105,7 +105,7 @@ struct ScreenFixture : ::testing::Test {
     }
     void run(float seconds) { step(static_cast<int>(seconds / kDt + 0.5f)); }
 
-    InfoPlayer::Profile& profile() { return InfoPlayer::profile(*game); }
+    PlayerProfile::Profile& profile() { return PlayerProfile::profile(*game); }
     /// Analytics events sent since the last clearEvents().
     std::vector<std::string> events() {
         const auto all = game->slot<platform::Analytics>().eventNames();
@@ -117,11 +117,11 @@ struct ScreenFixture : ::testing::Test {
         return static_cast<int>(std::count(e.begin(), e.end(), name));
     }
 
-    TypePanel shownScreen() const {
+    ScreenId shownScreen() const {
         const auto roots = ui.panels();
         for (int i = 0; i < 4; ++i)
-            if (roots[static_cast<std::size_t>(i)]->activeSelf()) return static_cast<TypePanel>(i);
-        return static_cast<TypePanel>(-1);
+            if (roots[static_cast<std::size_t>(i)]->activeSelf()) return static_cast<ScreenId>(i);
+        return static_cast<ScreenId>(-1);
     }
     /// The button on the face of the button `path` under `root`.
     static platform::Button& buttonAt(platform::SceneObject& root, const std::string& path) {

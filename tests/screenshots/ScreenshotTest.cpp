@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "app/Presentation.h"
-#include "app/SampleScene.h"
-#include "app/shot/ShotScene.h"
-#include "characters/CharaterManager2.h"
-#include "core/GameManager.h"
+#include "app/GameScene.h"
+#include "devtools/shot/ShotScene.h"
+#include "characters/Character.h"
+#include "core/MatchManager.h"
 #include "perception/VisionCone.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -169,7 +169,7 @@ double share(const PixelImage& img, Rect region, Color32 colour, int tolerance) 
 /// Drawn with the seekers' cones and again without them: the cones tint the ground they lie
 /// on towards their seeker's colour. Returns how many sampled ground points changed so.
 int conePointsTinted(ScreenshotGame& t, const PixelImage& with) {
-    GameManager* gm = GameManager::instance(*t.game);
+    MatchManager* gm = MatchManager::instance(*t.game);
     const Camera* camera = Camera::main(*t.game);
     if (!gm || !camera) return 0;
     std::vector<std::pair<Vec2, Color32>> points;  // screen point, cone colour
@@ -241,7 +241,7 @@ const std::vector<Shot>& shots() {
         {"caught", false, 0.6, moment("caught"),
          [](ScreenshotGame& t, const PixelImage& img) {
              // The cage's bars stand between the camera and the seeker.
-             const CharaterManager2& me = *GameManager::instance(*t.game)->characterIsPlayer;
+             const Character& me = *MatchManager::instance(*t.game)->characterIsPlayer;
              const MeshRenderer* bar = nullptr;
              std::vector<MeshRenderer*> parts;
              me.cagePlayer->getComponentsInChildren<MeshRenderer>(parts, false);

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "ServicesTestSupport.h"
-#include "core/InfoPlayer.h"
+#include "profile/PlayerProfile.h"
 #include "services/AnalyticsEvents.h"
 
 using namespace platform;
@@ -41,7 +41,7 @@ TEST(AnalyticsEvents, TheLevelOfAnEventIsTheSavedLevelPlusOneReadWhenSent) {
     };
     ServicesGame g;
     for (const Case& c : cases) {
-        InfoPlayer::profile(g.game).LevelPlayer = c.levelPlayer;
+        PlayerProfile::profile(g.game).LevelPlayer = c.levelPlayer;
         AnalyticsEvents::sendLevel(g.game, AnalyticsEvents::playLevel(c.playerIsGrubble));
         EXPECT_EQ(g.analytics().eventNames().back(), c.expect);
     }

@@ -8,9 +8,9 @@
 #include "platform/sdk/Purchases.h"
 #include "platform/sdk/SdkSettings.h"
 #include "platform/sdk/SocialSdk.h"
-#include "services/AdMediationManager.h"
+#include "services/Ads.h"
 #include "services/AnalyticsEvents.h"
-#include "services/AttributionManager.h"
+#include "services/AttributionStartup.h"
 
 using namespace platform;
 using namespace servicestest;
@@ -57,7 +57,7 @@ TEST(SdkStartUp, TheWrapperStartsTheSdksInOrderThenTheAdFormatsOnItsFirstFrame) 
 
 TEST(SdkStartUp, AttributionStartsOnItsFirstFrameInOrderAndLogsItsCallbacks) {
     ServicesGame g;
-    g.game.createObject("AttributionManager").addComponent<AttributionManager>();
+    g.game.createObject("AttributionManager").addComponent<AttributionStartup>();
     EXPECT_TRUE(g.journal().calls().empty()) << "nothing before the first frame";
     g.game.step(kDt);
     EXPECT_EQ(g.journal().calls(), (std::vector<std::string>{
@@ -108,7 +108,7 @@ TEST(SdkStartUp, TheDependencyCheckSwitchesCollectionOnAndNamesAProblem) {
         Game game(quiet());
         Analytics& analytics = game.slot<Analytics>();
         analytics.simulateDependencyStatus(status);
-        game.createObject("AdMediationManager").addComponent<AdMediationManager>();
+        game.createObject("AdMediationManager").addComponent<Ads>();
         AnalyticsEvents::send(game, "EARLY_EVENT");  // before the check has answered
         for (int i = 0; i < 2000 && !analytics.collectionEnabled(); ++i) {
             game.step(kDt);
@@ -133,8 +133,8 @@ TEST(SdkStartUp, KeysTokensAndAdUnitIdsNeverReachTheLogOrTheAnalyticsStream) {
         ServicesGame g(o);
         const SdkSettings& s = g.game.slot<SdkSettings>();
         secrets = {s.sdkKey, s.appToken, s.bannerAdUnitId, s.interstitialAdUnitId, s.rewardAdUnitId};
-        AdMediationManager& wrapper = g.makeWrapper();
-        g.game.createObject("AttributionManager").addComponent<AttributionManager>();
+        Ads& wrapper = g.makeWrapper();
+        g.game.createObject("AttributionManager").addComponent<AttributionStartup>();
         ASSERT_TRUE(g.stepUntil([&] { return g.calls("analytics.enableCollection") >= 1; }));
         g.stepFor(0.5f);
         wrapper.ShowInterstitial();

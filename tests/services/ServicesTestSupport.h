@@ -18,7 +18,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/NetworkReachability.h"
 #include "platform/sdk/SdkJournal.h"
-#include "services/AdMediationManager.h"
+#include "services/Ads.h"
 #include "support/QuietOptions.h"
 
 namespace servicestest {
@@ -87,8 +87,8 @@ public:
     void setOnline(bool up) {
         game.slot<platform::NetworkReachability>().setSource([up] { return ethernet(up); });
     }
-    AdMediationManager& makeWrapper(const std::string& name = "AdMediationManager") {
-        return game.createObject(name).addComponent<AdMediationManager>();
+    Ads& makeWrapper(const std::string& name = "AdMediationManager") {
+        return game.createObject(name).addComponent<Ads>();
     }
     void stepFor(float seconds) {
         const int frames = static_cast<int>(seconds / kDt + 0.5f);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/SampleScene.h"
+#include "app/GameScene.h"
 #include "app/shop/ShopScene.h"
-#include "characters/CharaterManager2.h"
-#include "core/GameManager.h"
-#include "core/InfoPlayer.h"
+#include "characters/Character.h"
+#include "core/MatchManager.h"
+#include "profile/PlayerProfile.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
@@ -19,11 +19,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
-#include "player/LoadHand.h"
-#include "services/SoundManager.h"
-#include "shop/DataShop.h"
-#include "shop/ItemShop.h"
-#include "shop/ShopManager.h"
+#include "player/FirstPersonHands.h"
+#include "services/Sounds.h"
+#include "shop/SkinCatalogue.h"
+#include "shop/ShopTile.h"
+#include "shop/ShopScreen.h"
 #include "shop/SkinIcon.h"
 #include "support/QuietOptions.h"
 
@@ -50,19 +50,19 @@ protected:
             game.step(kDt);
     }
     /// Opens the shop from the main scene, with `gold` in the purse.
-    ShopManager& openShop(int gold = 0) {
-        profile().set(&InfoPlayer::Profile::GoldPlayer, gold);
+    ShopScreen& openShop(int gold = 0) {
+        profile().set(&PlayerProfile::Profile::GoldPlayer, gold);
         game.scenes().load("SceneShop");
         steps(2);
-        ShopManager* shop = ShopManager::instance(game);
+        ShopScreen* shop = ShopScreen::instance(game);
         EXPECT_NE(shop, nullptr);
         return *shop;
     }
-    InfoPlayer::Profile& profile() { return InfoPlayer::profile(game); }
-    DataShop& data() { return *DataShop::instance(game); }
-    ShopManager& shop() { return *ShopManager::instance(game); }
+    PlayerProfile::Profile& profile() { return PlayerProfile::profile(game); }
+    SkinCatalogue& data() { return *SkinCatalogue::instance(game); }
+    ShopScreen& shop() { return *ShopScreen::instance(game); }
     SceneObject& container(int type) { return type == kHider ? *shop().shopPlayer : *shop().shopGrubble; }
-    ItemShop& tile(int type, int k) { return *container(type).child(k).getComponent<ItemShop>(); }
+    ShopTile& tile(int type, int k) { return *container(type).child(k).getComponent<ShopTile>(); }
     int catalogueSize(int type) {
         return static_cast<int>(type == kHider ? data().productShop.size()
                                                : data().produProductShopGrubblectShop.size());
@@ -74,15 +74,15 @@ protected:
         return out;
     }
     /// Presses the tile's buy button as the player does, through its binding.
-    void pressBuy(ItemShop& t) { t.btnBuy->getComponentInChildren<Button>(true)->click(); }
-    void pressTile(ItemShop& t) { t.object().getComponent<Button>()->click(); }
-    AudioSource& click() { return *SoundManager::instance(game)->audioClick; }
+    void pressBuy(ShopTile& t) { t.btnBuy->getComponentInChildren<Button>(true)->click(); }
+    void pressTile(ShopTile& t) { t.object().getComponent<Button>()->click(); }
+    AudioSource& click() { return *Sounds::instance(game)->audioClick; }
 
     Game game;
 };
 
 TEST_F(ShopTest, FreshInstallOwnsAndFramesOnlyTheDefaultOnBothTabs) {
-    ShopManager& s = openShop();
+    ShopScreen& s = openShop();
     EXPECT_EQ(s.txtGold->text, "0");
     s.LoadTypeShop(1);
     steps(1);
@@ -91,7 +91,7 @@ TEST_F(ShopTest, FreshInstallOwnsAndFramesOnlyTheDefaultOnBothTabs) {
         ASSERT_EQ(container(type).childCount(), catalogueSize(type)) << "one tile per catalogue entry, in order";
         EXPECT_EQ(framed(type), std::vector<int>{0});
         for (int k = 0; k < catalogueSize(type); ++k) {
-            ItemShop& t = tile(type, k);
+            ShopTile& t = tile(type, k);
             EXPECT_EQ(t.id, k);
             EXPECT_EQ(t.typeProduct, type);
             EXPECT_EQ(t.isBuy, k == 0) << "tile " << k;
@@ -102,17 +102,17 @@ TEST_F(ShopTest, FreshInstallOwnsAndFramesOnlyTheDefaultOnBothTabs) {
 }
 
 TEST_F(ShopTest, TheCatalogueSellsAtLeastEightDistinctSkinsOfEachKind) {
-    DataShop& d = data();
+    SkinCatalogue& d = data();
     ASSERT_GE(d.productShop.size(), 8u);
     ASSERT_GE(d.produProductShopGrubblectShop.size(), 8u);
     EXPECT_EQ(d.productShop[0].price, 0);
     EXPECT_EQ(d.produProductShopGrubblectShop[0].price, 0);
     for (std::size_t i = 1; i < d.productShop.size(); ++i) {
-        const ProductShop& a = d.productShop[i];
+        const HiderSkin& a = d.productShop[i];
         EXPECT_GT(a.price, d.productShop[i - 1].price) << "dearer further along";
         ASSERT_TRUE(a.meshProduct && a.materialProduct && a.materialHandProduct);
         for (std::size_t j = 0; j < i; ++j) {
-            const ProductShop& b = d.productShop[j];
+            const HiderSkin& b = d.productShop[j];
             const bool sameLook = a.materialProduct->color == b.materialProduct->color &&
                                   a.meshProduct->vertexCount() == b.meshProduct->vertexCount();
             EXPECT_FALSE(sameLook) << "hider skins " << i << " and " << j;
@@ -120,7 +120,7 @@ TEST_F(ShopTest, TheCatalogueSellsAtLeastEightDistinctSkinsOfEachKind) {
         }
     }
     for (std::size_t i = 1; i < d.produProductShopGrubblectShop.size(); ++i) {
-        const ProductShopGrubble& a = d.produProductShopGrubblectShop[i];
+        const SeekerSkin& a = d.produProductShopGrubblectShop[i];
         EXPECT_GT(a.price, d.produProductShopGrubblectShop[i - 1].price);
         for (std::size_t j = 0; j < i; ++j)
             EXPECT_NE(a.materialProduct->color, d.produProductShopGrubblectShop[j].materialProduct->color)
@@ -143,10 +143,10 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceOwnsSelectsAndPreviewsTheSkin) {
         SCOPED_TRACE(c.type == kHider ? "hider" : "seeker");
         const int price =
             c.type == kHider ? data().productShop[3].price : data().produProductShopGrubblectShop[5].price;
-        ShopManager& s = openShop(price);
+        ShopScreen& s = openShop(price);
         s.LoadTypeShop(c.type);
         steps(1);
-        ItemShop& t = tile(c.type, c.k);
+        ShopTile& t = tile(c.type, c.k);
         pressBuy(t);
         EXPECT_EQ(profile().GoldPlayer, 0);
         EXPECT_EQ(game.prefs().getInt("GoldPlayer"), 0);
@@ -172,8 +172,8 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceOwnsSelectsAndPreviewsTheSkin) {
 
 TEST_F(ShopTest, TooLittleGoldChangesNothingAndAnOwnedTileIsNotChargedTwice) {
     const int price = data().productShop[2].price;
-    ShopManager& s = openShop(price - 1);
-    ItemShop& t = tile(kHider, 2);
+    ShopScreen& s = openShop(price - 1);
+    ShopTile& t = tile(kHider, 2);
     click().stop();
     pressBuy(t);
     EXPECT_FALSE(click().isPlaying()) << "a refused purchase is silent";
@@ -183,7 +183,7 @@ TEST_F(ShopTest, TooLittleGoldChangesNothingAndAnOwnedTileIsNotChargedTwice) {
     EXPECT_EQ(game.prefs().getInt("ProductPlayer2"), 0);
     EXPECT_EQ(framed(kHider), std::vector<int>{0});
 
-    profile().set(&InfoPlayer::Profile::GoldPlayer, price * 2);
+    profile().set(&PlayerProfile::Profile::GoldPlayer, price * 2);
     t.EventBuy();
     t.EventBuy();  // a second call (the button is already hidden) must not charge again
     EXPECT_EQ(profile().GoldPlayer, price);
@@ -192,8 +192,8 @@ TEST_F(ShopTest, TooLittleGoldChangesNothingAndAnOwnedTileIsNotChargedTwice) {
 }
 
 TEST_F(ShopTest, ATileThatIsNotOwnedOnlyClicks) {
-    ShopManager& s = openShop(100000);
-    ItemShop& t = tile(kHider, 4);
+    ShopScreen& s = openShop(100000);
+    ShopTile& t = tile(kHider, 4);
     const auto meshBefore = s.SkinnedMeshRendererDetail->mesh;
     click().stop();
     pressTile(t);
@@ -207,7 +207,7 @@ TEST_F(ShopTest, ATileThatIsNotOwnedOnlyClicks) {
 TEST_F(ShopTest, OwnedTilesSelectAndPressingTheSelectedOneKeepsItsFrame) {
     game.prefs().setInt("ProductPlayer2", 1);
     game.prefs().setInt("ProductPlayer6", 1);
-    ShopManager& s = openShop();
+    ShopScreen& s = openShop();
     EXPECT_TRUE(tile(kHider, 2).isBuy);
     EXPECT_FALSE(tile(kHider, 2).btnBuy->activeSelf());
     EXPECT_TRUE(tile(kHider, 6).isBuy);
@@ -223,7 +223,7 @@ TEST_F(ShopTest, OwnedTilesSelectAndPressingTheSelectedOneKeepsItsFrame) {
 }
 
 TEST_F(ShopTest, TabsSwitchedOftenBuildTheirTilesOnceAndClickEveryTime) {
-    ShopManager& s = openShop();
+    ShopScreen& s = openShop();
     EXPECT_TRUE(s.shopProductPlayer->activeSelf());
     EXPECT_FALSE(s.shopProductGrubble->activeSelf());
     EXPECT_EQ(container(kSeeker).childCount(), 0) << "the seeker tiles wait for their tab";
@@ -246,21 +246,21 @@ TEST_F(ShopTest, TabsSwitchedOftenBuildTheirTilesOnceAndClickEveryTime) {
 }
 
 TEST_F(ShopTest, AStoredSelectionBeyondTheCatalogueFramesTheDefault) {
-    profile().set(&InfoPlayer::Profile::idItemShopPlayer, 99);
-    ShopManager& s = openShop();
+    profile().set(&PlayerProfile::Profile::idItemShopPlayer, 99);
+    ShopScreen& s = openShop();
     EXPECT_EQ(framed(kHider), std::vector<int>{0});
     EXPECT_EQ(s.SkinnedMeshRendererDetail->mesh, data().productShop[0].meshProduct);
     game.prefs().setInt("ProductPlayer1", 1);
     // Buying reaches past the missing old tile without trouble.
-    profile().set(&InfoPlayer::Profile::GoldPlayer, data().productShop[2].price);
+    profile().set(&PlayerProfile::Profile::GoldPlayer, data().productShop[2].price);
     pressBuy(tile(kHider, 2));
     EXPECT_EQ(framed(kHider), std::vector<int>{2});
 }
 
 TEST_F(ShopTest, TileIconsAreDrawnFromTheSkinsOwnModel) {
-    ShopManager& s = openShop();
+    ShopScreen& s = openShop();
     for (int k : {0, 3}) {
-        const ProductShop& skin = data().productShop[static_cast<std::size_t>(k)];
+        const HiderSkin& skin = data().productShop[static_cast<std::size_t>(k)];
         const auto& parts = tile(kHider, k).iconProduct->parts();
         int bodies = 0;
         for (const SkinIcon::Part& p : parts)
@@ -281,8 +281,8 @@ TEST_F(ShopTest, TileIconsAreDrawnFromTheSkinsOwnModel) {
 }
 
 TEST_F(ShopTest, BackToTheMainSceneEveryHiderAndTheHandsWearTheBoughtSkin) {
-    const ProductShop& skin = data().productShop[5];
-    const ProductShopGrubble& fur = data().produProductShopGrubblectShop[2];
+    const HiderSkin& skin = data().productShop[5];
+    const SeekerSkin& fur = data().produProductShopGrubblectShop[2];
     openShop(skin.price + fur.price);
     pressBuy(tile(kHider, 5));
     shop().LoadTypeShop(1);
@@ -292,8 +292,8 @@ TEST_F(ShopTest, BackToTheMainSceneEveryHiderAndTheHandsWearTheBoughtSkin) {
     shop().BackShop();
     steps(3);
     EXPECT_EQ(game.scenes().activeScene(), "SampleScene");
-    EXPECT_EQ(ShopManager::instance(game), nullptr);
-    GameManager* gm = GameManager::instance(game);
+    EXPECT_EQ(ShopScreen::instance(game), nullptr);
+    MatchManager* gm = MatchManager::instance(game);
     ASSERT_NE(gm, nullptr);
     ASSERT_FALSE(gm->listCharacter.empty()) << "the level is set up";
     for (const auto& hider : gm->listCharacter) {
@@ -309,7 +309,7 @@ TEST_F(ShopTest, BackToTheMainSceneEveryHiderAndTheHandsWearTheBoughtSkin) {
 
     gm->PlayGame();
     steps(90);  // the hands come up 0.7 s into the match
-    LoadHand* hands = LoadHand::instance(game);
+    FirstPersonHands* hands = FirstPersonHands::instance(game);
     ASSERT_NE(hands, nullptr);
     EXPECT_EQ(hands->skinnedMeshRendererHandMan->material, skin.materialHandProduct);
 }
@@ -340,7 +340,7 @@ TEST_F(ShopTest, KeysAndThePadReachTheTabsTheTilesAndTheWayBack) {
             steps(1);
         };
         tap(Key::Tab, PadButton::DpadDown);  // the player's last press was a key or the pad
-        ShopManager& s = openShop(data().produProductShopGrubblectShop[static_cast<std::size_t>(d.tile)].price);
+        ShopScreen& s = openShop(data().produProductShopGrubblectShop[static_cast<std::size_t>(d.tile)].price);
         UiSystem& ui = game.slot<UiSystem>();
         ASSERT_NE(ui.focused(), nullptr) << "the first tab is focused on arrival";
         // On to the seeker tab, press it, then on to a tile's buy button there.

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "characters/AniHandRevival.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/render/MeshLibrary.h"
-#include "player/HandPlayer.h"
+#include "player/HandSkin.h"
 
 namespace app::player {
 
@@ -30,13 +29,12 @@ MeshRenderer& part(platform::Game& game, SceneObject& parent, const char* name, 
 }
 
 /// The pair's object with its controller and revival receiver; the hands go under it.
-HandPlayer& pair(platform::Game& game, SceneObject& parent, const char* name, const platform::HandParts& parts) {
+HandSkin& pair(platform::Game& game, SceneObject& parent, const char* name, const platform::HandParts& parts) {
     SceneObject& root = game.createObject(name, &parent);
     // Built switched off: the level set-up shows the player's pair when the match starts.
     root.setActive(false);
-    HandPlayer& hands = root.addComponent<HandPlayer>();
+    HandSkin& hands = root.addComponent<HandSkin>();
     hands.aniHand = &root.addComponent<platform::AnimationController>(platform::AnimationLibrary::hands(parts));
-    root.addComponent<AniHandRevival>();
     return hands;
 }
 
@@ -48,7 +46,7 @@ SceneObject& hand(platform::Game& game, SceneObject& root, const std::string& na
     return h;
 }
 
-void wears(HandPlayer& hands, MeshRenderer& renderer) {
+void wears(HandSkin& hands, MeshRenderer& renderer) {
     if (!hands.skinnedMeshRendererHand)
         hands.skinnedMeshRendererHand = &renderer;
     else
@@ -57,9 +55,9 @@ void wears(HandPlayer& hands, MeshRenderer& renderer) {
 
 }  // namespace
 
-HandPlayer& buildWorkerHands(platform::Game& game, SceneObject& parent) {
+HandSkin& buildWorkerHands(platform::Game& game, SceneObject& parent) {
     const platform::HandParts parts;
-    HandPlayer& hands = pair(game, parent, "HandMan", parts);
+    HandSkin& hands = pair(game, parent, "HandMan", parts);
     // Until the skin is put on at switch-on; every part of a glove wears the skin.
     const auto glove = Material::make({0.95f, 0.72f, 0.3f, 1});
     for (float side : {-1.0f, 1.0f}) {
@@ -78,10 +76,10 @@ HandPlayer& buildWorkerHands(platform::Game& game, SceneObject& parent) {
     return hands;
 }
 
-HandPlayer& buildGrubbleHands(platform::Game& game, SceneObject& parent) {
+HandSkin& buildGrubbleHands(platform::Game& game, SceneObject& parent) {
     platform::HandParts parts;
     parts.reach = 0.25f;
-    HandPlayer& hands = pair(game, parent, "HandGrubble", parts);
+    HandSkin& hands = pair(game, parent, "HandGrubble", parts);
     const auto fur = Material::make({0.2f, 0.55f, 1.0f, 1});
     const auto claw = Material::make({1, 1, 0.92f, 1});
     for (float side : {-1.0f, 1.0f}) {

@@ -1,18 +1,18 @@
 #pragma once
 // The first-person hands, built from the mesh library's shapes: the hider's worker gloves
 // and the seeker's furry paws. Each pair is an object with the hands graph's parts "HandL"
-// and "HandR", its AnimationController (run bob, revival reach), the receiver of the reach's
-// "HandRivival" event and a HandPlayer listing the renderers that wear the skin.
+// and "HandR", its AnimationController (run bob, revival reach) and a HandSkin listing the
+// renderers that wear the skin.
 
 #include "platform/core/Game.h"
 
-class HandPlayer;
+class HandSkin;
 
 namespace app::player {
 
 /// The hider's gloved hands under `parent` (the main camera), switched off.
-HandPlayer& buildWorkerHands(platform::Game& game, platform::SceneObject& parent);
+HandSkin& buildWorkerHands(platform::Game& game, platform::SceneObject& parent);
 /// The seeker's furry paws with ivory claws under `parent`, switched off.
-HandPlayer& buildGrubbleHands(platform::Game& game, platform::SceneObject& parent);
+HandSkin& buildGrubbleHands(platform::Game& game, platform::SceneObject& parent);
 
 }  // namespace app::player

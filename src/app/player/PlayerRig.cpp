@@ -2,17 +2,17 @@
 
 #include "app/player/HandModels.h"
 #include "app/ui/ScreenBuilders.h"
-#include "core/GameManager.h"
+#include "core/MatchManager.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
-#include "player/ArrowObjectPool.h"
-#include "player/HandPlayer.h"
-#include "player/Indicator.h"
-#include "player/LoadHand.h"
-#include "player/Look.h"
+#include "player/EdgeArrowPool.h"
+#include "player/HandSkin.h"
+#include "player/EdgeArrow.h"
+#include "player/FirstPersonHands.h"
+#include "player/LookCamera.h"
 #include "player/OffScreenIndicator.h"
 #include "player/PlayerMatchSetup.h"
 
@@ -40,7 +40,7 @@ std::shared_ptr<ObjectTemplate> arrowTemplate(Game& game, const PlayerRigOptions
     image.sprite = Sprite::ofIcon(Icon::Arrow, {1.0f, 0.3f, 0.35f, 0.95f});
     // Arrows never take a drag from the look area under them.
     image.raycastTarget = false;
-    Indicator& indicator = root.addComponent<Indicator>();
+    EdgeArrow& indicator = root.addComponent<EdgeArrow>();
     indicator.maxDistance = options.arrowMaxDistance;
     indicator.minScale = options.arrowMinScale;
     indicator.maxScale = options.arrowMaxScale;
@@ -49,17 +49,17 @@ std::shared_ptr<ObjectTemplate> arrowTemplate(Game& game, const PlayerRigOptions
 
 }  // namespace
 
-PlayerRig buildPlayerRig(Game& game, SceneObject& mainCamera, GameManager& gm, const app::ui::GameScreens& screens,
+PlayerRig buildPlayerRig(Game& game, SceneObject& mainCamera, MatchManager& gm, const app::ui::GameScreens& screens,
                          const PlayerRigOptions& options) {
     PlayerRig rig;
     rig.root = &game.createObject("PlayerRig");
-    rig.look = &rig.root->addComponent<Look>();
+    rig.look = &rig.root->addComponent<LookCamera>();
     rig.look->setLookArea(screens.lookArea);
 
     // Hands ride in front of the camera; the level set-up switches the player's pair on.
     rig.handMan = &buildWorkerHands(game, mainCamera);
     rig.handGrubble = &buildGrubbleHands(game, mainCamera);
-    rig.loadHand = &rig.root->addComponent<LoadHand>();
+    rig.loadHand = &rig.root->addComponent<FirstPersonHands>();
     rig.loadHand->handMan = &rig.handMan->object();
     rig.loadHand->handGrubble = &rig.handGrubble->object();
     rig.loadHand->skinnedMeshRendererHandMan = rig.handMan->skinnedMeshRendererHand;
@@ -83,7 +83,7 @@ PlayerRig buildPlayerRig(Game& game, SceneObject& mainCamera, GameManager& gm, c
         rig.indicator = &holder.addComponent<OffScreenIndicator>();
         rig.indicator->mainCamera = mainCamera.getComponent<Camera>();
         SceneObject& pool = game.createObject("ArrowObjectPool", &holder);
-        rig.arrows = &pool.addComponent<ArrowObjectPool>();
+        rig.arrows = &pool.addComponent<EdgeArrowPool>();
         rig.arrows->pooledObject = arrowTemplate(game, options);
         rig.arrows->pooledAmount = options.arrows;
         rig.arrows->willGrow = true;

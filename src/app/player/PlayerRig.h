@@ -1,5 +1,5 @@
 #pragma once
-// The player's side of "SampleScene": the look camera, the first-person hands, the
+// The player's side of "GameScene": the look camera, the first-person hands, the
 // footsteps, the match-start set-up that gives the player's character its movement and marks
 // the seekers, and the off-screen indicator with its arrow pool.
 //
@@ -9,12 +9,12 @@
 //     app::ui::GameScreens screens = app::ui::buildGameScreens(game, canvasObject, gm, &loader);
 //     app::player::PlayerRig rig = app::player::buildPlayerRig(game, camera, gm, screens);
 //
-// What it wires itself: Look (instance, listening to screens.lookArea), LoadHand (instance,
+// What it wires itself: Look (instance, listening to screens.lookArea), FirstPersonHands (instance,
 // handMan, handGrubble, skinnedMeshRendererHandMan), both pairs of hands under the main
 // camera, switched off; the match manager's aniHandPlayer, meshRendererHand,
-// materialPlayerInvisible and audioStepPlayer; OffScreenIndicator and ArrowObjectPool
+// materialPlayerInvisible and audioStepPlayer; OffScreenIndicator and EdgeArrowPool
 // under the in-match screen (so the arrows go away with it). The level set-up does the rest
-// through Look::instance and LoadHand::instance.
+// through Look::instance and FirstPersonHands::instance.
 
 namespace platform {
 class AudioSource;
@@ -24,11 +24,11 @@ class SceneObject;
 namespace app::ui {
 struct GameScreens;
 }
-class ArrowObjectPool;
-class GameManager;
-class HandPlayer;
-class LoadHand;
-class Look;
+class EdgeArrowPool;
+class MatchManager;
+class HandSkin;
+class FirstPersonHands;
+class LookCamera;
 class OffScreenIndicator;
 class PlayerMatchSetup;
 
@@ -43,19 +43,19 @@ struct PlayerRigOptions {
 };
 
 struct PlayerRig {
-    platform::SceneObject* root = nullptr;  ///< holds Look, LoadHand and PlayerMatchSetup
-    Look* look = nullptr;
-    LoadHand* loadHand = nullptr;
+    platform::SceneObject* root = nullptr;  ///< holds Look, FirstPersonHands and PlayerMatchSetup
+    LookCamera* look = nullptr;
+    FirstPersonHands* loadHand = nullptr;
     PlayerMatchSetup* matchSetup = nullptr;
-    HandPlayer* handMan = nullptr;      ///< the hider's gloves
-    HandPlayer* handGrubble = nullptr;  ///< the seeker's paws
+    HandSkin* handMan = nullptr;      ///< the hider's gloves
+    HandSkin* handGrubble = nullptr;  ///< the seeker's paws
     platform::AudioSource* footsteps = nullptr;
     OffScreenIndicator* indicator = nullptr;
-    ArrowObjectPool* arrows = nullptr;
+    EdgeArrowPool* arrows = nullptr;
 };
 
 /// Builds the player's pieces. `mainCamera` is the object carrying the main Camera.
-PlayerRig buildPlayerRig(platform::Game& game, platform::SceneObject& mainCamera, GameManager& gm,
+PlayerRig buildPlayerRig(platform::Game& game, platform::SceneObject& mainCamera, MatchManager& gm,
                          const app::ui::GameScreens& screens, const PlayerRigOptions& options = {});
 
 }  // namespace app::player

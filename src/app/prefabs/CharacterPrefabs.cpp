@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "characters/CharaterManager2.h"
-#include "characters/EventBite.h"
-#include "characters/EventStep.h"
-#include "characters/EventVungNuoc.h"
-#include "characters/GoldManager.h"
+#include "characters/Character.h"
+#include "characters/BiteSound.h"
+#include "characters/Footprints.h"
+#include "characters/Puddle.h"
+#include "characters/GoldPickup.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/navigation/NavBuildInput.h"
@@ -137,7 +137,7 @@ SceneObject& eye(Game& game, SceneObject& parent, Vec3 at, float radius) {
 /// sound, shadow and the model holder.
 struct Figure {
     std::unique_ptr<SceneObject> root;
-    CharaterManager2* character = nullptr;
+    Character* character = nullptr;
     SceneObject* model = nullptr;
 };
 
@@ -147,7 +147,7 @@ Figure figure(Game& game, const char* name, int layer, float height, float radiu
     SceneObject& root = *f.root;
     root.setTag("Character");
     root.setLayer(layer);
-    f.character = &root.addComponent<CharaterManager2>();
+    f.character = &root.addComponent<Character>();
     auto& agent = root.addComponent<platform::NavAgent>();
     // The crowd steers round walls as near as the navmesh lets an agent's centre come; an
     // agent wider than that rubs every wall it passes and, with a cage or a hider beside it,
@@ -171,7 +171,7 @@ Figure figure(Game& game, const char* name, int layer, float height, float radiu
     root.addComponent<platform::BlobShadow>().radius = radius * 1.5f;
     f.model = &child(game, root, "Model");
 
-    CharaterManager2& c = *f.character;
+    Character& c = *f.character;
     c._navMeshAgent = &agent;
     c.modelCharacter = f.model;
     c.audioCharacter = root.getComponent<platform::AudioSource>();
@@ -181,9 +181,9 @@ Figure figure(Game& game, const char* name, int layer, float height, float radiu
         &child(game, root, "posCameraFirstPersion", {0, height * 0.88f, radius * 0.5f}).transform();
     c.transformCameraPlayer = c.posCameraFirstPersion;
 
-    auto& step = f.model->addComponent<EventStep>();
+    auto& step = f.model->addComponent<Footprints>();
     step.characterManager = f.character;
-    step.Character = &root.transform();
+    step.characterRoot = &root.transform();
     step.posFootStep = &child(game, root, "posFootStep", {0, 0.02f, 0}).transform();
     return f;
 }
@@ -203,7 +203,7 @@ std::unique_ptr<SceneObject> hider(Game& game) {
     const float h = kHiderHeight;
     Figure f = figure(game, "Hider", layers::Player, h, 0.3f, 3.5f);
     SceneObject& model = *f.model;
-    CharaterManager2& c = *f.character;
+    Character& c = *f.character;
     c.isMan = true;
 
     static const auto overalls = Material::make({1.0f, 0.55f, 0.1f, 1});
@@ -254,7 +254,7 @@ std::unique_ptr<SceneObject> grubble(Game& game, bool blue) {
     const float h = kGrubbleHeight;
     Figure f = figure(game, blue ? "GrubbleBlue" : "GrubblePink", layers::Seeker, h, 0.8f, 3.2f);
     SceneObject& model = *f.model;
-    CharaterManager2& c = *f.character;
+    Character& c = *f.character;
     c.isGrubble = true;
     c.isGrubbleBlue = blue;
 
@@ -297,7 +297,7 @@ std::unique_ptr<SceneObject> grubble(Game& game, bool blue) {
     c.characterGrubble = &model;
     c.posFaceGrubble = &child(game, head, "posFaceGrubble", {0, 0, 1.0f}).transform();
 
-    auto& bite = model.addComponent<EventBite>();
+    auto& bite = model.addComponent<BiteSound>();
     auto& biteSound = child(game, model, "AudioBite", {0, h * 0.7f, 0.6f}).addComponent<platform::AudioSource>();
     biteSound.clip = game.slot<platform::AudioLibrary>().bite;
     bite.audioCan = &biteSound;
@@ -322,11 +322,11 @@ std::unique_ptr<SceneObject> footPrint(Game& game) {
     auto root = game.createTemplate("FootPrint");
     ParticleEffect& fx = root->addComponent<ParticleEffect>();
     fx.playOnEnable = true;
-    fx.duration = EventStep::kPrintLifetime;
+    fx.duration = Footprints::kPrintLifetime;
     fx.bursts = {{0, 2}};
     fx.shapeRadius = 0.06f;
     fx.spreadAngle = 0;
-    fx.startLifetime = {EventStep::kPrintLifetime, EventStep::kPrintLifetime};
+    fx.startLifetime = {Footprints::kPrintLifetime, Footprints::kPrintLifetime};
     fx.startSpeed = {0, 0};
     fx.startSize = {0.22f, 0.26f};
     fx.gravity = {0, 0, 0};
@@ -334,9 +334,9 @@ std::unique_ptr<SceneObject> footPrint(Game& game) {
     return root;
 }
 
-poolInfo footPrintPool(Game& game, SceneObject* container, int amount) {
-    poolInfo info;
-    info.type = PoolObjectType::FootStep;
+PoolConfig footPrintPool(Game& game, SceneObject* container, int amount) {
+    PoolConfig info;
+    info.type = PooledKind::FootStep;
     info.amount = amount;
     info.blueprint = std::make_shared<platform::ObjectTemplate>();
     info.blueprint->root = footPrint(game);
@@ -356,7 +356,7 @@ std::unique_ptr<SceneObject> goldPickup(Game& game, int goldPlus) {
     trigger.isTrigger = true;
     trigger.radius = 0.6f;
     trigger.centre = {0, 0.6f, 0};
-    auto& pickup = root->addComponent<GoldManager>();
+    auto& pickup = root->addComponent<GoldPickup>();
     pickup.goldPlus = goldPlus;
     MeshRenderer& coin = shape(game, *root, "Coin", meshes::cylinder(0.35f, 0.08f, 24), gold, {0, 0.6f, 0}, {90, 0, 0});
     pickup.modelGold = &coin.object();
@@ -369,13 +369,13 @@ std::unique_ptr<SceneObject> goldPickup(Game& game, int goldPlus) {
 
 std::unique_ptr<SceneObject> puddle(Game& game, platform::Color32 colour, float radius) {
     auto root = game.createTemplate("VungNuoc");
-    root->setTag(EventVungNuoc::kTag);
+    root->setTag(Puddle::kTag);
     root->setLayer(layers::Trigger);
     auto& trigger = root->addComponent<platform::BoxCollider>();
     trigger.isTrigger = true;
     trigger.size = {radius * 2, 0.6f, radius * 2};
     trigger.centre = {0, 0.3f, 0};
-    root->addComponent<EventVungNuoc>().colorVungNuoc = colour;
+    root->addComponent<Puddle>().colorVungNuoc = colour;
     Color water = Color::from(colour);
     water.a = 0.75f;
     auto material = Material::make(water);

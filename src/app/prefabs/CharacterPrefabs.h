@@ -8,17 +8,17 @@
 //     SceneObject& h = game.instantiate(*hider, parentCharacterAI);
 //     h.transform().setPosition(at);
 //
-// A character template carries, on its root (tag "Character"): CharaterManager2, a NavAgent,
+// A character template carries, on its root (tag "Character"): Character, a NavAgent,
 // a CharacterMover (the body other queries and the player's movement use), a slightly wider
 // trigger capsule (touching cages, puddles and pickups), its AudioSource and a BlobShadow; and
-// under it the model with its AnimationController, EventStep and Outline, the cages, the run
+// under it the model with its AnimationController, Footprints and Outline, the cages, the run
 // dust, the rescue sparkles, the gold burst and the camera and footprint points. Hiders stand
 // on the player's layer 8 in the template (the AI ones move to 9 on their first frame); seekers
 // on layer 10.
 
 #include <memory>
 
-#include "characters/poolInfo.h"
+#include "characters/PoolConfig.h"
 #include "platform/core/Game.h"
 
 namespace app::prefabs {
@@ -37,8 +37,8 @@ std::unique_ptr<platform::SceneObject> grubble(platform::Game& game, bool blue);
 std::unique_ptr<platform::SceneObject> cage(platform::Game& game, float radius, float height);
 /// One footprint: a print that shows for 3 s in the colour it is given.
 std::unique_ptr<platform::SceneObject> footPrint(platform::Game& game);
-/// The footprint pool entry for poolManager::listOfPool: `amount` prints under `container`.
-poolInfo footPrintPool(platform::Game& game, platform::SceneObject* container, int amount = 24);
+/// The footprint pool entry for ObjectPool::listOfPool: `amount` prints under `container`.
+PoolConfig footPrintPool(platform::Game& game, platform::SceneObject* container, int amount = 24);
 /// A gold coin on a trigger (layer 13) worth `goldPlus`.
 std::unique_ptr<platform::SceneObject> goldPickup(platform::Game& game, int goldPlus);
 /// A flat water puddle of `radius` on a square trigger (layer 13), tagged "VungNuoc".

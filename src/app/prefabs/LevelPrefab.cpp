@@ -4,9 +4,9 @@
 
 #include "app/prefabs/CharacterPrefabs.h"
 #include "app/prefabs/PerceptionPrefabs.h"
-#include "characters/CharaterManager2.h"
+#include "characters/Character.h"
 #include "levels/LevelGeometry.h"
-#include "levels/LevelManager.h"
+#include "levels/LevelSetup.h"
 #include "levels/LevelNavMesh.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/BoxCollider.h"
@@ -52,7 +52,7 @@ SceneObject& seeker(Game& game, SceneObject& root, const LevelSeeker& s, bool bl
     g.setName(blue ? "GrubbleBlue" : "GrubblePink");
     g.transform().setLocalPosition(s.position);
     g.transform().setLocalEulerAngles({0, s.yaw, 0});
-    auto* c = g.getComponent<CharaterManager2>();
+    auto* c = g.getComponent<Character>();
     c->radiusGrubble = s.radiusGrubble;
     c->timeGrubbleFollowPlayer = s.timeGrubbleFollowPlayer;
     return g;
@@ -105,13 +105,13 @@ std::unique_ptr<SceneObject> levelTemplate(Game& game, const LevelTemplateData& 
     auto& extra2 = game.createObject("cameraExtra2", &rig).addComponent<VirtualCamera>();
     extra2.priority = 15;
 
-    auto& setup = root->addComponent<LevelManager>();
+    auto& setup = root->addComponent<LevelSetup>();
     setup.pointAi = &pointAi;
     setup.parentCharacterAI = &hiders;
     setup.cameraExtra1 = &extra1;
     setup.cameraExtra2 = &extra2;
-    setup.grubbleBlue = blue.getComponent<CharaterManager2>();
-    setup.grubblePink = pink.getComponent<CharaterManager2>();
+    setup.grubbleBlue = blue.getComponent<Character>();
+    setup.grubblePink = pink.getComponent<Character>();
     setup.timeGamePlayOfLevel = level.timeGamePlayOfLevel;
     setup.offsetWin = level.offsetWin;
     setup.colorLightMap = level.colorLightMap;

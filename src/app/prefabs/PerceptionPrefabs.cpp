@@ -1,8 +1,8 @@
 #include "app/prefabs/PerceptionPrefabs.h"
 
-#include "characters/CharaterManager2.h"
-#include "perception/FieldOfViewAIMan.h"
-#include "perception/RadaGrubbleForward.h"
+#include "characters/Character.h"
+#include "perception/HiderLookout.h"
+#include "perception/PursuitCone.h"
 #include "perception/VisionCone.h"
 #include "platform/physics/CollisionLayers.h"
 
@@ -21,7 +21,7 @@ constexpr platform::LayerMask kHiders =
 }  // namespace
 
 void equipSeeker(platform::SceneObject& seekerTemplate, bool blue, const SeekerCones& cones) {
-    auto* seeker = seekerTemplate.getComponent<CharaterManager2>();
+    auto* seeker = seekerTemplate.getComponent<Character>();
     platform::SceneObject& holder = *seeker->fieldOfViewGrubble;
     auto& cone = holder.addComponent<VisionCone>();
     cone.vision_range = cones.visionRange;
@@ -30,23 +30,23 @@ void equipSeeker(platform::SceneObject& seekerTemplate, bool blue, const SeekerC
     cone.visionMask = kHiders;
     cone.cone_material = VisionCone::MakeConeMaterial(blue ? kBlueCone : kPinkCone);
     cone.charater = seeker;
-    auto& forward = holder.addComponent<RadaGrubbleForward>();
+    auto& forward = holder.addComponent<PursuitCone>();
     forward.vision_angle = cones.forwardAngle;
     forward.obstacle_mask = kSightObstacles;
     forward.visionMask = layerBit(layers::Player);
     forward.charater = seeker;
 }
 
-FieldOfViewAIMan& equipHider(platform::SceneObject& hiderTemplate, const LookOut& look) {
+HiderLookout& equipHider(platform::SceneObject& hiderTemplate, const LookOut& look) {
     platform::SceneObject& eyes = hiderTemplate.game().createObject("FieldOfView", &hiderTemplate);
     eyes.transform().setLocalPosition({0, look.eyeHeight, 0});
-    auto& view = eyes.addComponent<FieldOfViewAIMan>();
+    auto& view = eyes.addComponent<HiderLookout>();
     view.viewRadius = look.viewRadius;
     view.viewAngle = look.viewAngle;
     view.targetMask = layerBit(layers::Seeker);
     view.obstacleMask = kSightObstacles;
     view.offset = look.offset;
-    view.charater = hiderTemplate.getComponent<CharaterManager2>();
+    view.charater = hiderTemplate.getComponent<Character>();
     return view;
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Game.h"
 
-class FieldOfViewAIMan;
+class HiderLookout;
 
 namespace app::prefabs {
 
@@ -29,6 +29,6 @@ inline const platform::Color kPinkCone{1.0f, 0.42f, 0.75f, 1};
 /// Puts both cones on a seeker template's field-of-view holder.
 void equipSeeker(platform::SceneObject& seekerTemplate, bool blue, const SeekerCones& cones = {});
 /// Puts a look-out on a hider template.
-FieldOfViewAIMan& equipHider(platform::SceneObject& hiderTemplate, const LookOut& look = {});
+HiderLookout& equipHider(platform::SceneObject& hiderTemplate, const LookOut& look = {});
 
 }  // namespace app::prefabs

@@ -14,10 +14,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiSystem.h"
-#include "shop/DataShop.h"
-#include "shop/ItemShop.h"
+#include "shop/SkinCatalogue.h"
+#include "shop/ShopTile.h"
 #include "shop/PreviewSpin.h"
-#include "shop/ShopManager.h"
+#include "shop/ShopScreen.h"
 #include "shop/SkinIcon.h"
 
 namespace app {
@@ -86,15 +86,15 @@ std::shared_ptr<Mesh> cone(float radius, float height, int segments = 20) {
 
 Piece torso() { return {meshes::roundedBox({0.46f, 0.6f, 0.3f}, 0.1f)}; }
 
-struct HiderSkin {
+struct HiderSkinDesign {
     const char* name;
     Color body;
     int price;  ///< gold
     std::vector<Piece> extras;
 };
 
-std::vector<HiderSkin> hiderSkins() {
-    std::vector<HiderSkin> skins;
+std::vector<HiderSkinDesign> hiderSkins() {
+    std::vector<HiderSkinDesign> skins;
     skins.push_back({"Worker", {1.0f, 0.55f, 0.1f, 1}, 0, {}});
 
     std::vector<Piece> stripes;  // three raised bands round the torso
@@ -166,14 +166,14 @@ std::vector<HiderSkin> hiderSkins() {
     return skins;
 }
 
-struct SeekerSkin {
+struct SeekerSkinDesign {
     const char* name;
     Color fur;
     Color glow;  ///< emissive sheen, black for plain fur
     int price;   ///< gold
 };
 
-const SeekerSkin kSeekerSkins[] = {
+const SeekerSkinDesign kSeekerSkins[] = {
     {"Sky", {0.2f, 0.55f, 1.0f, 1}, {0, 0, 0, 1}, 0},
     {"Lime", {0.55f, 0.9f, 0.2f, 1}, {0, 0, 0, 1}, 200},
     {"Tangerine", {1.0f, 0.55f, 0.12f, 1}, {0, 0, 0, 1}, 300},
@@ -267,7 +267,7 @@ SceneObject& tileTemplate(Game& game, SceneObject& holder) {
     SceneObject& root = game.createObject("ItemShop", &holder);
     root.setActive(false);
     root.addComponent<UiRect>().place(kCentre, {0, 0}, kTileSize);
-    ItemShop& item = root.addComponent<ItemShop>();
+    ShopTile& item = root.addComponent<ShopTile>();
     root.addComponent<Image>().sprite = Sprite::solid(18, pal::kCard);
     Button& press = root.addComponent<Button>();
     press.pressedScale = 0.97f;
@@ -308,12 +308,12 @@ SceneObject& tilePage(SceneObject& parent, const char* name, Ref<SceneObject>& c
 
 }  // namespace
 
-void fillSkinCatalogue(DataShop& shop) {
+void fillSkinCatalogue(SkinCatalogue& shop) {
     shop.productShop.clear();
-    for (const HiderSkin& s : hiderSkins()) {
+    for (const HiderSkinDesign& s : hiderSkins()) {
         std::vector<Piece> pieces{torso()};
         pieces.insert(pieces.end(), s.extras.begin(), s.extras.end());
-        ProductShop p;
+        HiderSkin p;
         p.meshProduct = merge(std::string("Body ") + s.name, pieces);
         p.materialProduct = Material::make(s.body);
         p.materialProduct->name = s.name;
@@ -323,8 +323,8 @@ void fillSkinCatalogue(DataShop& shop) {
         shop.productShop.push_back(std::move(p));
     }
     shop.produProductShopGrubblectShop.clear();
-    for (const SeekerSkin& s : kSeekerSkins) {
-        ProductShopGrubble g;
+    for (const SeekerSkinDesign& s : kSeekerSkins) {
+        SeekerSkin g;
         g.materialProduct = Material::make(s.fur);
         g.materialProduct->name = s.name;
         g.materialProduct->emissive = s.glow;
@@ -362,7 +362,7 @@ void buildShopScene(Game& game) {
     MeshRenderer& grubbleBody = grubblePreview(game, modelGrubble);
 
     SceneObject& managerObject = game.createObject("ShopManager");
-    ShopManager& shop = managerObject.addComponent<ShopManager>();
+    ShopScreen& shop = managerObject.addComponent<ShopScreen>();
     shop.SkinnedMeshRendererDetail = &hiderBody;
     shop.SkinnedMeshRendererGrubble = &grubbleBody;
     shop.modelPlayer = &modelPlayer;

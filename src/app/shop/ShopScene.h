@@ -4,7 +4,7 @@
 namespace platform {
 class Game;
 }
-class DataShop;
+class SkinCatalogue;
 
 namespace app {
 
@@ -14,6 +14,6 @@ namespace app {
 void buildShopScene(platform::Game& game);
 
 /// Fills both lists of `shop` with the game's skins, entry 0 of each the free default.
-void fillSkinCatalogue(DataShop& shop);
+void fillSkinCatalogue(SkinCatalogue& shop);
 
 }  // namespace app

@@ -5,9 +5,9 @@
 
 #include "app/ui/FocusOnShow.h"
 #include "app/ui/UiKit.h"
-#include "core/ControlPanel.h"
-#include "core/GameManager.h"
-#include "levels/LoadLevel.h"
+#include "core/ScreenSwitcher.h"
+#include "core/MatchManager.h"
+#include "levels/LevelLoader.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/ui/Canvas.h"
@@ -16,13 +16,13 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
-#include "screens/EventMuiTen.h"
-#include "screens/PanelLobby.h"
-#include "screens/PanelLose.h"
-#include "screens/PanelPlayGame.h"
-#include "screens/PanelTutorial.h"
-#include "screens/PanelWin.h"
-#include "screens/SettingManager.h"
+#include "screens/MultiplierNeedle.h"
+#include "screens/LobbyScreen.h"
+#include "screens/LoseScreen.h"
+#include "screens/MatchHud.h"
+#include "screens/TutorialScreen.h"
+#include "screens/WinScreen.h"
+#include "screens/SettingsPopup.h"
 
 namespace app::ui {
 
@@ -98,8 +98,8 @@ Figures matchFigures(SceneObject& parent, Vec2 pos) {
 
 // ---- lobby ------------------------------------------------------------------------------------
 
-PanelLobby& buildLobby(SceneObject& root, GameManager& gm) {
-    PanelLobby& lobby = root.addComponent<PanelLobby>();
+LobbyScreen& buildLobby(SceneObject& root, MatchManager& gm) {
+    LobbyScreen& lobby = root.addComponent<LobbyScreen>();
 
     TextLabel& logo = label(root, "logo", kCentre, {0, 205}, {900, 130}, "GRUBBLE", {112, pal::kGold});
     logo.outlineWidth = 9;
@@ -163,8 +163,8 @@ SceneObject& tutorialPicture(SceneObject& page) {
     return scene;
 }
 
-PanelTutorial& buildTutorial(SceneObject& root) {
-    PanelTutorial& tutorial = root.addComponent<PanelTutorial>();
+TutorialScreen& buildTutorial(SceneObject& root) {
+    TutorialScreen& tutorial = root.addComponent<TutorialScreen>();
     dimBackdrop(root);
     SceneObject& box = card(root, "card", kCentre, {0, 0}, {760, 600}, pal::kCard, 36);
 
@@ -213,8 +213,8 @@ PanelTutorial& buildTutorial(SceneObject& root) {
 
 // ---- in-match display -------------------------------------------------------------------------
 
-PanelPlayGame& buildPlayGame(SceneObject& root, GameManager& gm, const ScreenOptions& options, GameScreens& out) {
-    PanelPlayGame& display = root.addComponent<PanelPlayGame>();
+MatchHud& buildPlayGame(SceneObject& root, MatchManager& gm, const ScreenOptions& options, GameScreens& out) {
+    MatchHud& display = root.addComponent<MatchHud>();
 
     // The controls come first so that every button lies above the look area.
     SceneObject& controls = fill(root, "controlPlayer");
@@ -317,8 +317,8 @@ const std::vector<Sector>& dialSectors() {
     return sectors;
 }
 
-PanelWin& buildWin(SceneObject& root, const ScreenOptions& options, GameScreens& out) {
-    PanelWin& win = root.addComponent<PanelWin>();
+WinScreen& buildWin(SceneObject& root, const ScreenOptions& options, GameScreens& out) {
+    WinScreen& win = root.addComponent<WinScreen>();
     dimBackdrop(root, 0.35f);
 
     SceneObject& banner = titleBanner(root, "bgTitleWin", {0, 250}, {560, 110}, "YOU WIN!", pal::kGold);
@@ -355,7 +355,7 @@ PanelWin& buildWin(SceneObject& root, const ScreenOptions& options, GameScreens&
     picture(element(needle, "core", kCentre, {0, 0}, {8, kRadius * 0.8f}), Sprite::solid(4, pal::kInk));
     picture(element(dial, "hub", kCentre, {0, 0}, {54, 54}), Sprite::circle(pal::kInk));
     picture(element(dial, "hubGold", kCentre, {0, 0}, {30, 30}), Sprite::circle(pal::kGold));
-    EventMuiTen& muiTen = dial.addComponent<EventMuiTen>();
+    MultiplierNeedle& muiTen = dial.addComponent<MultiplierNeedle>();
     AnimationController& swing =
         dial.addComponent<AnimationController>(AnimationLibrary::needle("Needle", needleSectors, options.needlePeriod));
     win.eventMuiTen = &muiTen;
@@ -385,8 +385,8 @@ PanelWin& buildWin(SceneObject& root, const ScreenOptions& options, GameScreens&
 
 // ---- lose screen ------------------------------------------------------------------------------
 
-PanelLose& buildLose(SceneObject& root) {
-    PanelLose& lose = root.addComponent<PanelLose>();
+LoseScreen& buildLose(SceneObject& root) {
+    LoseScreen& lose = root.addComponent<LoseScreen>();
     dimBackdrop(root, 0.4f);
     titleBanner(root, "title", {0, 250}, {560, 110}, "CAUGHT!", pal::kRed);
     const Figures figures = matchFigures(root, {0, 135});
@@ -423,8 +423,8 @@ void buildHud(SceneObject& root, GameScreens& out) {
 
 // ---- settings ---------------------------------------------------------------------------------
 
-SettingManager& buildSettings(SceneObject& root, GameScreens& out) {
-    SettingManager& settings = root.addComponent<SettingManager>();
+SettingsPopup& buildSettings(SceneObject& root, GameScreens& out) {
+    SettingsPopup& settings = root.addComponent<SettingsPopup>();
     ButtonParts gear =
         button(root, "btnSetting", kTopLeft, {62, -52}, {84, 84}, "", {pal::kGlass, Icon::Settings, 30, 30, true});
     gear.face->sprite.color = {0.16f, 0.2f, 0.38f, 0.9f};
@@ -499,7 +499,7 @@ SettingManager& buildSettings(SceneObject& root, GameScreens& out) {
 
 }  // namespace
 
-GameScreens buildGameScreens(Game& game, SceneObject& canvasParent, GameManager& gm, LoadLevel* loadLevel,
+GameScreens buildGameScreens(Game& game, SceneObject& canvasParent, MatchManager& gm, LevelLoader* loadLevel,
                              const ScreenOptions& options) {
     if (!canvasParent.getComponentInParent<Canvas>()) canvasParent.addComponent<Canvas>();
     GameScreens out;
@@ -531,10 +531,10 @@ GameScreens buildGameScreens(Game& game, SceneObject& canvasParent, GameManager&
     return out;
 }
 
-void registerScreens(ControlPanel& panel, const GameScreens& screens) {
+void registerScreens(ScreenSwitcher& panel, const GameScreens& screens) {
     const std::array<SceneObject*, 4> roots = screens.panels();
     for (int i = 0; i < 4; ++i)
-        panel.allPanelGame.push_back({static_cast<TypePanel>(i), roots[static_cast<std::size_t>(i)]});
+        panel.allPanelGame.push_back({static_cast<ScreenId>(i), roots[static_cast<std::size_t>(i)]});
 }
 
 }  // namespace app::ui

@@ -1,12 +1,12 @@
 #pragma once
-// The screens of "SampleScene", built in code under one canvas: the lobby, the in-match
+// The screens of "GameScene", built in code under one canvas: the lobby, the in-match
 // display, the win and the lose screen (the four screens of the switcher), the tutorial
 // popup, the top bar (level, gold) and the settings button with its popup.
 //
 // Call once per scene build, after the match manager exists and before the first frame:
 //
 //     app::ui::GameScreens screens = app::ui::buildGameScreens(game, canvasObject, gm, &loader);
-//     app::ui::registerScreens(panel, screens);   // fills ControlPanel::allPanelGame
+//     app::ui::registerScreens(panel, screens);   // fills ScreenSwitcher::allPanelGame
 //
 // What the builder wires itself: the match manager's txtGold, heartPlayer, controlOfPlayer
 // and its outline toggle (imgOnOffOutLine, sprOnOutLine, sprOffOutLine); the level loader's
@@ -25,16 +25,16 @@ class Joystick;
 class SceneObject;
 class TextLabel;
 }  // namespace platform
-class ControlPanel;
-class EventMuiTen;
-class GameManager;
-class LoadLevel;
-class PanelLobby;
-class PanelLose;
-class PanelPlayGame;
-class PanelTutorial;
-class PanelWin;
-class SettingManager;
+class ScreenSwitcher;
+class MultiplierNeedle;
+class MatchManager;
+class LevelLoader;
+class LobbyScreen;
+class LoseScreen;
+class MatchHud;
+class TutorialScreen;
+class WinScreen;
+class SettingsPopup;
 
 namespace app::ui {
 
@@ -44,18 +44,18 @@ struct ScreenOptions {
 };
 
 struct GameScreens {
-    PanelLobby* lobby = nullptr;
-    PanelTutorial* tutorial = nullptr;
-    PanelPlayGame* playGame = nullptr;
-    PanelWin* win = nullptr;
-    EventMuiTen* muiTen = nullptr;
-    PanelLose* lose = nullptr;
-    SettingManager* settings = nullptr;
+    LobbyScreen* lobby = nullptr;
+    TutorialScreen* tutorial = nullptr;
+    MatchHud* playGame = nullptr;
+    WinScreen* win = nullptr;
+    MultiplierNeedle* muiTen = nullptr;
+    LoseScreen* lose = nullptr;
+    SettingsPopup* settings = nullptr;
 
-    platform::SceneObject* lobbyRoot = nullptr;     ///< TypePanel::Lobby
-    platform::SceneObject* playRoot = nullptr;      ///< TypePanel::GamePlay
-    platform::SceneObject* winRoot = nullptr;       ///< TypePanel::Win
-    platform::SceneObject* loseRoot = nullptr;      ///< TypePanel::Lose
+    platform::SceneObject* lobbyRoot = nullptr;     ///< ScreenId::Lobby
+    platform::SceneObject* playRoot = nullptr;      ///< ScreenId::GamePlay
+    platform::SceneObject* winRoot = nullptr;       ///< ScreenId::Win
+    platform::SceneObject* loseRoot = nullptr;      ///< ScreenId::Lose
     platform::SceneObject* hudRoot = nullptr;       ///< level and gold, always shown
     platform::SceneObject* tutorialRoot = nullptr;  ///< the tutorial popup
     platform::SceneObject* settingRoot = nullptr;   ///< the settings button and popup
@@ -66,15 +66,15 @@ struct GameScreens {
     platform::TextLabel* txtGold = nullptr;      ///< the gold counter (also the match manager's)
     platform::Button* settingsButton = nullptr;  ///< opens and closes the popup; the UI's cancel button
 
-    /// The four switcher screens, indexed by TypePanel.
+    /// The four switcher screens, indexed by ScreenId.
     std::array<platform::SceneObject*, 4> panels() const { return {lobbyRoot, playRoot, winRoot, loseRoot}; }
 };
 
 /// Builds every screen under `canvasParent` (which gets a Canvas if it is under none).
-GameScreens buildGameScreens(platform::Game& game, platform::SceneObject& canvasParent, GameManager& gm,
-                             LoadLevel* loadLevel = nullptr, const ScreenOptions& options = {});
+GameScreens buildGameScreens(platform::Game& game, platform::SceneObject& canvasParent, MatchManager& gm,
+                             LevelLoader* loadLevel = nullptr, const ScreenOptions& options = {});
 
-/// Adds the four screens to the switcher's table, one entry each, in TypePanel order.
-void registerScreens(ControlPanel& panel, const GameScreens& screens);
+/// Adds the four screens to the switcher's table, one entry each, in ScreenId order.
+void registerScreens(ScreenSwitcher& panel, const GameScreens& screens);
 
 }  // namespace app::ui

@@ -139,7 +139,6 @@ AnimationClip AnimationLibrary::revival(const HandParts& p) {
     c.track(p.right, Channel::OffsetZ, reach);
     c.track(p.left, Channel::Pitch, lift);
     c.track(p.right, Channel::Pitch, lift);
-    c.event(0.5f, "HandRivival");
     return c;
 }
 

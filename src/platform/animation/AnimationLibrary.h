@@ -7,7 +7,7 @@
 //
 // Parameters of the character graph: bools "Run" and "LoseAndDie", triggers "Win",
 // "LoseAndDie" and "Bite". Events: "FootStep" at each footfall of the run, "Bite" when the
-// jaw shuts. Hands: bool "Run", trigger "Revival", event "HandRivival" at the reach.
+// jaw shuts. Hands: bool "Run", trigger "Revival".
 // Needle: event "EventGetNumberX" with the sector's number at the start of each swing and
 // whenever the needle enters another sector.
 
@@ -74,7 +74,7 @@ public:
     // ---- first-person hands ----
     static AnimationClip handsIdle(const HandParts& parts);
     static AnimationClip handsRun(const HandParts& parts);
-    static AnimationClip revival(const HandParts& parts);  ///< reach forward, "HandRivival"
+    static AnimationClip revival(const HandParts& parts);  ///< reach forward
     /// States Idle, Run, Revival: "Run" as for figures, the trigger "Revival" reaches once.
     static std::shared_ptr<const AnimationGraph> hands(const HandParts& parts);
 

@@ -86,18 +86,18 @@ TEST(AnimationLibrary, LoseAndDieWorksAsBoolAndAsTrigger) {
     EXPECT_EQ(a.currentState(), "LoseAndDie");
 }
 
-TEST(AnimationLibrary, OneShotsSendTheirEventOnceAndReturn) {
+TEST(AnimationLibrary, OneShotsPlayOnceSendTheirEventAndReturn) {
     struct Case {
         const char* what;
         std::shared_ptr<const AnimationGraph> graph;
         std::vector<std::string> parts;
         const char* trigger;
-        const char* event;
+        const char* event;  ///< nullptr: the clip sends none
         const char* back;
     };
     const Case cases[] = {
         {"bite", AnimationLibrary::character(CharacterParts::monster()), monsterParts(), "Bite", "Bite", "Idle"},
-        {"revival", AnimationLibrary::hands(HandParts{}), {"HandL", "HandR"}, "Revival", "HandRivival", "Idle"},
+        {"revival", AnimationLibrary::hands(HandParts{}), {"HandL", "HandR"}, "Revival", nullptr, "Idle"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,7 +108,7 @@ TEST(AnimationLibrary, OneShotsSendTheirEventOnceAndReturn) {
         steps(game, 2);
         EXPECT_EQ(f.controller->currentState(), c.trigger);
         steps(game, 40);
-        EXPECT_EQ(f.events->count(c.event), 1);
+        if (c.event) EXPECT_EQ(f.events->count(c.event), 1);
         EXPECT_EQ(f.controller->currentState(), c.back);
     }
 }

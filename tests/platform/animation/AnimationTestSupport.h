@@ -29,7 +29,6 @@ public:
 
     void FootStep() { note("FootStep", 0); }
     void Bite() { note("Bite", 0); }
-    void HandRivival() { note("HandRivival", 0); }
     void EventGetNumberX(int x) { note("EventGetNumberX", x); }
     void Mark(int x) { note("Mark", x); }
 
@@ -45,7 +44,6 @@ public:
         static const platform::OperationTable table = platform::OperationTable::of<EventLog>({
             {"FootStep", &EventLog::FootStep},
             {"Bite", &EventLog::Bite},
-            {"HandRivival", &EventLog::HandRivival},
             {"EventGetNumberX", &EventLog::EventGetNumberX},
             {"Mark", &EventLog::Mark},
         });

@@ -1,0 +1,14 @@
+#pragma once
+// The animation states a character is put in. The controllers know them by the parameter
+// names "Run", "LoseAndDie", "Win", "Revival" and "Bite" (see Character::ControlAni).
+
+#include <cstdint>
+
+enum class CharacterAnimation : std::int32_t {
+    Run = 0,
+    Idle = 1,
+    LoseDieToRun = 2,  ///< a freed hider gets up and runs
+    Win = 3,
+    LoseAndDie = 4,
+    Revival = 5,  ///< the first-person hands reach out
+};

@@ -1,0 +1,22 @@
+#include "characters/GoldPickup.h"
+
+#include "characters/Character.h"
+#include "core/MatchManager.h"
+#include "platform/physics/Collider.h"
+#include "services/Sounds.h"
+
+void GoldPickup::onTriggerEnter(platform::Collider& other) {
+    // Taken once: a character touches with more than one collider, and several may arrive in
+    // the same frame.
+    platform::Collider* own = object().getComponent<platform::Collider>();
+    if (!own || !own->enabled()) return;
+    own->setEnabled(false);
+    if (fxGetGold) fxGetGold->play();
+    if (modelGold) modelGold->setActive(false);
+    const Character* character = other.object().getComponent<Character>();
+    MatchManager* gm = MatchManager::instance(game());
+    if (!character || !character->isPlayer || !gm) return;
+    gm->goldCollect += goldPlus;
+    gm->SetGold(goldPlus);
+    Sounds::playEffect(game(), audio.get());
+}

@@ -1,8 +1,0 @@
-#pragma once
-// The kinds of pooled objects.
-
-#include <cstdint>
-
-enum class PoolObjectType : std::int32_t {
-    FootStep = 0,  ///< a footprint
-};

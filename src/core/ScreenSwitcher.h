@@ -1,0 +1,27 @@
+#pragma once
+// The screen switcher: every change of screen goes through ActivePanel. Showing a screen's
+// object runs its enabled handling; hiding it runs its disabled handling and ends its routines.
+
+#include <vector>
+
+#include "core/ScreenId.h"
+#include "platform/core/Game.h"
+
+/// One entry of the screen table; several entries may share a kind.
+struct ScreenEntry {
+    ScreenId type = ScreenId::Lobby;
+    platform::Ref<platform::SceneObject> objectPanel;
+};
+
+class ScreenSwitcher : public platform::Behaviour<ScreenSwitcher> {
+public:
+    static constexpr const char* kClassName = "ScreenSwitcher";
+    static ScreenSwitcher* instance(platform::Game& game);
+
+    std::vector<ScreenEntry> allPanelGame;
+
+    void onStart() override;
+
+    /// Shows every screen of kind `typePanel` and hides all others, in table order.
+    void ActivePanel(ScreenId typePanel);
+};

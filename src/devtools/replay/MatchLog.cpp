@@ -1,0 +1,25 @@
+#include "devtools/replay/MatchLog.h"
+
+#include "core/MatchManager.h"
+#include "profile/PlayerProfile.h"
+
+namespace app {
+
+void MatchLog::onCreate() { object().keepAcrossLoads(); }
+
+void MatchLog::update() {
+    MatchManager* gm = MatchManager::instance(game());
+    if (!gm) return;
+    if (gm->isPlayGame) {
+        playing_ = true;
+        seeker_ = gm->playerIsGrubble;
+        return;
+    }
+    if (!playing_) return;
+    const bool won = game().findObject("PanelWin") != nullptr;
+    if (!won && !game().findObject("PanelLose")) return;
+    playing_ = false;
+    results.push_back({PlayerProfile::profile(game()).LevelPlayer + 1, seeker_, won, gm->countSeek, gm->goldLevelNow});
+}
+
+}  // namespace app

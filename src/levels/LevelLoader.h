@@ -1,0 +1,37 @@
+#pragma once
+// Places the level template the saved profile chooses under posLevel, shows the level
+// number and recolours the decorative tower. A level copy lives from one EventLoadLevel to
+// the next; its characters and its set-up die with it.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Game.h"
+#include "platform/core/Resources.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/TextLabel.h"
+
+class LevelLoader : public platform::Behaviour<LevelLoader> {
+public:
+    static constexpr const char* kClassName = "LevelLoader";
+    static LevelLoader* instance(platform::Game& game);
+
+    platform::Ref<platform::SceneObject> posLevel;  ///< parent of the level copy
+    std::vector<std::shared_ptr<platform::Material>> materialsTower;
+    platform::Ref<platform::MeshRenderer> groundTower;
+    platform::Ref<platform::MeshRenderer> tower;
+    platform::Ref<platform::TextLabel> txtLevel;
+    int allLevel = 1;                                 ///< number of level templates
+    std::shared_ptr<platform::ObjectTemplate> Level;  ///< the template placed last
+
+    void onStart() override;
+
+    /// Replaces the level copy with a fresh copy of template LevelGame + 1.
+    void EventLoadLevel();
+    /// Gives the tower and its base one random colour of materialsTower.
+    void ChangeColorTower();
+
+    /// "Level/Level" followed by the template number.
+    static std::string templatePath(int templateNumber) { return "Level/Level" + std::to_string(templateNumber); }
+};

@@ -1,0 +1,53 @@
+#pragma once
+// An AI hider's look-out. Five times a second, from its first frame on, it makes the shared
+// sight test (SightTest.h) with its own radius, angle, masks and aim height; for every target
+// it sees it starts a destination change of its character (SelectTarget(0), hosted here so
+// that the character stopping its own routines does not end it): the hider runs somewhere
+// else. A target that stays in sight starts another change at every search; two targets seen
+// in one search start two, and the later decides where the hider goes. The player's character
+// never searches. It draws nothing: its view mesh stays empty.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Game.h"
+#include "platform/physics/CollisionLayers.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+
+class Character;
+
+class HiderLookout : public platform::Behaviour<HiderLookout> {
+public:
+    static constexpr const char* kClassName = "HiderLookout";
+    /// Seconds between two searches.
+    static constexpr float kSearchPeriod = 0.2f;
+    /// The most recently created look-out of this game (each new one takes it).
+    static HiderLookout* instance(platform::Game& game);
+
+    // ---- fields, as a hider's template configures them ----
+    float viewRadius = 0;                                            ///< reach of the search [world units]
+    float viewAngle = 0;                                             ///< full opening angle [degrees]
+    platform::LayerMask targetMask = 0;                              ///< layers that make the hider flee
+    platform::LayerMask obstacleMask = 0;                            ///< layers that block sight
+    std::vector<platform::Ref<platform::Transform>> visibleTargets;  ///< seen in the latest search
+    float offset = 0;                                      ///< added to a target's position to aim at [world units]
+    platform::Ref<platform::MeshRenderer> viewMeshFilter;  ///< receives the empty view mesh
+    platform::Ref<Character> charater;              ///< the hider that owns this view
+    std::shared_ptr<platform::Mesh> viewMesh;              ///< "View Mesh", always empty
+
+    // ---- lifecycle ----
+    void onCreate() override;
+    /// Starts the searches.
+    void onStart() override;
+
+    // ---- operations ----
+    /// On: searches every 0.2 s from now on. Off: stops them and forgets what was seen.
+    void ControlView(bool on);
+    /// Forever: waits `delay` seconds, then searches.
+    platform::Routine FindTargetsWithDelay(float delay);
+    /// One search, and a destination change for every target seen.
+    void FindVisibleTargets();
+
+    static const platform::OperationTable& operationTable();
+};

@@ -1,0 +1,10 @@
+#pragma once
+// What an off-screen indicator shows for its target: a box while the target is on screen,
+// an arrow at the screen edge while it is off screen.
+
+#include <cstdint>
+
+enum class EdgeArrowKind : std::int32_t {
+    BOX = 0,
+    ARROW = 1,
+};

@@ -1,0 +1,32 @@
+#include "player/HandSkin.h"
+
+#include "core/MatchManager.h"
+#include "profile/PlayerProfile.h"
+#include "shop/SkinCatalogue.h"
+
+void HandSkin::onEnable() {
+    MatchManager* gm = MatchManager::instance(game());
+    if (!gm) return;
+    gm->aniHandPlayer = aniHand;
+    wear(skinMaterial());
+}
+
+void HandSkin::wear(const std::shared_ptr<platform::Material>& material) {
+    if (!material) return;
+    if (skinnedMeshRendererHand) skinnedMeshRendererHand->material = material;
+    for (const auto& part : skinParts)
+        if (part) part->material = material;
+}
+
+std::shared_ptr<platform::Material> HandSkin::skinMaterial() const {
+    const MatchManager* gm = MatchManager::instance(game());
+    const SkinCatalogue* shop = SkinCatalogue::instance(game());
+    if (!gm || !shop) return nullptr;
+    const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
+    if (gm->playerIsGrubble) {
+        if (shop->produProductShopGrubblectShop.empty()) return nullptr;
+        return shop->seekerSkin(profile.idItemShopGrubble).materialProduct;
+    }
+    if (shop->productShop.empty()) return nullptr;
+    return shop->hiderSkin(profile.idItemShopPlayer).materialHandProduct;
+}

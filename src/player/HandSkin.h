@@ -1,0 +1,34 @@
+#pragma once
+// On each pair of first-person hands. Whenever the pair is switched on it becomes the hands
+// the match drives (the match manager's aniHandPlayer: the run and the revival reach) and
+// puts on the current skin: the selected seeker skin for the seeker's paws, the selected
+// hider skin's hand material for the hider's gloves.
+//
+// A pair is drawn by several renderers (two hands, cuffs, fingers); skinnedMeshRendererHand
+// is the main one and skinParts the others that wear the same material. wear() dresses them
+// all, which is how the invisibility look reaches every part.
+
+#include <memory>
+#include <vector>
+
+#include "platform/animation/AnimationController.h"
+#include "platform/core/Game.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+class HandSkin : public platform::Behaviour<HandSkin> {
+public:
+    static constexpr const char* kClassName = "HandSkin";
+
+    platform::Ref<platform::AnimationController> aniHand;           ///< the pair's controller
+    platform::Ref<platform::MeshRenderer> skinnedMeshRendererHand;  ///< the pair's main renderer
+    std::vector<platform::Ref<platform::MeshRenderer>> skinParts;   ///< further renderers in the same material
+
+    void onEnable() override;
+
+    /// Puts `material` on the main renderer and every skin part.
+    void wear(const std::shared_ptr<platform::Material>& material);
+    /// The skin this pair wears now: the selected seeker skin when the player seeks, else
+    /// the selected hider skin's hand material; nullptr without a catalogue.
+    std::shared_ptr<platform::Material> skinMaterial() const;
+};

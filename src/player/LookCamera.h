@@ -1,0 +1,46 @@
+#pragma once
+// The first-person look camera. Dragging across the look area turns the view: vertical drags
+// tilt the camera point, horizontal drags turn the whole player character. The level set-up
+// points it at the player's character (camera, player) and calls ResetAll on every level
+// load. It also plays the caught sequence when a seeker captures the player's hider: the
+// seeker turns to face the player, the camera swings to the seeker's face and the seeker bites.
+//
+// One Look per scene, on an object that stays active (the look area itself lives on the
+// in-match screen, which is hidden in the lobby); it listens to lookArea while enabled.
+
+#include "platform/core/Game.h"
+#include "platform/ui/DragArea.h"
+
+class Character;
+
+class LookCamera : public platform::Behaviour<LookCamera> {
+public:
+    static constexpr const char* kClassName = "LookCamera";
+    static constexpr float kSwingTime = 0.5f;    ///< the camera's swing to the seeker's face [s]
+    static constexpr float kPitchLimit = 90.0f;  ///< the camera tilts at most this far up or down [deg]
+    static constexpr float kBlend = 0.8f;        ///< share of the way to the dragged rotation taken per drag
+
+    static LookCamera* instance(platform::Game& game);
+
+    float xRotation = 0;                         ///< pitch of the camera point [deg], within +-90
+    platform::Ref<platform::Transform> camera;   ///< the camera point; the player character's posCameraFirstPersion
+    platform::Ref<platform::Transform> player;   ///< the character the look turns
+    float _rotationVelocity = 0;                 ///< accumulated yaw of the character [deg]; an angle, unbounded
+    platform::Ref<platform::DragArea> lookArea;  ///< where drags come from
+
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    /// Listens to `area` from now on (and no longer to the previous one).
+    void setLookArea(platform::DragArea* area);
+    /// One drag event: the pointer moved `delta` pixels (y up) since the previous one.
+    void OnDrag(platform::Vec2 delta);
+    /// A new level: level pitch, and the yaw taken from the character's facing now.
+    void ResetAll();
+    /// The caught sequence for the capturing seeker.
+    void LookAtGrubble(Character* grubble);
+
+private:
+    void listen(bool on);
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Marks an object the player should keep track of (the seekers, while the player hides).
+// While it is enabled the off-screen indicator tracks it: an arrow at the screen edge points
+// to it whenever it is off screen.
+
+#include "platform/core/Game.h"
+#include "player/EdgeArrow.h"
+
+class TrackedTarget : public platform::Behaviour<TrackedTarget> {
+public:
+    static constexpr const char* kClassName = "TrackedTarget";
+
+    platform::Color targetColor{1, 0, 0, 1};  ///< kept for the scene; the arrows keep their own colour
+    bool needBoxIndicator = true;             ///< ask for an indicator while the object is on screen
+    bool needArrowIndicator = true;           ///< ask for an arrow while it is off screen
+    bool needDistanceText = true;             ///< kept for the scene; no distance is shown
+    platform::Ref<EdgeArrow> indicator;       ///< the indicator lent to this object now
+
+    TrackedTarget() = default;
+    /// A copy gets no indicator of its own until the indicator lends it one.
+    TrackedTarget(const TrackedTarget& other);
+
+    void onEnable() override;
+    void onDisable() override;
+};

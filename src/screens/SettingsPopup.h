@@ -1,0 +1,69 @@
+#pragma once
+// The settings popup: vibration, sound effects and music on and off, the look sensitivity,
+// and the purchase that removes ads. While it is open game time stands still (time scale 0),
+// which pauses a match in progress; it also opens by itself when the window loses focus in a
+// match, and only the player closes it again. Settings flags read on at 0; a toggle turns 1 into 0 and
+// anything else into 1, and writes its key at once. The sensitivity is stored when the popup
+// closes.
+
+#include <string>
+
+#include "profile/PlayerProfile.h"
+#include "platform/core/Game.h"
+#include "platform/sdk/Purchases.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
+
+class SettingsPopup : public platform::Behaviour<SettingsPopup> {
+public:
+    static constexpr const char* kClassName = "SettingsPopup";
+    static SettingsPopup* instance(platform::Game& game);
+    /// The product of the ad removal.
+    static constexpr const char* kProductRemoveAds = "removeads";
+
+    bool isActive = false;  ///< the popup is open
+    platform::Ref<platform::SceneObject> popupSetting;
+    platform::Ref<platform::SceneObject> btnRemoveAds;
+    platform::Ref<platform::Image> imgVibrate;
+    platform::Ref<platform::Image> imgMusic;
+    platform::Ref<platform::Image> imgSound;
+    platform::Sprite rungOn, rungOff;
+    platform::Sprite musicOn, musicOff;
+    platform::Sprite soundOn, soundOff;
+    platform::Ref<platform::TextLabel> txtSensitive;
+    platform::Ref<platform::Slider> sliderSensitive;
+
+    void onCreate() override;
+    void onStart() override;
+
+    /// The settings button: opens the popup when closed, closes it when open.
+    void ActiveSetting();
+    void SettingVibate();
+    void OnOffSound();
+    void OnOffMusic();
+    /// The slider moved: shows its value (stored only when the popup closes).
+    void SettingSensitive();
+    void BuyRemoveAds();
+    /// The window lost focus: opens the popup when a match is being played, so the match waits
+    /// for the player. Over an ad or the purchase dialog it opens once they close, if the match
+    /// is still being played then; never over the lobby, the tutorial or a result screen.
+    void PauseOnFocusLoss();
+    void ProductBoughtCallback(platform::PurchaseStatus status, const std::string& message,
+                               const platform::Product& product);
+    /// Icons and music as the saved settings say.
+    void SetupSetting();
+
+    /// The format "0.#": at most one decimal, no trailing zero (2.5 reads 2.5, 3 reads 3).
+    static std::string FormatSensitive(float value);
+
+    static const platform::OperationTable& operationTable();
+
+private:
+    /// A match is running on the in-match display and the popup is closed.
+    bool matchWantsPause();
+    /// Waits for the ad or purchase dialog over the game to close, then pauses the match.
+    platform::Routine PauseWhenUncovered();
+    /// Turns a settings flag: 1 becomes 0 (on), anything else 1 (off). True when now on.
+    bool toggle(int PlayerProfile::Profile::*setting);
+};

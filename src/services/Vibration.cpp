@@ -1,0 +1,46 @@
+#include "services/Vibration.h"
+
+#include "profile/PlayerProfile.h"
+#include "platform/haptics/Haptics.h"
+
+namespace {
+
+/// The bridge: the game's vibrator, looked up on first use and kept.
+struct VibratorBridge {
+    explicit VibratorBridge(platform::Game& game) : vibrator(game.slot<platform::Haptics>()) {}
+    platform::Haptics& vibrator;
+    int calls = 0;
+};
+
+VibratorBridge& bridge(platform::Game& game) { return game.slot<VibratorBridge>(); }
+
+}  // namespace
+
+void Vibration::Vibrate(platform::Game& game, std::int64_t milliseconds) {
+    VibratorBridge& b = bridge(game);
+    ++b.calls;
+    b.vibrator.vibrate(milliseconds);
+}
+
+void Vibration::Vibrate(platform::Game& game, const std::vector<std::int64_t>& pattern, int repeat) {
+    VibratorBridge& b = bridge(game);
+    ++b.calls;
+    b.vibrator.vibrate(pattern, repeat);
+}
+
+void Vibration::Cancel(platform::Game& game) {
+    VibratorBridge& b = bridge(game);
+    ++b.calls;
+    b.vibrator.cancel();
+}
+
+bool Vibration::HasVibrator(platform::Game& game) {
+    bridge(game);
+    return true;
+}
+
+int Vibration::bridgeCalls(platform::Game& game) { return bridge(game).calls; }
+
+void Vibration::VibrateIfOn(platform::Game& game, std::int64_t milliseconds) {
+    if (PlayerProfile::profile(game).settingRung == 0) Vibrate(game, milliseconds);
+}

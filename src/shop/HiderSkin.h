@@ -1,0 +1,17 @@
+#pragma once
+// One hider skin: the body model and material every hider wears, the material of the
+// player's first-person hands, the shop tile's icon and the price in gold.
+
+#include <memory>
+
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/ui/Sprite.h"
+
+struct HiderSkin {
+    std::shared_ptr<platform::Mesh> meshProduct;
+    std::shared_ptr<platform::Material> materialProduct;
+    std::shared_ptr<platform::Material> materialHandProduct;
+    platform::Sprite sprProduct;
+    int price = 0;  ///< gold
+};

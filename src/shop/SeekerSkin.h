@@ -1,0 +1,13 @@
+#pragma once
+// One seeker skin: the blue seeker's body material, also worn by the player's seeker hands.
+
+#include <memory>
+
+#include "platform/render/Material.h"
+#include "platform/ui/Sprite.h"
+
+struct SeekerSkin {
+    std::shared_ptr<platform::Material> materialProduct;
+    platform::Sprite sprProduct;
+    int price = 0;  ///< gold
+};

@@ -1,0 +1,256 @@
+#include "MatchFixture.h"
+
+#include "platform/prefs/PreferenceStore.h"
+#include "services/Vibration.h"
+
+using namespace platform;
+
+namespace {
+
+struct Results : MatchFixture {};
+
+TEST_F(Results, TheResultTable) {
+    struct Case {
+        const char* what;
+        bool seeker;
+        int hiders, offsetWin, captures;
+        bool playerCaught;  // the hiding player's character is out of play
+        bool viaTimer;      // decided by the timer; else by reaching the goal
+        ScreenId expect;
+    };
+    const Case cases[] = {
+        {"hider: timer, count below the goal", false, 6, 2, 3, false, true, ScreenId::Win},
+        {"hider: timer, count at the goal", false, 6, 2, 4, false, true, ScreenId::Lose},
+        {"hider: goal reached at once", false, 6, 2, 4, false, false, ScreenId::Lose},
+        {"seeker: everyone caught at once", true, 6, 0, 6, false, false, ScreenId::Win},
+        {"seeker: timer with 3 caught", true, 6, 0, 3, false, true, ScreenId::Lose},
+        {"seeker: timer with 4 caught", true, 6, 0, 4, false, true, ScreenId::Win},
+    };
+    for (const Case& c : cases) {
+        game = std::make_unique<Game>(quiet());
+        hiders.clear();
+        seekers.clear();
+        build(c.hiders);
+        gm->playerIsGrubble = c.seeker;
+        gm->offsetWin = c.offsetWin;
+        startMatch();
+        for (int i = 0; i < c.captures; ++i) {
+            gm->CountSeek(true);
+            if (!c.viaTimer && gm->countSeek == gm->captureGoal()) gm->ShowWinLose(gm->playerIsGrubble);
+        }
+        if (c.viaTimer) gm->CheckEndTimeGamePlay();
+        EXPECT_FALSE(gm->isPlayGame) << c.what;
+        run(4.5f);
+        EXPECT_EQ(shownScreen(), c.expect) << c.what;
+    }
+}
+
+TEST_F(Results, ACaughtHiderLosesAndTheTimerChangesNothingAfterwards) {
+    build(6);
+    gm->offsetWin = 2;
+    startMatch();
+    gm->CountSeek(true);
+    hiders[0]->isCharacterPlayGame = false;  // the player's own capture
+    gm->ShowWinLose(false);
+    run(1.0f);
+    gm->CheckEndTimeGamePlay();  // the timer still runs out during the sequence
+    run(3.5f);
+    EXPECT_EQ(shownScreen(), ScreenId::Lose);
+}
+
+TEST_F(Results, OnlyTheFirstDecisionOfAMatchCounts) {
+    build(3);
+    gm->playerIsGrubble = true;
+    startMatch();
+    for (int i = 0; i < 3; ++i)
+        gm->CountSeek(true);
+    gm->ShowWinLose(true);  // every hider caught
+    int endGames = 0;
+    gm->endGame.add([&] { ++endGames; });
+    run(0.5f);
+    gm->CheckEndTimeGamePlay();  // fewer than 4 caught would read as a loss
+    run(4.5f);
+    EXPECT_EQ(shownScreen(), ScreenId::Win) << "the win stays on screen";
+    EXPECT_EQ(endGames, 0) << "no second end of game";
+}
+
+TEST_F(Results, InvisibilityEndsWithTheMatch) {
+    build(3);
+    gm->isPlayerInvisible = true;  // an invisible start
+    startMatch();
+    gm->CheckEndTimeGamePlay();
+    EXPECT_FALSE(gm->isPlayerInvisible);
+}
+
+TEST_F(Results, StagedTimingAndEventOrder) {
+    for (bool win : {true, false}) {
+        game = std::make_unique<Game>(quiet());
+        hiders.clear();
+        seekers.clear();
+        build(4);
+        startMatch();
+        std::vector<std::pair<std::string, double>> log;
+        const double t0 = game->time().time;
+        auto note = [&](const char* what) { log.emplace_back(what, game->time().time - t0); };
+        gm->endGame.add([&] { note("endGame"); });
+        bool jingleWithEvent = false;
+        auto jingle = [&] {
+            jingleWithEvent = sounds->audioGame->isPlaying() &&
+                              sounds->audioGame->clip == (win ? sounds->audioWin : sounds->audioLose);
+        };
+        gm->CharacterWin.add([&] {
+            note("CharacterWin");
+            jingle();
+        });
+        gm->CharacterLose.add([&] {
+            note("CharacterLose");
+            jingle();
+        });
+        gm->ShowWinLose(win);
+        double shownAt = -1;
+        for (int i = 0; i < 300 && shownAt < 0; ++i) {
+            game->step(kDt);
+            if (shownScreen() == (win ? ScreenId::Win : ScreenId::Lose)) shownAt = game->time().time - t0;
+        }
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[0].first, "endGame");
+        EXPECT_EQ(log[1].first, win ? "CharacterWin" : "CharacterLose");
+        EXPECT_NEAR(log[1].second, win ? 0.0 : 2.0, kDt + 1e-6);
+        EXPECT_NEAR(shownAt, win ? 2.0 : 4.0, kDt + 1e-6) << (win ? "win" : "loss");
+        EXPECT_TRUE(jingleWithEvent) << "the jingle starts with the characters' animations";
+    }
+}
+
+TEST_F(Results, PlayGameStartsTheMatch) {
+    build(4);
+    gm->goldLevelNow = 40;
+    int started = 0;
+    gm->actionPlayCharacterAi.add([&] { ++started; });
+    gm->PlayGame();
+    EXPECT_TRUE(gm->isPlayGame);
+    EXPECT_EQ(gm->goldLevelNow, 0);
+    EXPECT_EQ(shownScreen(), ScreenId::GamePlay);
+    EXPECT_TRUE(hiders[0]->isPlayer) << "the first hider is the player's";
+    EXPECT_FALSE(hiders[1]->isPlayer);
+    run(0.05f);
+    EXPECT_EQ(started, 0);
+    run(0.1f);
+    EXPECT_EQ(started, 1) << "characters start 0.1 s after the match";
+}
+
+struct StartEvent : MatchFixture {};
+
+TEST_F(StartEvent, SentOncePerLevelInTheRunAndAcrossARestart) {
+    const auto dir = std::filesystem::temp_directory_path() / ("grubble-gm-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    auto options = quiet();
+    options.dataDir = dir;
+    auto countStarts = [&](const std::string& name) {
+        const auto e = events();
+        return std::count(e.begin(), e.end(), name);
+    };
+    game = std::make_unique<Game>(options);
+    build(4);
+    PlayerProfile::profile(*game).LevelPlayer = 0;
+    gm->PlayGame();
+    gm->PlayGame();  // a retry in the same run
+    EXPECT_EQ(countStarts("START_GAME_TUMBO_LEVEL_001"), 1);
+    EXPECT_EQ(game->prefs().getInt("LogEventStartLevel01"), 1);
+    PlayerProfile::profile(*game).set(&PlayerProfile::Profile::LevelPlayer, 4);
+    gm->PlayGame();
+    EXPECT_EQ(countStarts("START_GAME_TUMBO_LEVEL_005"), 1);
+    EXPECT_EQ(game->prefs().getInt("LogEventStartLevel41"), 1);
+
+    // A restart: a new game on the same data dir.
+    hiders.clear();
+    seekers.clear();
+    game = std::make_unique<Game>(options);
+    build(4);
+    gm->PlayGame();
+    EXPECT_EQ(PlayerProfile::profile(*game).LevelPlayer, 4);
+    EXPECT_EQ(countStarts("START_GAME_TUMBO_LEVEL_005"), 0) << "the stored key remembers it";
+    game.reset();
+    std::filesystem::remove_all(dir);
+}
+
+struct Counting : MatchFixture {};
+
+TEST_F(Counting, DotsFollowCapturesAndRescues) {
+    build(4);
+    startMatch();
+    auto dot = [&](int i) { return display->parentDot->child(i).getComponent<Image>()->sprite; };
+    for (int i = 0; i < 3; ++i)
+        gm->CountSeek(true);
+    EXPECT_EQ(dot(0), display->sprRedDot);
+    EXPECT_EQ(dot(2), display->sprRedDot);
+    EXPECT_EQ(dot(3), display->sprNormalDot);
+    gm->CountSeek(false);
+    EXPECT_EQ(gm->countSeek, 2);
+    EXPECT_EQ(dot(2), display->sprNormalDot) << "a rescue clears the last red dot";
+    EXPECT_EQ(dot(1), display->sprRedDot);
+    for (int i = 0; i < 5; ++i)
+        gm->CountSeek(true);  // more than there are dots
+    EXPECT_EQ(gm->countSeek, 7);
+}
+
+TEST_F(Counting, SetGoldShowsTheMatchGoldAndLeavesTheBalance) {
+    build(2);
+    PlayerProfile::profile(*game).set(&PlayerProfile::Profile::GoldPlayer, 100);
+    auto& label = game->createObject("gold").addComponent<TextLabel>();
+    gm->txtGold = &label;
+    startMatch();
+    gm->SetGold(15);
+    gm->SetGold(10);
+    EXPECT_EQ(label.text, "125");
+    EXPECT_EQ(gm->goldLevelNow, 25);
+    EXPECT_EQ(PlayerProfile::profile(*game).GoldPlayer, 100);
+    EXPECT_EQ(game->prefs().getInt("GoldPlayer"), 100);
+}
+
+TEST_F(Counting, OutlineToggleAndDuplicateTargets) {
+    build(2, 0);
+    int on = 0, off = 0;
+    gm->turnOnOutLine.add([&] { ++on; });
+    gm->turnOffOutLine.add([&] { ++off; });
+    gm->OnOffOutLine();
+    gm->OnOffOutLine();
+    EXPECT_EQ(off, 1);
+    EXPECT_EQ(on, 1);
+    EXPECT_TRUE(gm->isOnOutLine);
+    EXPECT_FALSE(gm->CheckDuplicateTargetOfGrubble({1, 0, 1})) << "no seekers: nothing to go to";
+}
+
+struct Settings : MatchFixture {};
+
+TEST_F(Settings, SoundAndVibrationSettingsGateEveryEffect) {
+    build(2);
+    PlayerProfile::Profile& p = PlayerProfile::profile(*game);
+    for (int setting : {0, 1, 2}) {
+        p.settingSound = setting;
+        p.settingRung = setting;
+        sounds->audioClick->stop();
+        sounds->audioGame->stop();
+        Sounds::PlayClick(*game);
+        sounds->PlaySoundWinLose(true);
+        AudioSource& hiderVoice = game->createObject("voice").addComponent<AudioSource>();
+        Sounds::playEffect(*game, &hiderVoice, sounds->audioBubble);
+        const int before = Vibration::bridgeCalls(*game);
+        Vibration::VibrateIfOn(*game, Vibration::kCaptureMilliseconds);
+        const bool on = setting == 0;
+        EXPECT_EQ(sounds->audioClick->isPlaying(), on) << setting;
+        EXPECT_EQ(sounds->audioGame->isPlaying(), on) << setting;
+        EXPECT_EQ(hiderVoice.isPlaying(), on) << setting;
+        EXPECT_EQ(Vibration::bridgeCalls(*game) - before, on ? 1 : 0) << setting;
+    }
+}
+
+TEST_F(Settings, AWinJingleReplacesALoseJingle) {
+    build(1);
+    sounds->PlaySoundWinLose(false);
+    run(0.3f);
+    sounds->PlaySoundWinLose(true);
+    EXPECT_EQ(sounds->audioGame->clip, sounds->audioWin);
+    EXPECT_LT(sounds->audioGame->time(), 0.01f) << "from the start";
+}
+
+}  // namespace

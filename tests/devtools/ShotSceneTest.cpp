@@ -1,0 +1,70 @@
+// Each moment the README pictures is reached, headless, by the shot helper the same way the
+// screenshot runs reach it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/GameScene.h"
+#include "devtools/shot/ShotScene.h"
+#include "core/ScreenSwitcher.h"
+#include "core/MatchManager.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/NetworkReachability.h"
+#include "platform/sdk/Purchases.h"
+#include "screens/SettingsPopup.h"
+
+using namespace platform;
+
+namespace {
+
+bool shown(Game& game, const char* name) {
+    const SceneObject* o = game.findObject(name);
+    return o && o->activeInHierarchy();
+}
+
+TEST(ShotScene, EveryMomentIsReachedAndShowsWhatItsNameSays) {
+    struct Case {
+        const char* name;
+        std::function<bool(Game&)> onScreen;
+    };
+    const Case cases[] = {
+        {"lobby", [](Game& g) { return shown(g, "PanelLobby"); }},
+        {"hiding", [](Game& g) { return shown(g, "PanelPlayGame") && !MatchManager::instance(g)->grubblePlay; }},
+        {"cone", [](Game& g) { return MatchManager::instance(g)->grubblePlay && MatchManager::instance(g)->isPlayGame; }},
+        {"caught",
+         [](Game& g) {
+             const MatchManager* gm = MatchManager::instance(g);
+             return gm->resultDecided() && !gm->characterIsPlayer->isCharacterPlayGame && shown(g, "PanelPlayGame");
+         }},
+        {"win", [](Game& g) { return shown(g, "PanelWin"); }},
+        {"lose", [](Game& g) { return shown(g, "PanelLose"); }},
+        {"shop", [](Game& g) { return g.scenes().activeScene() == "SceneShop"; }},
+        {"settings", [](Game& g) { return SettingsPopup::instance(g)->isActive && g.time().timeScale == 0; }},
+        {"video", [](Game& g) { return g.slot<AdNetwork>().overlayShowing(); }},
+        {"purchase", [](Game& g) { return g.slot<Purchases>().dialogShowing(); }},
+    };
+    ASSERT_EQ(std::size(cases), app::ShotScene::names().size());
+    for (const Case& c : cases) {
+        GameOptions o;
+        o.logToConsole = false;
+        o.seed = 7;
+        Game game(o);
+        AdNetworkConfig ads = game.slot<AdNetwork>().config();
+        ads.rewarded.fillRate = 1;  // as --ads always
+        game.slot<AdNetwork>().setConfig(ads);
+        game.slot<NetworkReachability>().setSource([] {
+            return std::vector<NetworkInterface>{{"eth0", true, true, false}};
+        });
+        auto& shot = game.createObject("ShotScene").addComponent<app::ShotScene>();
+        shot.choose(c.name);
+        app::registerScenes(game);
+        game.scenes().load("Startup");
+        for (int i = 0; i < 2000 && !shot.ready; ++i)
+            game.step(1.0f / 30);
+        ASSERT_TRUE(shot.ready) << c.name;
+        EXPECT_TRUE(c.onScreen(game)) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "profile/PlayerProfile.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "shop/SkinCatalogue.h"
+#include "support/QuietOptions.h"
+
+using namespace platform;
+
+namespace {
+
+using testsupport::quiet;
+
+TEST(PlayerProfile, AFreshInstallLoadsDefaults) {
+    Game game(quiet());
+    game.createObject("info").addComponent<PlayerProfile>();
+    const PlayerProfile::Profile& p = PlayerProfile::profile(game);
+    EXPECT_EQ(p.LevelGame, 0);
+    EXPECT_EQ(p.LevelPlayer, 0);
+    EXPECT_EQ(p.GoldPlayer, 0);
+    EXPECT_EQ(p.settingRung + p.settingSound + p.settingMusic, 0) << "everything on";
+    EXPECT_EQ(p.sensivitePlayer, 0.0f);
+    EXPECT_EQ(p.idItemShopPlayer + p.idItemShopGrubble + p.isFirstWorker + p.isFirstGrubble, 0);
+    EXPECT_TRUE(game.findObject("info")->keptAcrossLoads());
+}
+
+TEST(PlayerProfile, LoadsEveryKeyAndWritesThrough) {
+    Game game(quiet());
+    PreferenceStore& store = game.prefs();
+    const std::pair<const char*, int> ints[] = {
+        {"LevelGame", 4},     {"LevelPlayer", 9},    {"GoldPlayer", 250},     {"settingRung", 1},
+        {"settingSound", 2},  {"settingMusic", 1},   {"idItemShopPlayer", 3}, {"idItemShopGrubble", 5},
+        {"isFirstWorker", 1}, {"isFirstGrubble", 1},
+    };
+    for (auto [key, value] : ints)
+        store.setInt(key, value);
+    store.setFloat("sensivitePlayer", 2.5f);
+    game.createObject("info").addComponent<PlayerProfile>();
+    PlayerProfile::Profile& p = PlayerProfile::profile(game);
+    EXPECT_EQ(p.LevelGame, 4);
+    EXPECT_EQ(p.LevelPlayer, 9);
+    EXPECT_EQ(p.GoldPlayer, 250);
+    EXPECT_EQ(p.settingSound, 2) << "stored values are taken as they are";
+    EXPECT_EQ(p.idItemShopGrubble, 5);
+    EXPECT_EQ(p.isFirstGrubble, 1);
+    EXPECT_FLOAT_EQ(p.sensivitePlayer, 2.5f);
+
+    p.set(&PlayerProfile::Profile::GoldPlayer, 300);
+    p.set(&PlayerProfile::Profile::sensivitePlayer, 1.5f);
+    EXPECT_EQ(store.getInt("GoldPlayer"), 300);
+    EXPECT_FLOAT_EQ(store.getFloat("sensivitePlayer"), 1.5f);
+    EXPECT_EQ(p.GoldPlayer, 300);
+}
+
+TEST(PlayerProfile, LevelAdvance) {
+    struct Case {
+        int levelPlayer, levelGame, allLevel;
+        int expectPlayer, expectGameLow, expectGameHigh;  // LevelGame within [low, high]
+    };
+    const Case cases[] = {
+        {8, 8, 10, 9, 9, 9},                          // still inside the first run of templates
+        {0, 0, 10, 1, 1, 1},   {9, 9, 10, 10, 1, 9},  // past the last template: a random one, never template 1
+        {25, 3, 10, 26, 1, 9}, {0, 0, 1, 1, 0, 0},    // a game of one template replays it
+    };
+    for (const Case& c : cases) {
+        for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+            Game game(quiet(seed));
+            PlayerProfile::Profile& p = PlayerProfile::profile(game);
+            p.LevelPlayer = c.levelPlayer;
+            p.LevelGame = c.levelGame;
+            PlayerProfile::AdvanceLevel(game, c.allLevel);
+            EXPECT_EQ(p.LevelPlayer, c.expectPlayer);
+            EXPECT_GE(p.LevelGame, c.expectGameLow);
+            EXPECT_LE(p.LevelGame, c.expectGameHigh);
+            EXPECT_EQ(game.prefs().getInt("LevelPlayer"), p.LevelPlayer);
+            EXPECT_EQ(game.prefs().getInt("LevelGame"), p.LevelGame);
+        }
+    }
+}
+
+TEST(PlayerProfile, KeyForms) {
+    EXPECT_EQ(PlayerProfile::keyProductPlayer(3), "ProductPlayer3");
+    EXPECT_EQ(PlayerProfile::keyProductGrubble(12), "ProductGrubble12");
+    EXPECT_EQ(PlayerProfile::keyLogEventStartLevel(0), "LogEventStartLevel01");
+    EXPECT_EQ(PlayerProfile::keyLogEventStartLevel(4), "LogEventStartLevel41") << "the 1 is text, not added";
+    EXPECT_EQ(PlayerProfile::keyLogEventStartLevel(12), "LogEventStartLevel121");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkinCatalogue, AStoredSkinOutsideTheCatalogueReadsAsTheDefault) {
+    Game game(quiet());
+    auto& shop = game.createObject("DataShop").addComponent<SkinCatalogue>();
+    shop.productShop.resize(3);
+    shop.produProductShopGrubblectShop.resize(2);
+    shop.productShop[0].price = 0;
+    shop.productShop[2].price = 300;
+    shop.produProductShopGrubblectShop[1].price = 500;
+    EXPECT_EQ(SkinCatalogue::instance(game), &shop);
+    EXPECT_TRUE(game.findObject("DataShop")->keptAcrossLoads());
+    struct Case {
+        int id, hiderIndex, seekerIndex;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 0}, {3, 0, 0}, {-1, 0, 0}, {1000, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(&shop.hiderSkin(c.id), &shop.productShop[static_cast<std::size_t>(c.hiderIndex)]) << c.id;
+        EXPECT_EQ(&shop.seekerSkin(c.id), &shop.produProductShopGrubblectShop[static_cast<std::size_t>(c.seekerIndex)])
+            << c.id;
+    }
+}
+
+}  // namespace
