@@ -116,18 +116,18 @@ struct HuntScene {
         std::erase_if(lookOuts, [](HiderLookout* c) { return !c->isActiveAndEnabled(); });
         for (VisionCone* c : cones) {
             const platform::Transform& t = c->transform();
-            Fan fan{t.position(), {}, c->vision_range, c->obstacle_mask};
-            for (float a : VisionCone::SweepAngles(c->vision_angle, c->precision))
-                fan.rays.push_back(t.rotation() * VisionCone::RimVertex(a, 1));
+            Fan fan{t.position(), {}, c->visionRange, c->obstacleMask};
+            for (float a : VisionCone::sweepAngles(c->visionAngle, c->precision))
+                fan.rays.push_back(t.rotation() * VisionCone::rimVertex(a, 1));
             fans.push_back(std::move(fan));
-            addSight(t, c->vision_range, c->vision_angle, c->visionMask, c->obstacle_mask, VisionCone::kAimHeight, 1);
+            addSight(t, c->visionRange, c->visionAngle, c->visionMask, c->obstacleMask, VisionCone::kAimHeight, 1);
         }
         MatchManager* gm = MatchManager::instance(*game);
         for (PursuitCone* r : looks)
-            addSight(r->transform(), gm->rangeFoward, r->vision_angle, r->visionMask, r->obstacle_mask,
+            addSight(r->transform(), gm->pursuitConeRange, r->visionAngle, r->visionMask, r->obstacleMask,
                      PursuitCone::kAimHeight, 1);
         for (HiderLookout* f : lookOuts)
-            addSight(f->transform(), f->viewRadius, f->viewAngle, f->targetMask, f->obstacleMask, f->offset, 1.0 / 12);
+            addSight(f->transform(), f->viewRadius, f->viewAngle, f->fleeFromMask, f->obstacleMask, f->aimHeight, 1.0 / 12);
     }
 
     void addSight(const platform::Transform& t, float radius, float angle, platform::LayerMask candidates,
@@ -136,7 +136,7 @@ struct HuntScene {
         for (const auto& c : platform::Physics::OverlapSphere(*game, s.origin, radius, candidates)) {
             const Vec3 at = c->object().transform().position();
             const Vec3 toAim = at + Vec3{0, aimHeight, 0} - s.origin;
-            if (SightTest::InSector(t.forward(), t.up(), toAim, angle))
+            if (SightTest::inSector(t.forward(), t.up(), toAim, angle))
                 s.rays.emplace_back(toAim, platform::math::distance(s.origin, at));
         }
         sights.push_back(std::move(s));
@@ -169,7 +169,7 @@ void BM_PerceptionVsQueries(benchmark::State& state) {
             r->update();
         if (lookOuts)
             for (HiderLookout* f : s.lookOuts)
-                f->FindVisibleTargets();
+                f->searchAndFlee();
         const auto t1 = Clock::now();
         for (const HuntScene::Fan& f : s.fans) {
             hits.resize(f.rays.size());

@@ -41,21 +41,21 @@ struct ConeScene {
         game = std::make_unique<platform::Game>(options);
         platform::Game& g = *game;
         auto& gm = g.createObject("GameManager").addComponent<MatchManager>();
-        gm.isPlayGame = true;
+        gm.matchRunning = true;
         box({0, -0.1f, 0}, {40, 0.2f, 40}, layers::Default);
         box({-1.2f, 1, 3}, {1.6f, 2, 0.3f}, layers::SightObstacle);
 
-        const auto seekerTemplate = app::prefabs::grubble(g, true);
+        const auto seekerTemplate = app::prefabs::seeker(g, true);
         platform::SceneObject& seeker = g.instantiate(*seekerTemplate);
         auto* grubble = seeker.getComponent<Character>();
-        platform::SceneObject& holder = *grubble->fieldOfViewGrubble;
+        platform::SceneObject& holder = *grubble->seekerCones;
         cone = &holder.addComponent<VisionCone>();
-        cone->vision_range = 6;
-        cone->obstacle_mask = platform::layerBit(layers::SightObstacle);
+        cone->visionRange = 6;
+        cone->obstacleMask = platform::layerBit(layers::SightObstacle);
         cone->visionMask = platform::layerBit(layers::Player) | platform::layerBit(layers::FreeHider) |
                            platform::layerBit(layers::CaughtHider);
-        cone->cone_material = VisionCone::MakeConeMaterial({0.2f, 0.55f, 1.0f, 1});
-        cone->charater = grubble;
+        cone->coneMaterial = VisionCone::makeConeMaterial({0.2f, 0.55f, 1.0f, 1});
+        cone->seeker = grubble;
         holder.setActive(true);
 
         const auto hiderTemplate = app::prefabs::hider(g);
@@ -67,12 +67,12 @@ struct ConeScene {
 
         origin = holder.transform().position();
         const platform::Quat rotation = holder.transform().rotation();
-        for (float a : VisionCone::SweepAngles(cone->vision_angle, cone->precision))
-            rimDirections.push_back(rotation * VisionCone::RimVertex(a, 1));
-        for (const auto& c : platform::Physics::OverlapSphere(g, origin, cone->vision_range, cone->visionMask)) {
+        for (float a : VisionCone::sweepAngles(cone->visionAngle, cone->precision))
+            rimDirections.push_back(rotation * VisionCone::rimVertex(a, 1));
+        for (const auto& c : platform::Physics::OverlapSphere(g, origin, cone->visionRange, cone->visionMask)) {
             const Vec3 at = c->object().transform().position();
             const Vec3 toAim = at + Vec3{0, VisionCone::kAimHeight, 0} - origin;
-            if (SightTest::InSector(holder.transform().forward(), holder.transform().up(), toAim, cone->vision_angle))
+            if (SightTest::inSector(holder.transform().forward(), holder.transform().up(), toAim, cone->visionAngle))
                 sightRays.emplace_back(toAim, platform::math::distance(origin, at));
         }
     }
@@ -104,8 +104,8 @@ BENCHMARK(BM_VisionConeFrame);
 void BM_BareConeQueries(benchmark::State& state) {
     ConeScene& s = scene();
     platform::Game& g = *s.game;
-    const float range = s.cone->vision_range;
-    const platform::LayerMask obstacles = s.cone->obstacle_mask;
+    const float range = s.cone->visionRange;
+    const platform::LayerMask obstacles = s.cone->obstacleMask;
     const platform::LayerMask candidates = s.cone->visionMask;
     for (auto _ : state) {
         for (const Vec3& d : s.rimDirections)

@@ -22,9 +22,9 @@ constexpr std::array<const char*, 4> kScreenNames = {"lobby", "match", "win", "l
 unsigned shownKinds(platform::Game& game) {
     unsigned kinds = 0;
     if (ScreenSwitcher* panels = ScreenSwitcher::instance(game))
-        for (const ScreenEntry& entry : panels->allPanelGame)
-            if (entry.objectPanel && entry.objectPanel->activeInHierarchy())
-                kinds |= 1u << static_cast<unsigned>(entry.type);
+        for (const ScreenEntry& entry : panels->screens)
+            if (entry.screenObject && entry.screenObject->activeInHierarchy())
+                kinds |= 1u << static_cast<unsigned>(entry.id);
     return kinds;
 }
 
@@ -33,12 +33,12 @@ bool tutorialShown(platform::Game& game) { return game.findObject("PanelTutorial
 // Between the decision and the switch to the win or lose screen the match screen stays up.
 bool inResultSequence(platform::Game& game, unsigned kinds) {
     const MatchManager* gm = MatchManager::instance(game);
-    return gm && !gm->isPlayGame && (kinds & (1u << static_cast<unsigned>(ScreenId::GamePlay)));
+    return gm && !gm->matchRunning && (kinds & (1u << static_cast<unsigned>(ScreenId::Match)));
 }
 
 bool settingsOpen(platform::Game& game) {
     const SettingsPopup* settings = SettingsPopup::instance(game);
-    return settings && settings->isActive;
+    return settings && settings->isOpen;
 }
 
 bool purchaseOpen(platform::Game& game) { return game.slot<platform::Purchases>().dialogShowing(); }
@@ -89,10 +89,10 @@ std::string FrameInvariants::checkScreens(platform::Game& game) const {
 std::string FrameInvariants::checkMatch(platform::Game& game) const {
     const MatchManager* gm = MatchManager::instance(game);
     if (!gm || game.scenes().activeScene() != "SampleScene") return {};
-    const int hiders = static_cast<int>(gm->listCharacter.size());
-    if (gm->countSeek < 0 || gm->countSeek > hiders)
-        return fmt::format("countSeek {} with {} hiders", gm->countSeek, hiders);
-    if (gm->goldLevelNow < 0) return fmt::format("match gold {}", gm->goldLevelNow);
+    const int hiders = static_cast<int>(gm->hiders.size());
+    if (gm->caughtCount < 0 || gm->caughtCount > hiders)
+        return fmt::format("countSeek {} with {} hiders", gm->caughtCount, hiders);
+    if (gm->matchGold < 0) return fmt::format("match gold {}", gm->matchGold);
     return {};
 }
 

@@ -20,7 +20,7 @@ app::CommandLine HeadlessRun::commandLine(std::uint64_t seed, const fs::path& da
     cl.seed = seed;
     cl.seedGiven = true;
     cl.dataDir = dataDir;
-    cl.ads = std::move(ads);
+    cl.adFill = std::move(ads);
     return cl;
 }
 

@@ -56,7 +56,7 @@ bool isOnward(const platform::SceneObject& o) {
 void MonkeyPlayer::onCreate() {
     object().keepAcrossLoads();
     random_.reseed(game().options().seed ^ 0x3041e7ULL);
-    pad_ = game().slot<platform::Input>().connectVirtualGamepad("monkey pad");
+    padId_ = game().slot<platform::Input>().connectVirtualGamepad("monkey pad");
 }
 
 void MonkeyPlayer::update() {
@@ -67,11 +67,11 @@ void MonkeyPlayer::update() {
     const float dt = game().time().unscaledDeltaTime;
     if (random_.value() >= actionsPerSecond * dt) return;
     if (game().slot<platform::AdNetwork>().overlayShowing()) {
-        onAd();
+        actOnAd();
         return;
     }
     if (game().slot<platform::Purchases>().dialogShowing()) {
-        onPurchase();
+        actOnPurchaseDialog();
         return;
     }
     act();
@@ -106,14 +106,14 @@ bool MonkeyPlayer::pressLiveButton() {
     if (buttons.empty() && onward) return pressLiveButton();
     if (buttons.empty()) return false;
     platform::SceneObject* o = buttons[static_cast<std::size_t>(random_.range(0, static_cast<int>(buttons.size())))];
-    note("press " + (o->parent() ? o->parent()->name() + "/" : std::string()) + o->name());
+    remember("press " + (o->parent() ? o->parent()->name() + "/" : std::string()) + o->name());
     game().slot<platform::Input>().injectClick(o->getComponent<platform::UiRect>()->screenRect().center());
     return true;
 }
 
 void MonkeyPlayer::clickAnywhere() {
-    const Vec2 at = anywhere();
-    note("click at " + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)));
+    const Vec2 at = randomScreenPoint();
+    remember("click at " + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)));
     game().slot<platform::Input>().injectClick(at);
 }
 
@@ -123,24 +123,24 @@ void MonkeyPlayer::startDrag() {
         return o.getComponent<platform::UiRect>() &&
                (o.getComponent<platform::Joystick>() || o.getComponent<platform::DragArea>());
     });
-    dragAt_ = anywhere();
+    dragPoint_ = randomScreenPoint();
     if (!areas.empty() && random_.range(0, 2) == 0)
-        dragAt_ = areas[static_cast<std::size_t>(random_.range(0, static_cast<int>(areas.size())))]
+        dragPoint_ = areas[static_cast<std::size_t>(random_.range(0, static_cast<int>(areas.size())))]
                       ->getComponent<platform::UiRect>()
                       ->screenRect()
                       .center();
     dragFrames_ = random_.range(5, 90);
-    note("drag for " + std::to_string(dragFrames_) + " frames");
-    game().slot<platform::Input>().injectMouseButton(platform::MouseButton::Left, true, dragAt_);
+    remember("drag for " + std::to_string(dragFrames_) + " frames");
+    game().slot<platform::Input>().injectMouseButton(platform::MouseButton::Left, true, dragPoint_);
 }
 
 void MonkeyPlayer::continueDrag() {
     auto& input = game().slot<platform::Input>();
-    dragAt_ += Vec2{random_.range(-25.0f, 25.0f), random_.range(-25.0f, 25.0f)};
+    dragPoint_ += Vec2{random_.range(-25.0f, 25.0f), random_.range(-25.0f, 25.0f)};
     if (--dragFrames_ > 0) {
-        input.injectMouseMove(dragAt_);
+        input.injectMouseMove(dragPoint_);
     } else {
-        input.injectMouseButton(platform::MouseButton::Left, false, dragAt_);
+        input.injectMouseButton(platform::MouseButton::Left, false, dragPoint_);
     }
 }
 
@@ -150,7 +150,7 @@ void MonkeyPlayer::tapKey() {
     if (heldKey_ != Key::Unknown) input.injectKey(heldKey_, false);
     heldKey_ = kKeys[random_.range(0, static_cast<int>(std::size(kKeys)))];
     input.injectKey(heldKey_, true);
-    note("key " + std::to_string(static_cast<int>(heldKey_)));
+    remember("key " + std::to_string(static_cast<int>(heldKey_)));
     if (random_.range(0, 2) == 0) {
         input.injectKey(heldKey_, false);
         heldKey_ = Key::Unknown;
@@ -162,23 +162,23 @@ void MonkeyPlayer::movePad() {
     if (random_.range(0, 2) == 0) {
         const auto axis = static_cast<platform::PadAxis>(random_.range(0, static_cast<int>(platform::PadAxis::Count)));
         const bool trigger = axis == platform::PadAxis::LeftTrigger || axis == platform::PadAxis::RightTrigger;
-        input.injectPadAxis(pad_, axis, random_.range(trigger ? 0.0f : -1.0f, 1.0f));
+        input.injectPadAxis(padId_, axis, random_.range(trigger ? 0.0f : -1.0f, 1.0f));
     } else {
         const auto button = kPadButtons[random_.range(0, static_cast<int>(std::size(kPadButtons)))];
-        input.injectPadButton(pad_, button, true);
-        input.injectPadButton(pad_, button, false);
+        input.injectPadButton(padId_, button, true);
+        input.injectPadButton(padId_, button, false);
     }
 }
 
 // A person on an ad mostly waits or closes it; now and then taps the ad.
-void MonkeyPlayer::onAd() {
+void MonkeyPlayer::actOnAd() {
     const Vec2 screen = game().slot<platform::Input>().screenSize();
     const int roll = random_.range(0, 10);
     if (roll < 3) {
-        note("close the ad");
+        remember("close the ad");
         pressOverlay(platform::AdOverlay::closeButtonRect(screen).center());
     } else if (roll == 3) {
-        note("press the ad");
+        remember("press the ad");
         pressOverlay(screen * 0.5f);  // the middle of the ad, well away from its close button
     } else if (roll == 4) {
         clickAnywhere();
@@ -186,14 +186,14 @@ void MonkeyPlayer::onAd() {
 }
 
 // Buying is rare: most players cancel, some tap beside the dialog.
-void MonkeyPlayer::onPurchase() {
+void MonkeyPlayer::actOnPurchaseDialog() {
     const Vec2 screen = game().slot<platform::Input>().screenSize();
     const int roll = random_.range(0, 10);
     if (roll < 4) {
-        note("cancel the purchase");
+        remember("cancel the purchase");
         pressOverlay(platform::Purchases::cancelButtonRect(screen).center());
     } else if (roll == 4) {
-        note("buy");
+        remember("buy");
         pressOverlay(platform::Purchases::buyButtonRect(screen).center());
     } else if (roll == 5) {
         clickAnywhere();
@@ -211,12 +211,12 @@ std::string MonkeyPlayer::recentActions() const {
     return out;
 }
 
-void MonkeyPlayer::note(std::string what) {
+void MonkeyPlayer::remember(std::string what) {
     recent_.push_back("frame " + std::to_string(game().time().frameCount) + ": " + std::move(what));
     if (recent_.size() > 10) recent_.pop_front();
 }
 
-Vec2 MonkeyPlayer::anywhere() {
+Vec2 MonkeyPlayer::randomScreenPoint() {
     const Vec2 screen = game().slot<platform::Input>().screenSize();
     return {random_.range(0.0f, screen.x), random_.range(0.0f, screen.y)};
 }

@@ -34,18 +34,18 @@ private:
     void continueDrag();
     void tapKey();
     void movePad();
-    void onAd();
-    void onPurchase();
+    void actOnAd();
+    void actOnPurchaseDialog();
     void pressOverlay(platform::Vec2 overlayPoint);
-    platform::Vec2 anywhere();
-    void note(std::string what);
+    platform::Vec2 randomScreenPoint();
+    void remember(std::string what);
 
     std::deque<std::string> recent_;
 
     platform::Random random_;
-    int pad_ = -1;
+    int padId_ = -1;
     int dragFrames_ = 0;  // frames left of the drag in progress
-    platform::Vec2 dragAt_{0};
+    platform::Vec2 dragPoint_{0};
     platform::Key heldKey_ = platform::Key::Unknown;
 };
 

@@ -55,7 +55,7 @@ void SoakPlayer::update() {
             {
                 const PlayerProfile::Profile& p = PlayerProfile::profile(game());
                 const LevelLoader* loader = LevelLoader::instance(game());
-                const int allLevel = loader ? loader->allLevel : 1;
+                const int allLevel = loader ? loader->levelCount : 1;
                 if (match_.win || match_.skipped) ++ledger.advances;
                 if (p.LevelPlayer != ledger.advances)
                     fail(fmt::format("LevelPlayer is {} after {} advances", p.LevelPlayer, ledger.advances));
@@ -66,7 +66,7 @@ void SoakPlayer::update() {
                                      allLevel));
                 played.push_back(match_);
                 if (onMatch) onMatch(match_);
-                if (static_cast<int>(played.size()) >= matches) done_ = true;
+                if (static_cast<int>(played.size()) >= matchCount) done_ = true;
                 stage_ = Stage::Lobby;
                 stageSince_ = now;
             }
@@ -80,8 +80,8 @@ void SoakPlayer::inLobby(double now) {
         const PlayerProfile::Profile& p = PlayerProfile::profile(game());
         ledger = {p.GoldPlayer, p.LevelPlayer};
     }
-    const int turn = firstMatch + static_cast<int>(played.size());
-    match_ = Match{};
+    const int turn = matchesBefore + static_cast<int>(played.size());
+    match_ = MatchRecord{};
     match_.number = turn + 1;
     match_.level = PlayerProfile::profile(game()).LevelPlayer + 1;
     match_.seeker = turn % 2 == 1;
@@ -95,7 +95,7 @@ void SoakPlayer::inLobby(double now) {
 
 void SoakPlayer::inMatch(double now) {
     MatchManager* gm = MatchManager::instance(game());
-    if (gm->isPlayGame) {
+    if (gm->matchRunning) {
         if (!started_) matchStart_ = game().time().time;
         started_ = true;
         steer(now);
@@ -109,12 +109,12 @@ void SoakPlayer::inMatch(double now) {
 
 // The screen paid the match's gold as it appeared: the balance must show it at once.
 void SoakPlayer::onResult(double now, bool won) {
-    release();
+    releaseKeys();
     MatchManager* gm = MatchManager::instance(game());
     match_.win = won;
-    match_.gold = gm->goldLevelNow;
+    match_.gold = gm->matchGold;
     match_.seconds = game().time().time - matchStart_;
-    if (match_.seeker != gm->playerIsGrubble) fail("the match was played on the other side");
+    if (match_.seeker != gm->playerIsSeeker) fail("the match was played on the other side");
     ledger.gold += match_.gold;
     const int balance = PlayerProfile::profile(game()).GoldPlayer;
     const int stored = game().prefs().getInt("GoldPlayer");
@@ -147,15 +147,15 @@ bool SoakPlayer::press(const char* objectName) {
 
 void SoakPlayer::steer(double now) {
     if (now < nextTurn_) return;
-    release();
+    releaseKeys();
     nextTurn_ = now + random_.range(0.8f, 2.5f);
     if (random_.range(0, 5) == 0) return;  // stand still now and then
-    held_[0] = kKeys[random_.range(0, 4)];
-    game().slot<platform::Input>().injectKey(held_[0], true);
+    heldKeys_[0] = kKeys[random_.range(0, 4)];
+    game().slot<platform::Input>().injectKey(heldKeys_[0], true);
 }
 
-void SoakPlayer::release() {
-    for (Key& k : held_) {
+void SoakPlayer::releaseKeys() {
+    for (Key& k : heldKeys_) {
         if (k != Key::Unknown) game().slot<platform::Input>().injectKey(k, false);
         k = Key::Unknown;
     }

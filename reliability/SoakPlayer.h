@@ -21,7 +21,7 @@ class SoakPlayer : public platform::Behaviour<SoakPlayer> {
 public:
     static constexpr const char* kClassName = "SoakPlayer";
 
-    struct Match {
+    struct MatchRecord {
         int number = 0;  ///< 1-based, counted from firstMatch
         int level = 0;   ///< the level number played (LevelPlayer + 1 at the start)
         bool seeker = false;
@@ -38,10 +38,10 @@ public:
         int advances = 0;  ///< levels at the start plus wins and granted skips
     };
 
-    int matches = 1;
-    int firstMatch = 0;  ///< number of matches played before this run (shards keep the turns)
-    std::function<void(const Match&)> onMatch;
-    std::vector<Match> played;
+    int matchCount = 1;
+    int matchesBefore = 0;  ///< number of matches played before this run (shards keep the turns)
+    std::function<void(const MatchRecord&)> onMatch;
+    std::vector<MatchRecord> played;
     Ledger ledger;
     std::string fault;  ///< set when the game stops making sense; the run ends there
 
@@ -60,13 +60,13 @@ private:
     void leaveResult(double now);
     bool press(const char* objectName);
     void steer(double now);
-    void release();
+    void releaseKeys();
     void fail(std::string what);
 
     platform::Random random_;
     Stage stage_ = Stage::Lobby;
-    Match match_;
-    platform::Key held_[2] = {platform::Key::Unknown, platform::Key::Unknown};
+    MatchRecord match_;
+    platform::Key heldKeys_[2] = {platform::Key::Unknown, platform::Key::Unknown};
     double stageSince_ = 0;  // unscaled time the stage began [s]
     double nextTurn_ = 0;    // unscaled time of the next change of direction [s]
     double matchStart_ = 0;  // game time of the match start [s]

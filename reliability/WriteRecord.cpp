@@ -45,7 +45,7 @@ bool WriteRecord::parse(const std::string& line, std::string& error) {
     words >> kind;
     if (kind == "open") {
         // A new writer: whatever the last one had under way was settled by the check before it.
-        open_.clear();
+        unfinishedWrites_.clear();
         return true;
     }
     unsigned long long seq = 0;
@@ -59,34 +59,34 @@ bool WriteRecord::parse(const std::string& line, std::string& error) {
             error = "bad line: " + line;
             return false;
         }
-        Begun b{unescaped(key),
+        BegunWrite b{unescaped(key),
                 type == "int" ? Value{std::atoi(value.c_str())} : Value{std::strtof(value.c_str(), nullptr)}};
-        known_.insert(b.key);
-        open_[seq] = std::move(b);
+        everWritten_.insert(b.key);
+        unfinishedWrites_[seq] = std::move(b);
         return true;
     }
     if (kind == "saved" || kind == "failed") {
-        const auto it = open_.find(seq);
-        if (it == open_.end()) {
+        const auto it = unfinishedWrites_.find(seq);
+        if (it == unfinishedWrites_.end()) {
             error = "end of a write never begun: " + line;
             return false;
         }
         if (kind == "saved") saved_[it->second.key] = it->second.value;
-        open_.erase(it);
+        unfinishedWrites_.erase(it);
         return true;
     }
     error = "bad line: " + line;
     return false;
 }
 
-std::set<std::string> WriteRecord::keys() const { return known_; }
+std::set<std::string> WriteRecord::keys() const { return everWritten_; }
 
 std::set<std::string> WriteRecord::allowed(const std::string& key) const {
     std::set<std::string> out;
     const auto s = saved_.find(key);
-    out.insert(show(s == saved_.end() ? std::nullopt : std::optional<Value>(s->second)));
-    for (const auto& [seq, b] : open_)
-        if (b.key == key) out.insert(show(b.value));
+    out.insert(describe(s == saved_.end() ? std::nullopt : std::optional<Value>(s->second)));
+    for (const auto& [seq, b] : unfinishedWrites_)
+        if (b.key == key) out.insert(describe(b.value));
     return out;
 }
 
@@ -97,7 +97,7 @@ void WriteRecord::settle(const std::string& key, const std::optional<Value>& fou
         saved_.erase(key);
 }
 
-std::string WriteRecord::show(const std::optional<Value>& value) {
+std::string WriteRecord::describe(const std::optional<Value>& value) {
     if (!value) return "(none)";
     if (const int* i = std::get_if<int>(&*value)) return fmt::format("int {}", *i);
     return fmt::format("float {:a}", std::get<float>(*value));

@@ -29,10 +29,10 @@ public:
     /// record starts from it.
     void settle(const std::string& key, const std::optional<Value>& found);
 
-    static std::string show(const std::optional<Value>& value);
+    static std::string describe(const std::optional<Value>& value);
 
 private:
-    struct Begun {
+    struct BegunWrite {
         std::string key;
         Value value;
     };
@@ -40,8 +40,8 @@ private:
 
     std::uintmax_t offset_ = 0;
     std::map<std::string, Value> saved_;
-    std::map<unsigned long long, Begun> open_;  // writes begun and not ended, by number
-    std::set<std::string> known_;
+    std::map<unsigned long long, BegunWrite> unfinishedWrites_;  // writes begun and not ended, by number
+    std::set<std::string> everWritten_;
 };
 
 }  // namespace reliability

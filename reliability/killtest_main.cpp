@@ -101,8 +101,8 @@ std::string lastScene(const fs::path& out) {
 
 // What the store holds for `key`, shown as the record shows values; a missing key reads as 0.
 std::string storedValue(const platform::PreferenceStore& store, const std::string& key, bool isFloat) {
-    if (isFloat) return WriteRecord::show(WriteRecord::Value{store.getFloat(key)});
-    return WriteRecord::show(WriteRecord::Value{store.getInt(key)});
+    if (isFloat) return WriteRecord::describe(WriteRecord::Value{store.getFloat(key)});
+    return WriteRecord::describe(WriteRecord::Value{store.getInt(key)});
 }
 
 // Checks the store against the record; empty when every key holds an allowed value.
@@ -116,8 +116,8 @@ std::string checkStore(const fs::path& dir, WriteRecord& record) {
         const bool isFloat =
             std::any_of(allowed.begin(), allowed.end(), [](const std::string& v) { return v.starts_with("float"); });
         if (allowed.erase("(none)"))
-            allowed.insert(isFloat ? WriteRecord::show(WriteRecord::Value{0.0f})
-                                   : WriteRecord::show(WriteRecord::Value{0}));
+            allowed.insert(isFloat ? WriteRecord::describe(WriteRecord::Value{0.0f})
+                                   : WriteRecord::describe(WriteRecord::Value{0}));
         const std::string found = storedValue(*store, key, isFloat);
         if (!allowed.contains(found)) {
             std::string want;

@@ -86,9 +86,9 @@ int main(int argc, char** argv) {
         app::registerScenes(game);
         game.scenes().load("Startup");
         auto& player = game.createObject("SoakPlayer").addComponent<SoakPlayer>();
-        player.matches = o.matches;
-        player.firstMatch = o.first;
-        player.onMatch = [&](const SoakPlayer::Match& m) {
+        player.matchCount = o.matches;
+        player.matchesBefore = o.first;
+        player.onMatch = [&](const SoakPlayer::MatchRecord& m) {
             std::printf("match %d: level %d, %s, %s%s, %d gold, %.1f s\n", m.number, m.level,
                         m.seeker ? (m.blue ? "seek blue" : "seek pink") : "hide", m.win ? "win" : "lose",
                         m.skipped ? " (skipped)" : "", m.gold, m.seconds);

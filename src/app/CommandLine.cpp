@@ -27,17 +27,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     cli.add_flag("--headless", cl.headless, "Run without a window, audio or renderer");
     cli.add_option("--data-dir", cl.dataDir, "Where saves and logs are kept (default $XDG_DATA_HOME/grubble)");
     auto* seed = cli.add_option("--seed", cl.seed, "Seed of the game's random generator");
-    cli.add_option("--frames", cl.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", cl.frameLimit, "Stop after this many frames")->check(CLI::PositiveNumber);
     cli.add_option("--fixed-dt", cl.fixedDt, "Step this fixed frame time in seconds")->check(CLI::Range(0.0001f, 1.0f));
     auto* screenshot =
-        cli.add_option("--screenshot", cl.screenshot,
+        cli.add_option("--screenshot", cl.screenshotPath,
                        "Write the frame to this PNG file after --frames frames (default 1) and exit; needs a display");
 
     cli.add_flag("--check-levels", cl.checkLevels, "Check every level template and its navmesh, then exit");
     cli.add_option("--preview-level", cl.previewLevel, "Show level template N from above")->check(CLI::PositiveNumber);
-    cli.add_option("--ads", cl.ads, "How the ad stand-in fills: always, never or flaky")
+    cli.add_option("--ads", cl.adFill, "How the ad stand-in fills: always, never or flaky")
         ->check(CLI::IsMember({"always", "never", "flaky"}));
-    cli.add_option("--autoplay", cl.autoplay, "A bot plays the player's side: hide, seek or alternate")
+    cli.add_option("--autoplay", cl.autoplaySide, "A bot plays the player's side: hide, seek or alternate")
         ->check(CLI::IsMember({"hide", "seek", "alternate"}));
     cli.add_option("--matches", cl.matches, "How many matches the bot plays")->check(CLI::Range(1, 100000));
     cli.add_option("--shot-scene", cl.shotScene,
@@ -49,9 +49,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     SimulateOptions simulate;
     std::string simLevel = "all", simSide = "hide";
     auto* sim = addSimulate(cli, simulate, simLevel, simSide);
-    auto* record = cli.add_option("--record", cl.record, "Record the run and its input to this file");
+    auto* record = cli.add_option("--record", cl.recordingPath, "Record the run and its input to this file");
     // A replay takes its seed, frame times and settings from the file.
-    cli.add_option("--replay", cl.replay, "Play a recorded run back headless and check it ends the same")
+    cli.add_option("--replay", cl.replayPath, "Play a recorded run back headless and check it ends the same")
         ->check(CLI::ExistingFile)
         ->excludes(record, seed, cli.get_option("--fixed-dt"), cli.get_option("--ads"), cli.get_option("--autoplay"),
                    cli.get_option("--matches"), cli.get_option("--screenshot"), cli.get_option("--preview-level"),
@@ -67,13 +67,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     try {
         cli.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        result.out = cli.help();
+        result.stdoutText = cli.help();
         return result;
     } catch (const CLI::ParseError& e) {
         std::string what = e.what();
         if (auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
         result.exitCode = 2;
-        result.err = "grubble: " + what + " (see --help)\n";
+        result.stderrText = "grubble: " + what + " (see --help)\n";
         return result;
     }
     cl.seedGiven = seed->count() > 0;

@@ -40,16 +40,16 @@ GameConfig GameConfig::parse(const std::string& text, std::string& error) {
     }
     GameConfig read;
     const bool ok =
-        readNumber(doc, "goldGiveRevival", read.goldGiveRevival, 0, 100000, error) &&
-        readNumber(doc, "timeHide", read.timeHide, 0.0f, 600.0f, error) &&
-        readNumber(doc, "timeStopStep", read.timeStopStep, 0.0f, 600.0f, error) &&
-        readNumber(doc, "timeInvisible", read.timeInvisible, 0.0f, 600.0f, error) &&
-        readNumber(doc, "timeSpeedUp", read.timeSpeedUp, 0.0f, 600.0f, error) &&
-        readNumber(doc, "speedMovePlayer", read.speedMovePlayer, 0.0f, 100.0f, error) &&
-        readNumber(doc, "speedRotatePlayer", read.speedRotatePlayer, 0.001f, 100.0f, error) &&
-        readNumber(doc, "gravityPlayer", read.gravityPlayer, 0.0f, 1000.0f, error) &&
-        readNumber(doc, "countDownGrubbleFollowPlayer", read.countDownGrubbleFollowPlayer, 0.0f, 600.0f, error) &&
-        readNumber(doc, "distancePlayerWithGrubble", read.distancePlayerWithGrubble, 0.001f, 1000.0f, error);
+        readNumber(doc, "goldGiveRevival", read.goldPerRescue, 0, 100000, error) &&
+        readNumber(doc, "timeHide", read.hidingTime, 0.0f, 600.0f, error) &&
+        readNumber(doc, "timeStopStep", read.footprintTime, 0.0f, 600.0f, error) &&
+        readNumber(doc, "timeInvisible", read.invisibleTime, 0.0f, 600.0f, error) &&
+        readNumber(doc, "timeSpeedUp", read.speedUpTime, 0.0f, 600.0f, error) &&
+        readNumber(doc, "speedMovePlayer", read.playerMoveSpeed, 0.0f, 100.0f, error) &&
+        readNumber(doc, "speedRotatePlayer", read.defaultLookSensitivity, 0.001f, 100.0f, error) &&
+        readNumber(doc, "gravityPlayer", read.playerGravity, 0.0f, 1000.0f, error) &&
+        readNumber(doc, "countDownGrubbleFollowPlayer", read.idleTimeBeforeSeekerSent, 0.0f, 600.0f, error) &&
+        readNumber(doc, "distancePlayerWithGrubble", read.arrowScaleDistance, 0.001f, 1000.0f, error);
     return ok ? read : c;
 }
 
@@ -67,15 +67,15 @@ GameConfig GameConfig::load(platform::Game& game) {
 }
 
 void GameConfig::applyTo(MatchManager& gm) const {
-    gm.goldGiveRevival = goldGiveRevival;
-    gm.timeHide = timeHide;
-    gm.timeStopStep = timeStopStep;
-    gm.timeInvisible = timeInvisible;
-    gm.timeSpeedUp = timeSpeedUp;
-    gm.speedMovePlayer = speedMovePlayer;
-    gm.speedMove = speedMovePlayer;
-    gm.speedRotatePlayer = speedRotatePlayer;
-    gm.gravityPlayer = gravityPlayer;
-    gm.countDownGrubbleFollowPlayer = countDownGrubbleFollowPlayer;
-    gm.distancePlayerWithGrubble = distancePlayerWithGrubble;
+    gm.goldPerRescue = goldPerRescue;
+    gm.hidingTime = hidingTime;
+    gm.footprintTime = footprintTime;
+    gm.invisibleTime = invisibleTime;
+    gm.speedUpTime = speedUpTime;
+    gm.baseMoveSpeed = playerMoveSpeed;
+    gm.moveSpeed = playerMoveSpeed;
+    gm.defaultLookSensitivity = defaultLookSensitivity;
+    gm.playerGravity = playerGravity;
+    gm.idleTimeBeforeSeekerSent = idleTimeBeforeSeekerSent;
+    gm.arrowScaleDistance = arrowScaleDistance;
 }

@@ -10,16 +10,16 @@ class Game;
 class MatchManager;
 
 struct GameConfig {
-    int goldGiveRevival = 10;                ///< gold per rescue by the player, per capture when seeking
-    float timeHide = 10;                     ///< hiding countdown [s]
-    float timeStopStep = 3;                  ///< footprints last this long after a puddle [s]
-    float timeInvisible = 10;                ///< invisibility [s]
-    float timeSpeedUp = 10;                  ///< the rewarded speed-up [s]
-    float speedMovePlayer = 5;               ///< [world units/s]
-    float speedRotatePlayer = 0.25f;         ///< default look sensitivity [degrees per pixel]
-    float gravityPlayer = 20;                ///< [world units/s^2]
-    float countDownGrubbleFollowPlayer = 5;  ///< standing still this long sends a seeker [s]
-    float distancePlayerWithGrubble = 12;    ///< distance scale of the seeker arrows [world units]
+    int goldPerRescue = 10;                ///< gold per rescue by the player, per capture when seeking
+    float hidingTime = 10;                     ///< hiding countdown [s]
+    float footprintTime = 3;                  ///< footprints last this long after a puddle [s]
+    float invisibleTime = 10;                ///< invisibility [s]
+    float speedUpTime = 10;                  ///< the rewarded speed-up [s]
+    float playerMoveSpeed = 5;               ///< [world units/s]
+    float defaultLookSensitivity = 0.25f;         ///< default look sensitivity [degrees per pixel]
+    float playerGravity = 20;                ///< [world units/s^2]
+    float idleTimeBeforeSeekerSent = 5;  ///< standing still this long sends a seeker [s]
+    float arrowScaleDistance = 12;    ///< distance scale of the seeker arrows [world units]
 
     /// Reads assets/config/game.json of `game`; built-in values for anything it cannot use.
     static GameConfig load(platform::Game& game);

@@ -52,21 +52,21 @@ void buildKeptManagers(Game& game) {
         s.loop = loop;
         return Ref<AudioSource>(&s);
     };
-    sounds.audioGame = source("audioGame", clips.win, AudioChannel::Effects, false);
-    sounds.audioClick = source("audioClick", clips.click, AudioChannel::Effects, false);
-    sounds.audioOclock = source("audioOclock", clips.tick, AudioChannel::Effects, false);
-    sounds.musicGame = source("musicGame", clips.music, AudioChannel::Music, true);
-    sounds.audioBubble = clips.bubble;
-    sounds.audioRevival = clips.rescue;
-    sounds.audioWin = clips.win;
-    sounds.audioLose = clips.lose;
+    sounds.jingleSource = source("audioGame", clips.win, AudioChannel::Effects, false);
+    sounds.clickSource = source("audioClick", clips.click, AudioChannel::Effects, false);
+    sounds.tickSource = source("audioOclock", clips.tick, AudioChannel::Effects, false);
+    sounds.musicSource = source("musicGame", clips.music, AudioChannel::Music, true);
+    sounds.captureClip = clips.bubble;
+    sounds.rescueClip = clips.rescue;
+    sounds.winJingle = clips.win;
+    sounds.loseJingle = clips.lose;
 
     game.createObject("AdMediationManager").addComponent<Ads>();
 }
 
 }  // namespace
 
-GameSceneParts buildSampleScene(Game& game) {
+GameSceneParts buildGameScene(Game& game) {
     if (!keptManagersExist(game)) buildKeptManagers(game);
     game.createObject("AttributionManager").addComponent<AttributionStartup>();
     GameSceneParts parts;
@@ -87,23 +87,23 @@ GameSceneParts buildSampleScene(Game& game) {
     SceneObject& managers = game.createObject("GameManager");
     MatchManager& gm = managers.addComponent<MatchManager>();
     GameConfig::load(game).applyTo(gm);
-    gm.lightGame = &sun;
-    parts.gameManager = &gm;
+    gm.levelLight = &sun;
+    parts.matchManager = &gm;
 
     SceneObject& levelRoot = game.createObject("LoadLevel");
     LevelLoader& loader = levelRoot.addComponent<LevelLoader>();
-    loader.posLevel = &game.createObject("posLevel", &levelRoot);
+    loader.levelParent = &game.createObject("posLevel", &levelRoot);
     SceneObject& tower = game.createObject("Tower", &levelRoot);
     tower.transform().setPosition({0, 3, 22});
     loader.tower = &tower.addComponent<MeshRenderer>(meshes::cylinder(1.2f, 6), Material::make({1, 0.6f, 0.35f, 1}));
     SceneObject& towerBase = game.createObject("GroundTower", &levelRoot);
     towerBase.transform().setPosition({0, 0.25f, 22});
-    loader.groundTower = &towerBase.addComponent<MeshRenderer>(meshes::cylinder(2.2f, 0.5f), loader.tower->material);
+    loader.towerBase = &towerBase.addComponent<MeshRenderer>(meshes::cylinder(2.2f, 0.5f), loader.tower->material);
     for (Color c :
          {Color{1, 0.6f, 0.35f, 1}, Color{0.45f, 0.75f, 1, 1}, Color{0.7f, 0.55f, 1, 1}, Color{0.5f, 0.85f, 0.5f, 1}})
-        loader.materialsTower.push_back(Material::make(c));
-    loader.allLevel = std::max(1, countLevelTemplates(game));
-    parts.loadLevel = &loader;
+        loader.towerMaterials.push_back(Material::make(c));
+    loader.levelCount = std::max(1, countLevelTemplates(game));
+    parts.levelLoader = &loader;
 
     SceneObject& canvasObject = game.createObject("Canvas");
     canvasObject.addComponent<Canvas>();
@@ -112,13 +112,13 @@ GameSceneParts buildSampleScene(Game& game) {
     ScreenSwitcher& panel = managers.addComponent<ScreenSwitcher>();
     ui::registerScreens(panel, screens);
     player::buildPlayerRig(game, camera, gm, screens);
-    parts.controlPanel = &panel;
-    parts.screens = screens.panels();
+    parts.screenSwitcher = &panel;
+    parts.screens = screens.switcherScreens();
 
     // Footprints come from one pool, made when the scene starts.
     SceneObject& pools = game.createObject("poolManager");
     SceneObject& prints = game.createObject("FootPrints", &pools);
-    pools.addComponent<ObjectPool>().listOfPool.push_back(prefabs::footPrintPool(game, &prints));
+    pools.addComponent<ObjectPool>().pools.push_back(prefabs::footprintPool(game, &prints));
     return parts;
 }
 
@@ -128,7 +128,7 @@ void registerScenes(Game& game) {
     game.slot<OverlayPresses>();
     prefabs::registerLevelLoader(game);
     game.scenes().add("Startup", buildStartupScene);
-    game.scenes().add("SampleScene", [](Game& g) { buildSampleScene(g); });
+    game.scenes().add("SampleScene", [](Game& g) { buildGameScene(g); });
     game.scenes().add("SceneShop", buildShopScene);
 }
 

@@ -20,8 +20,8 @@ platform::GameOptions gameOptions(const CommandLine& cl, bool headless) {
 void applyCommandLine(platform::Game& game, const CommandLine& cl) {
     auto& ads = game.slot<platform::AdNetwork>();
     platform::AdNetworkConfig config = ads.config();
-    if (cl.ads)
-        if (auto chosen = platform::AdNetworkConfig::fromFlag(*cl.ads, config)) config = *chosen;
+    if (cl.adFill)
+        if (auto chosen = platform::AdNetworkConfig::fromFlag(*cl.adFill, config)) config = *chosen;
     if (game.headless()) config.autoClose = true;
     ads.setConfig(config);
 }

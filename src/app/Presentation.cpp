@@ -19,7 +19,7 @@ constexpr int kSdkOverlay = 1000;
 
 void connectWindowState(platform::Game& game, platform::Display& display) {
     display.focusLost.add([&game] {
-        if (SettingsPopup* settings = SettingsPopup::instance(game)) settings->PauseOnFocusLoss();
+        if (SettingsPopup* settings = SettingsPopup::instance(game)) settings->pauseOnFocusLoss();
     });
     display.hidden.add([&game] { game.slot<platform::SocialSdk>().setGameVisible(false); });
     display.shown.add([&game] { game.slot<platform::SocialSdk>().setGameVisible(true); });

@@ -48,7 +48,7 @@ void buildStartupScene(Game& game) {
     text.shadowOffset = {0, -2};
 
     auto& loading = game.createObject("Loading").addComponent<StartupLoadingBar>();
-    loading.imgBar = &fill;
+    loading.barImage = &fill;
 }
 
 }  // namespace app

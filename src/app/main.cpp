@@ -43,8 +43,8 @@ int runHeadless(const app::CommandLine& cl) {
     app::registerScenes(game);
     game.scenes().load("Startup");
     const float dt = cl.fixedDt.value_or(1.0f / 60.0f);
-    if (cl.frames) {
-        for (std::uint64_t i = 0; i < *cl.frames && !game.quitRequested(); ++i)
+    if (cl.frameLimit) {
+        for (std::uint64_t i = 0; i < *cl.frameLimit && !game.quitRequested(); ++i)
             game.step(dt);
         std::printf("grubble: ran %llu frames (%.2f s of game time) in scene %s\n",
                     static_cast<unsigned long long>(game.time().frameCount), game.time().time,
@@ -72,11 +72,11 @@ int runWindowed(const app::CommandLine& cl) {
     platform::Display& display = game.slot<platform::Display>();
     if (!display.open("Grubble")) {
         std::fputs("grubble: cannot open a window (see the log); try --headless\n", stderr);
-        return cl.screenshot ? 2 : 1;
+        return cl.screenshotPath ? 2 : 1;
     }
     game.slot<platform::Renderer>();
     app::connectPresentation(game);
-    if (cl.autoplay) app::addAutoplayBot(game, cl);
+    if (cl.autoplaySide) app::addAutoplayBot(game, cl);
     app::ShotScene* shot = nullptr;
     if (cl.shotScene) {
         shot = &game.createObject("ShotScene").addComponent<app::ShotScene>();
@@ -87,16 +87,16 @@ int runWindowed(const app::CommandLine& cl) {
     game.scenes().load(cl.previewLevel ? app::registerLevelPreview(game, *cl.previewLevel) : "Startup");
 
     // 0: until the window closes. A shot scene ends when its moment is on screen, or gives up.
-    const std::uint64_t frames = cl.frames.value_or(shot ? 20000 : cl.screenshot ? 1 : 0);
+    const std::uint64_t frames = cl.frameLimit.value_or(shot ? 20000 : cl.screenshotPath ? 1 : 0);
     int status = 0;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (std::uint64_t i = 0; !game.quitRequested() && (frames == 0 || i < frames); ++i) {
         const bool lastFrame = shot ? shot->ready : i + 1 == frames;
-        if (cl.screenshot && lastFrame)
-            display.saveScreenshot(*cl.screenshot, [&status, &cl](bool ok) {
+        if (cl.screenshotPath && lastFrame)
+            display.saveScreenshot(*cl.screenshotPath, [&status, &cl](bool ok) {
                 if (ok)
-                    std::printf("grubble: wrote %s\n", cl.screenshot->c_str());
+                    std::printf("grubble: wrote %s\n", cl.screenshotPath->c_str());
                 else
                     status = 1;
             });
@@ -113,7 +113,7 @@ int runWindowed(const app::CommandLine& cl) {
                      static_cast<unsigned long long>(frames));
         return 1;
     }
-    if (status != 0) std::fprintf(stderr, "grubble: cannot write the screenshot %s\n", cl.screenshot->c_str());
+    if (status != 0) std::fprintf(stderr, "grubble: cannot write the screenshot %s\n", cl.screenshotPath->c_str());
     if (recorder && !recorder->save()) return 1;
     return status;
 }
@@ -123,11 +123,11 @@ int runWindowed(const app::CommandLine& cl) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     const app::ParseResult parsed = app::parseCommandLine(args);
-    if (!parsed.out.empty()) std::fputs(parsed.out.c_str(), stdout);
-    if (!parsed.err.empty()) std::fputs(parsed.err.c_str(), stderr);
+    if (!parsed.stdoutText.empty()) std::fputs(parsed.stdoutText.c_str(), stdout);
+    if (!parsed.stderrText.empty()) std::fputs(parsed.stderrText.c_str(), stderr);
     if (!parsed.options) return parsed.exitCode;
     const app::CommandLine& cl = *parsed.options;
-    if (cl.replay) return app::runReplay(cl);
+    if (cl.replayPath) return app::runReplay(cl);
     if (cl.checkLevels) {
         platform::GameOptions options;
         options.logToConsole = false;
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     }
     // Without a display the game plays headless, as it does with --headless.
     const bool displayAvailable = hasDisplay();
-    if ((cl.headless || !displayAvailable) && !cl.screenshot) return runHeadless(cl);
+    if ((cl.headless || !displayAvailable) && !cl.screenshotPath) return runHeadless(cl);
     if (cl.headless) {
         // A screenshot needs a renderer: use the display if there is one.
         if (!displayAvailable) {

@@ -4,9 +4,9 @@
 
 const platform::OperationTable& BiteSound::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<BiteSound>({
-        {"Bite", &BiteSound::Bite},
+        {"Bite", &BiteSound::onBite},
     });
     return table;
 }
 
-void BiteSound::Bite() { Sounds::playEffect(game(), audioCan.get()); }
+void BiteSound::onBite() { Sounds::playEffect(game(), biteAudio.get()); }

@@ -8,9 +8,9 @@ class BiteSound : public platform::Behaviour<BiteSound> {
 public:
     static constexpr const char* kClassName = "BiteSound";
 
-    platform::Ref<platform::AudioSource> audioCan;  ///< the bite sound
+    platform::Ref<platform::AudioSource> biteAudio;  ///< the bite sound
 
-    void Bite();
+    void onBite();
 
     static const platform::OperationTable& operationTable();
 };

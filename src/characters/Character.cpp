@@ -17,22 +17,22 @@ using platform::Vec3;
 
 const platform::OperationTable& Character::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<Character>({
-        {"PlayGame", &Character::PlayGame},
-        {"EndGame", &Character::EndGame},
-        {"AniWinGame", &Character::AniWinGame},
-        {"AniLoseGame", &Character::AniLoseGame},
-        {"turnOnOutLine", &Character::turnOnOutLine},
-        {"turnOffOutLine", &Character::turnOffOutLine},
-        {"TurnOnRadaGrubble", &Character::TurnOnRadaGrubble},
+        {"PlayGame", &Character::joinMatch},
+        {"EndGame", &Character::endMatch},
+        {"AniWinGame", &Character::onPlayerWon},
+        {"AniLoseGame", &Character::onPlayerLost},
+        {"turnOnOutLine", &Character::showOutline},
+        {"turnOffOutLine", &Character::hideOutline},
+        {"TurnOnRadaGrubble", &Character::switchConesOn},
         {"ControlAni",
          [](Character& c, const platform::OpArg& a) {
-             c.ControlAni(static_cast<CharacterAnimation>(std::holds_alternative<int>(a) ? std::get<int>(a) : -1));
+             c.playAnimation(static_cast<CharacterAnimation>(std::holds_alternative<int>(a) ? std::get<int>(a) : -1));
          }},
-        {"hide", &Character::hide},
-        {"Die", &Character::Die},
+        {"hide", &Character::hideModel},
+        {"Die", &Character::stopAfterCapture},
         {"PlayerBeFoundByGrubble", &Character::PlayerBeFoundByGrubble},
-        {"AiGrubble", &Character::AiGrubble},
-        {"GrubbleFollowPlayer", &Character::GrubbleFollowPlayer},
+        {"AiGrubble", &Character::order},
+        {"GrubbleFollowPlayer", &Character::pursuitStep},
     });
     return table;
 }
@@ -50,30 +50,30 @@ void Character::onEnable() {
 void Character::onStart() {
     MatchManager* gm = match();
     started_ = true;
-    isRevival = true;
-    if (gm) radiusRadaFollowPlayerOfGrubble = gm->radiusRadaFollowPlayerOfGrubble;
+    isFree = true;
+    if (gm) pursuitRadius = gm->pursuitRadius;
     subscribe();
     if (!gm) return;
-    if (isMan) {
-        listOnce(gm->listCharacter);
+    if (isHider) {
+        addOnce(gm->hiders);
         if (!isPlayer) object().setLayer(kFreeHiderLayer);
     }
-    if (isGrubble) listOnce(gm->listGrubble);
+    if (isSeeker) addOnce(gm->seekers);
     wearSkins();
 }
 
 void Character::update() {
-    if (!isCharacterPlayGame || isPlayer) return;
+    if (!inMatch || isPlayer) return;
     const MatchManager* gm = match();
-    const Vec3 destination = _navMeshAgent ? _navMeshAgent->destination() : transform().position();
+    const Vec3 destination = navAgent ? navAgent->destination() : transform().position();
     stuckProbe_.sample(game(), game().time().time, transform().position(), destination, wantsToMove(),
-                       gm && gm->isPlayGame && gm->grubblePlay);
-    if (isMan) {
+                       gm && gm->matchRunning && gm->seekersHunting);
+    if (isHider) {
         updateHider();
         return;
     }
-    if (!isGrubble) return;
-    if (gm && gm->grubblePlay) updateSeeker();
+    if (!isSeeker) return;
+    if (gm && gm->seekersHunting) updateSeeker();
 }
 
 void Character::onDisable() { unsubscribe(); }
@@ -81,157 +81,157 @@ void Character::onDisable() { unsubscribe(); }
 void Character::onTriggerEnter(platform::Collider& other) {
     if (!other.object().compareTag("Character")) return;
     Character* touched = other.object().getComponent<Character>();
-    if (!touched || touched == this || touched->isCharacterPlayGame) return;
-    touched->CharacterRevival(this);
+    if (!touched || touched == this || touched->inMatch) return;
+    touched->free(this);
 }
 
 void Character::onTriggerExit(platform::Collider& other) {
     if (!other.object().compareTag(Puddle::kTag)) return;
     const Puddle* puddle = other.object().getComponent<Puddle>();
     if (!puddle) return;
-    colorVungNuoc = puddle->colorVungNuoc;
-    if (MatchManager* gm = match()) timeStop = gm->timeStopStep;
+    footprintColor = puddle->footprintColor;
+    if (MatchManager* gm = match()) footprintTimeLeft = gm->footprintTime;
     // A timer already running goes on from the new time; later prints take the new colour.
-    if (!isShowStep) startRoutine(StopShowStep());
+    if (!leavesFootprints) startRoutine(footprintTimer());
 }
 
 // ---- match events ----------------------------------------------------------------------------
 
-void Character::PlayGame() {
-    aniCharacterNow = isGrubble ? aniCharacterGrubble : aniCharacterMan;
-    isCharacterPlayGame = true;
+void Character::joinMatch() {
+    activeAnimation = isSeeker ? seekerAnimation : hiderAnimation;
+    inMatch = true;
     if (isPlayer) {
-        if (_navMeshAgent) _navMeshAgent->setEnabled(false);
-        if (MatchManager* gm = match()) gm->characterIsPlayer = this;
+        if (navAgent) navAgent->setEnabled(false);
+        if (MatchManager* gm = match()) gm->playerCharacter = this;
         if (LevelSetup* level = LevelSetup::instance(game())) {
-            if (level->cameraExtra1) level->cameraExtra1->object().setActive(false);
-            if (level->cameraExtra2) level->cameraExtra2->setFollow(posCameraFirstPersion.get());
+            if (level->overviewCamera) level->overviewCamera->object().setActive(false);
+            if (level->followCamera) level->followCamera->setFollow(firstPersonCameraPose.get());
         }
         return;
     }
-    if (isMan) {
-        startRoutine(SelectTarget(0));
-        ControlAni(CharacterAnimation::Run);
+    if (isHider) {
+        startRoutine(chooseDestination(0));
+        playAnimation(CharacterAnimation::Run);
     }
     // An AI seeker starts hunting once the match manager's grubblePlay is set.
 }
 
-void Character::EndGame() {
+void Character::endMatch() {
     cancelInvoke();
-    isCharacterPlayGame = false;
+    inMatch = false;
     stopAllRoutines();
     // A turn still under way stops where it is; its walk would not start anyway.
     game().slot<platform::TweenManager>().killTweensOf(object());
     if (!isPlayer) stopWalking();
-    ControlAni(CharacterAnimation::Idle);
+    playAnimation(CharacterAnimation::Idle);
 }
 
-void Character::AniWinGame() {
+void Character::onPlayerWon() {
     MatchManager* gm = match();
-    const bool playerSide = isPlayer || (gm && isGrubble == gm->playerIsGrubble);
-    if (aniCharacterNow) aniCharacterNow->setTrigger(playerSide ? "Win" : "LoseAndDie");
+    const bool playerSide = isPlayer || (gm && isSeeker == gm->playerIsSeeker);
+    if (activeAnimation) activeAnimation->setTrigger(playerSide ? "Win" : "LoseAndDie");
 }
 
-void Character::AniLoseGame() {
+void Character::onPlayerLost() {
     MatchManager* gm = match();
-    const bool playerSide = isPlayer || (gm && isGrubble == gm->playerIsGrubble);
-    if (aniCharacterNow) aniCharacterNow->setTrigger(playerSide ? "LoseAndDie" : "Win");
+    const bool playerSide = isPlayer || (gm && isSeeker == gm->playerIsSeeker);
+    if (activeAnimation) activeAnimation->setTrigger(playerSide ? "LoseAndDie" : "Win");
 }
 
-void Character::turnOnOutLine() {
-    if (platform::Outline* outline = (isGrubble ? outLineGrubble : outLineMan).get()) outline->setEnabled(true);
+void Character::showOutline() {
+    if (platform::Outline* outline = (isSeeker ? seekerOutline : hiderOutline).get()) outline->setEnabled(true);
 }
 
-void Character::turnOffOutLine() {
-    if (platform::Outline* outline = (isGrubble ? outLineGrubble : outLineMan).get()) outline->setEnabled(false);
+void Character::hideOutline() {
+    if (platform::Outline* outline = (isSeeker ? seekerOutline : hiderOutline).get()) outline->setEnabled(false);
 }
 
-void Character::TurnOnRadaGrubble() {
-    if (fieldOfViewGrubble) fieldOfViewGrubble->setActive(true);
+void Character::switchConesOn() {
+    if (seekerCones) seekerCones->setActive(true);
 }
 
 // ---- shared operations -----------------------------------------------------------------------
 
-void Character::ControlAni(CharacterAnimation type) {
-    platform::AnimationController* ani = aniCharacterNow.get();
+void Character::playAnimation(CharacterAnimation type) {
+    platform::AnimationController* ani = activeAnimation.get();
     MatchManager* gm = match();
-    platform::AnimationController* hands = isPlayer && gm ? gm->aniHandPlayer.get() : nullptr;
+    platform::AnimationController* hands = isPlayer && gm ? gm->handsAnimation.get() : nullptr;
     switch (type) {
         case CharacterAnimation::Run:
-            isRun = true;
+            isRunning = true;
             if (ani) ani->setBool("Run", true);
-            if (fxRun) fxRun->play();
+            if (runDust) runDust->play();
             break;
         case CharacterAnimation::Idle:
-            isRun = false;
+            isRunning = false;
             if (ani) ani->setBool("Run", false);
             break;
-        case CharacterAnimation::LoseDieToRun:
-            isRun = true;
+        case CharacterAnimation::GetUpAndRun:
+            isRunning = true;
             if (ani) {
                 ani->setBool("Run", true);
                 ani->setBool("LoseAndDie", false);
             }
             break;
         case CharacterAnimation::Win:
-            isRun = false;
+            isRunning = false;
             if (ani) ani->setTrigger("Win");
             if (hands) hands->setBool("Run", false);
             break;
-        case CharacterAnimation::LoseAndDie:
-            isRun = false;
+        case CharacterAnimation::Caught:
+            isRunning = false;
             if (ani) ani->setBool("LoseAndDie", true);
             if (hands) hands->setBool("Run", false);
             break;
-        case CharacterAnimation::Revival:
-            if (gm && gm->aniHandPlayer) gm->aniHandPlayer->setTrigger("Revival");
+        case CharacterAnimation::HandRescue:
+            if (gm && gm->handsAnimation) gm->handsAnimation->setTrigger("Revival");
             break;
     }
 }
 
-void Character::hide() {
-    if (modelCharacter) modelCharacter->setActive(false);
+void Character::hideModel() {
+    if (visibleModel) visibleModel->setActive(false);
 }
 
-void Character::Die() {
+void Character::stopAfterCapture() {
     if (isPlayer) {
         return;
     }
-    isCharacterPlayGame = false;
+    inMatch = false;
     setDestination(transform().position());
     stopAllRoutines();
     // The next destination, given by a rescue, then gets the arrival pause.
-    isSetDestinationAi = true;
+    walkPending = true;
 }
 
-Routine Character::SelectTarget(float timeDelay) {
+Routine Character::chooseDestination(float timeDelay) {
     const platform::Ref<Character> self(this);
     co_await platform::seconds(timeDelay);
-    if (!self || !isCharacterPlayGame) co_return;
-    ControlAni(CharacterAnimation::Run);
-    const Vec3 destination = isGrubble ? targetAiGrubble : RandomNav();
-    if (_navMeshAgent && _navMeshAgent->enabled()) {
-        _navMeshAgent->setDestination(destination);
-        targetAi = _navMeshAgent->destination();
+    if (!self || !inMatch) co_return;
+    playAnimation(CharacterAnimation::Run);
+    const Vec3 destination = isSeeker ? seekerGoal : randomPatrolPoint();
+    if (navAgent && navAgent->enabled()) {
+        navAgent->setDestination(destination);
+        walkTarget = navAgent->destination();
     } else {
-        targetAi = destination;
+        walkTarget = destination;
     }
-    isSetDestinationAi = true;
+    walkPending = true;
 }
 
-Vec3 Character::RandomNav() {
+Vec3 Character::randomPatrolPoint() {
     LevelSetup* level = LevelSetup::instance(game());
-    platform::SceneObject* points = level ? level->pointAi.get() : nullptr;
+    platform::SceneObject* points = level ? level->patrolPointRoot.get() : nullptr;
     if (!points || points->childCount() == 0) return transform().position();
     const int count = points->childCount();
     platform::Random& random = game().random();
     Vec3 point = points->child(random.range(0, count)).transform().position();
-    if (!isGrubble) return point;
+    if (!isSeeker) return point;
     // A point every seeker already heads to is drawn again, but only so often: with a single
     // patrol point (or a single seeker and its own destination the only free choice) every
     // draw would be refused.
     MatchManager* gm = match();
-    for (int draw = 1; gm && draw < kMaxPatrolDraws && !gm->CheckDuplicateTargetOfGrubble(point); ++draw)
+    for (int draw = 1; gm && draw < kMaxPatrolDraws && !gm->someSeekerHeadsElsewhere(point); ++draw)
         point = points->child(random.range(0, count)).transform().position();
     return point;
 }
@@ -239,198 +239,198 @@ Vec3 Character::RandomNav() {
 // ---- hiders ----------------------------------------------------------------------------------
 
 void Character::updateHider() {
-    if (_navMeshAgent) targetAi = _navMeshAgent->destination();
+    if (navAgent) walkTarget = navAgent->destination();
     const Vec3 position = transform().position();
-    if (!arrived(position) || !isSetDestinationAi) return;
-    isSetDestinationAi = false;
+    if (!arrived(position) || !walkPending) return;
+    walkPending = false;
     setDestination(position);
-    ControlAni(CharacterAnimation::Idle);
-    startRoutine(SelectTarget(kPauseAtPoint));
+    playAnimation(CharacterAnimation::Idle);
+    startRoutine(chooseDestination(kPauseAtPoint));
 }
 
-void Character::BeFoundByGrubble(Character* grubble) {
+void Character::capture(Character* grubble) {
     MatchManager* gm = match();
-    if (!isInRadaGrubble || !isRevival || !gm) return;
-    if (isPlayer && gm->isPlayerInvisible) return;
-    if (!isPlayer && modelCharacter) modelCharacter->setActive(true);
-    isRevival = false;
+    if (!inCaptureCone || !isFree || !gm) return;
+    if (isPlayer && gm->playerInvisible) return;
+    if (!isPlayer && visibleModel) visibleModel->setActive(true);
+    isFree = false;
     object().setLayer(kCaughtHiderLayer);
-    if (platform::SceneObject* cage = (isPlayer ? cagePlayer : cageCharacter).get()) cage->setActive(true);
-    Die();
-    isCharacterPlayGame = false;
-    ControlAni(CharacterAnimation::LoseAndDie);
+    if (platform::SceneObject* shown = (isPlayer ? playerCage : cage).get()) shown->setActive(true);
+    stopAfterCapture();
+    inMatch = false;
+    playAnimation(CharacterAnimation::Caught);
     if (Sounds* sounds = Sounds::instance(game()))
-        Sounds::playEffect(game(), audioCharacter.get(), sounds->audioBubble);
-    gm->CountSeek(true);
+        Sounds::playEffect(game(), captureRescueAudio.get(), sounds->captureClip);
+    gm->updateCaughtCount(true);
     // The seekers' goal: every hider of the level but offsetWin caught.
-    if (gm->countSeek == gm->captureGoal()) gm->ShowWinLose(gm->playerIsGrubble);
+    if (gm->caughtCount == gm->captureGoal()) gm->decide(gm->playerIsSeeker);
     if (isPlayer) {
-        Vibration::VibrateIfOn(game(), kCaptureVibration);
-        gm->ShowWinLose(false);
-        if (LookCamera* look = LookCamera::instance(game()); look && grubble) look->LookAtGrubble(grubble);
-    } else if (gm->playerIsGrubble) {
-        Vibration::VibrateIfOn(game(), kCaptureVibration);
-        gm->SetGold(gm->goldGiveRevival);
+        Vibration::vibrateIfEnabled(game(), kCaptureVibrationMs);
+        gm->decide(false);
+        if (LookCamera* look = LookCamera::instance(game()); look && grubble) look->playCaughtSequence(grubble);
+    } else if (gm->playerIsSeeker) {
+        Vibration::vibrateIfEnabled(game(), kCaptureVibrationMs);
+        gm->addMatchGold(gm->goldPerRescue);
     }
-    Die();
+    stopAfterCapture();
 }
 
-void Character::CharacterRevival(Character* character) {
+void Character::free(Character* character) {
     MatchManager* gm = match();
     // Only a caged hider can be freed: a hider still waiting for the match, or a seeker, that
     // is touched is not in play either, but it has nothing to be freed from.
-    if (isInRadaGrubble || isPlayer || isRevival || !gm) return;
+    if (inCaptureCone || isPlayer || isFree || !gm) return;
     // A level load empties the match's lists and zeroes the count at once, but the replaced
     // level's characters go only at the end of that frame: one of its caged hiders touched
     // meanwhile belongs to no match and must not take a capture off the new one.
-    if (!inList(gm->listCharacter)) return;
-    isRevival = true;
-    isCharacterPlayGame = true;
+    if (!inList(gm->hiders)) return;
+    isFree = true;
+    inMatch = true;
     object().setLayer(kFreeHiderLayer);
-    if (_navMeshAgent && _navMeshAgent->enabled()) {
-        if (cageCharacter) cageCharacter->setActive(false);
-        gm->CountSeek(false);
-        _navMeshAgent->setDestination(RandomNav());
-        targetAi = _navMeshAgent->destination();
-        ControlAni(CharacterAnimation::LoseDieToRun);
+    if (navAgent && navAgent->enabled()) {
+        if (cage) cage->setActive(false);
+        gm->updateCaughtCount(false);
+        navAgent->setDestination(randomPatrolPoint());
+        walkTarget = navAgent->destination();
+        playAnimation(CharacterAnimation::GetUpAndRun);
     }
     // The capture ended the footprint timer but left the prints on; they run out from the
     // time that was left, instead of following the freed hider for the rest of the match.
-    if (isShowStep) startRoutine(StopShowStep());
+    if (leavesFootprints) startRoutine(footprintTimer());
     if (character && character->isPlayer) {
-        gm->goldRescued += 1;
-        gm->SetGold(gm->goldGiveRevival);
-        if (fxGold) fxGold->play();
+        gm->rescueCount += 1;
+        gm->addMatchGold(gm->goldPerRescue);
+        if (rescueGoldEffect) rescueGoldEffect->play();
     }
     if (Sounds* sounds = Sounds::instance(game()))
-        Sounds::playEffect(game(), audioCharacter.get(), sounds->audioRevival);
-    if (fxRevival) fxRevival->play();
+        Sounds::playEffect(game(), captureRescueAudio.get(), sounds->rescueClip);
+    if (freedEffect) freedEffect->play();
 }
 
 void Character::PlayerBeFoundByGrubble() {
     MatchManager* gm = match();
     if (!gm) return;
-    if (platform::SceneObject* hearts = gm->heartPlayer.get();
-        hearts && gm->lifePlayer >= 0 && gm->lifePlayer < hearts->childCount()) {
-        platform::SceneObject& heart = hearts->child(gm->lifePlayer);
+    if (platform::SceneObject* hearts = gm->heartIcons.get();
+        hearts && gm->livesLeft >= 0 && gm->livesLeft < hearts->childCount()) {
+        platform::SceneObject& heart = hearts->child(gm->livesLeft);
         if (heart.childCount() > 0) heart.child(0).setActive(false);
     }
-    gm->isPlayerInvisible = true;
-    ControlAni(CharacterAnimation::Revival);
+    gm->playerInvisible = true;
+    playAnimation(CharacterAnimation::HandRescue);
 }
 
 // ---- seekers ---------------------------------------------------------------------------------
 
 void Character::updateSeeker() {
     const Vec3 position = transform().position();
-    isPlayerInRada = platform::Physics::OverlapSphere(game(), position, radiusRadaFollowPlayerOfGrubble, layerPlayer);
-    if (!isFollowPlayer && !isMovingPlayer) {
-        if (_navMeshAgent) targetAi = _navMeshAgent->destination();
-        characterInRada = platform::Physics::OverlapSphere(game(), position, radiusGrubble, layerMan);
-        if (!characterInRada.empty()) {
-            if (isMoveTarget) {
+    playerNearby = platform::Physics::OverlapSphere(game(), position, pursuitRadius, playerLayers);
+    if (!isPursuing && !goingToPlayer) {
+        if (navAgent) walkTarget = navAgent->destination();
+        nearbyHiders = platform::Physics::OverlapSphere(game(), position, hiderSearchRadius, hiderLayers);
+        if (!nearbyHiders.empty()) {
+            if (patrolling) {
                 // Hiders met on the way to a patrol point: decide again, once. Left set, the
                 // flag would have the seeker decide (and start a turn) on every frame they
                 // stay near, turning on the spot for good.
-                isMoveTarget = false;
-                isFollowCharacterInRada = false;
+                patrolling = false;
+                chasingNearbyHiders = false;
                 decideOnNearHiders();
-            } else if (!isFollowCharacterInRada) {
+            } else if (!chasingNearbyHiders) {
                 decideOnNearHiders();
             }
-        } else if (!isFollowCharacterInRada && !isMoveTarget) {
-            isMoveTarget = true;
-            AiGrubble(1);
-            turnAndGo([this] { walkToTargetAiGrubble(); });
+        } else if (!chasingNearbyHiders && !patrolling) {
+            patrolling = true;
+            order(1);
+            turnAndGo([this] { walkToSeekerGoal(); });
         }
     }
-    if (arrived(position) && isSetDestinationAi) {
-        isMoveTarget = false;
-        isSetDestinationAi = false;
-        isFollowCharacterInRada = false;
-        isMovingPlayer = false;
+    if (arrived(position) && walkPending) {
+        patrolling = false;
+        walkPending = false;
+        chasingNearbyHiders = false;
+        goingToPlayer = false;
     }
 }
 
 void Character::decideOnNearHiders() {
-    const bool someoneRuns = isHaveACharacterRun();
-    isFollowCharacterInRada = true;
-    AiGrubble(someoneRuns ? 0 : 1);
-    turnAndGo([this] { walkToTargetAiGrubble(); });
+    const bool someoneRuns = nearbyHiderRuns();
+    chasingNearbyHiders = true;
+    order(someoneRuns ? 0 : 1);
+    turnAndGo([this] { walkToSeekerGoal(); });
 }
 
-bool Character::isHaveACharacterRun() const {
-    for (const auto& collider : characterInRada) {
+bool Character::nearbyHiderRuns() const {
+    for (const auto& collider : nearbyHiders) {
         if (!collider) continue;
-        if (const auto* c = collider->object().getComponent<Character>(); c && c->isRun) return true;
+        if (const auto* c = collider->object().getComponent<Character>(); c && c->isRunning) return true;
     }
     return false;
 }
 
-void Character::AiGrubble(int type) {
+void Character::order(int type) {
     MatchManager* gm = match();
-    if (!isCharacterPlayGame || !gm) return;
+    if (!inMatch || !gm) return;
     switch (type) {
         case 0: {
-            const auto& hiders = gm->listCharacter;
+            const auto& hiders = gm->hiders;
             if (hiders.empty()) return;
             const int index = game().random().range(0, static_cast<int>(hiders.size()));
             if (const Character* hider = hiders[static_cast<std::size_t>(index)].get())
-                targetAiGrubble = hider->transform().position();
+                seekerGoal = hider->transform().position();
             return;
         }
-        case 1: targetAiGrubble = RandomNav(); return;
+        case 1: seekerGoal = randomPatrolPoint(); return;
         case 2:
-            if (!gm->characterIsPlayer) return;
+            if (!gm->playerCharacter) return;
             stopAllRoutines();
-            targetAi = targetAiGrubble = playerPosition();
-            isMovingPlayer = true;
-            turnAndGo([this] { walkToTargetAiGrubble(); });
+            walkTarget = seekerGoal = playerPosition();
+            goingToPlayer = true;
+            turnAndGo([this] { walkToSeekerGoal(); });
             return;
         case 3:
-            if (isFollowPlayer) {
-                if (gm->questionMask) gm->questionMask->setActive(false);
-                isFollowPlayer = false;
+            if (isPursuing) {
+                if (gm->questionMark) gm->questionMark->setActive(false);
+                isPursuing = false;
                 cancelInvoke("GrubbleFollowPlayer");
                 return;
             }
-            if (!gm->characterIsPlayer) return;
+            if (!gm->playerCharacter) return;
             stopAllRoutines();
-            targetAi = targetAiGrubble = playerPosition();
-            isFollowPlayer = true;
-            if (gm->questionMask) gm->questionMask->setActive(true);
+            walkTarget = seekerGoal = playerPosition();
+            isPursuing = true;
+            if (gm->questionMark) gm->questionMark->setActive(true);
             turnAndGo([this] {
-                walkToTargetAiGrubble();
+                walkToSeekerGoal();
                 // A pursuit called off while the seeker was still turning never starts its
                 // calls: nothing would be left to end them.
-                if (!isFollowPlayer) return;
-                invokeRepeating("GrubbleFollowPlayer", 0, kFollowPeriod);
-                startRoutine(CountTimeGrubbleFollowPlayer());
+                if (!isPursuing) return;
+                invokeRepeating("GrubbleFollowPlayer", 0, kPursuitStepPeriod);
+                startRoutine(pursuitTimer());
             });
             return;
         default: return;
     }
 }
 
-void Character::GrubbleFollowPlayer() {
+void Character::pursuitStep() {
     MatchManager* gm = match();
     if (!gm) return;
-    if (!isPlayerInRada.empty() && gm->characterIsPlayer) {
-        targetAi = targetAiGrubble = playerPosition();
-        setDestination(targetAi);
-        if (!gm->isPlayerInvisible) return;
+    if (!playerNearby.empty() && gm->playerCharacter) {
+        walkTarget = seekerGoal = playerPosition();
+        setDestination(walkTarget);
+        if (!gm->playerInvisible) return;
     }
-    AiGrubble(3);
+    order(3);
 }
 
-Routine Character::CountTimeGrubbleFollowPlayer() {
-    timecountGrubbleFollowPlayer = timeGrubbleFollowPlayer;
+Routine Character::pursuitTimer() {
+    pursuitTimeLeft = pursuitDuration;
     for (;;) {
-        timecountGrubbleFollowPlayer -= game().time().deltaTime;
+        pursuitTimeLeft -= game().time().deltaTime;
         // A pursuit that already ended is left alone: calling mode 3 now would start a new one.
-        if (!isFollowPlayer) co_return;
-        if (timecountGrubbleFollowPlayer <= 0) {
-            AiGrubble(3);
+        if (!isPursuing) co_return;
+        if (pursuitTimeLeft <= 0) {
+            order(3);
             co_return;
         }
         co_await platform::nextFrame();
@@ -439,12 +439,12 @@ Routine Character::CountTimeGrubbleFollowPlayer() {
 
 // ---- footprints ------------------------------------------------------------------------------
 
-Routine Character::StopShowStep() {
-    isShowStep = true;
+Routine Character::footprintTimer() {
+    leavesFootprints = true;
     for (;;) {
-        timeStop -= game().time().deltaTime;
-        if (timeStop <= 0) {
-            isShowStep = false;
+        footprintTimeLeft -= game().time().deltaTime;
+        if (footprintTimeLeft <= 0) {
+            leavesFootprints = false;
             co_return;
         }
         co_await platform::nextFrame();
@@ -456,30 +456,30 @@ Routine Character::StopShowStep() {
 void Character::subscribe() {
     MatchManager* gm = match();
     if (!gm || subscribed_) return;
-    gm->actionPlayCharacterAi.add(this, &Character::PlayGame);
-    gm->CharacterWin.add(this, &Character::AniWinGame);
-    gm->CharacterLose.add(this, &Character::AniLoseGame);
-    gm->endGame.add(this, &Character::EndGame);
-    gm->turnOnOutLine.add(this, &Character::turnOnOutLine);
-    gm->turnOffOutLine.add(this, &Character::turnOffOutLine);
-    if (isGrubble) gm->turnOnRadaGrubble.add(this, &Character::TurnOnRadaGrubble);
+    gm->charactersStart.add(this, &Character::joinMatch);
+    gm->winAnimationsStart.add(this, &Character::onPlayerWon);
+    gm->loseAnimationsStart.add(this, &Character::onPlayerLost);
+    gm->matchEnded.add(this, &Character::endMatch);
+    gm->outlinesOn.add(this, &Character::showOutline);
+    gm->outlinesOff.add(this, &Character::hideOutline);
+    if (isSeeker) gm->hidingOver.add(this, &Character::switchConesOn);
     subscribed_ = true;
 }
 
 void Character::unsubscribe() {
     MatchManager* gm = match();
     if (!gm || !subscribed_) return;
-    gm->actionPlayCharacterAi.remove(this, &Character::PlayGame);
-    gm->CharacterWin.remove(this, &Character::AniWinGame);
-    gm->CharacterLose.remove(this, &Character::AniLoseGame);
-    gm->endGame.remove(this, &Character::EndGame);
-    gm->turnOnOutLine.remove(this, &Character::turnOnOutLine);
-    gm->turnOffOutLine.remove(this, &Character::turnOffOutLine);
-    if (isGrubble) gm->turnOnRadaGrubble.remove(this, &Character::TurnOnRadaGrubble);
+    gm->charactersStart.remove(this, &Character::joinMatch);
+    gm->winAnimationsStart.remove(this, &Character::onPlayerWon);
+    gm->loseAnimationsStart.remove(this, &Character::onPlayerLost);
+    gm->matchEnded.remove(this, &Character::endMatch);
+    gm->outlinesOn.remove(this, &Character::showOutline);
+    gm->outlinesOff.remove(this, &Character::hideOutline);
+    if (isSeeker) gm->hidingOver.remove(this, &Character::switchConesOn);
     subscribed_ = false;
 }
 
-void Character::listOnce(std::vector<platform::Ref<Character>>& list) {
+void Character::addOnce(std::vector<platform::Ref<Character>>& list) {
     // Listed twice, a hider would count twice towards the capture goal.
     if (!inList(list)) list.emplace_back(this);
 }
@@ -492,25 +492,25 @@ bool Character::inList(const std::vector<platform::Ref<Character>>& list) const 
 
 void Character::turnAndGo(std::function<void()> then) {
     setDestination(transform().position());
-    ControlAni(CharacterAnimation::Idle);
+    playAnimation(CharacterAnimation::Idle);
     const platform::Ref<Character> self(this);
     game()
         .slot<platform::TweenManager>()
-        .lookAt(transform(), targetAiGrubble, kTurnTime)
+        .lookAt(transform(), seekerGoal, kTurnTime)
         .axisConstraint(platform::Axis::Y)
         .onComplete([self, then = std::move(then)] {
-            if (self && self->isCharacterPlayGame) then();
+            if (self && self->inMatch) then();
         });
 }
 
 void Character::setDestination(Vec3 point) {
-    if (_navMeshAgent && _navMeshAgent->enabled()) _navMeshAgent->setDestination(point);
+    if (navAgent && navAgent->enabled()) navAgent->setDestination(point);
 }
 
 void Character::stopWalking() {
-    if (!_navMeshAgent || !_navMeshAgent->enabled()) return;
-    _navMeshAgent->setDestination(transform().position());
-    _navMeshAgent->stop();
+    if (!navAgent || !navAgent->enabled()) return;
+    navAgent->setDestination(transform().position());
+    navAgent->stop();
 }
 
 void Character::wearSkins() {
@@ -519,25 +519,25 @@ void Character::wearSkins() {
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
     // Every hider of the level, AI or not, wears the player's hider skin; of the seekers only
     // the blue one wears the seeker skin, the pink one keeps its own look.
-    if (isMan && skinnedMeshRendererMan && !shop->productShop.empty()) {
+    if (isHider && hiderBody && !shop->hiderSkins.empty()) {
         const HiderSkin& skin = shop->hiderSkin(profile.idItemShopPlayer);
-        if (skin.materialProduct) skinnedMeshRendererMan->material = skin.materialProduct;
-        if (skin.meshProduct) skinnedMeshRendererMan->mesh = skin.meshProduct;
+        if (skin.bodyMaterial) hiderBody->material = skin.bodyMaterial;
+        if (skin.bodyMesh) hiderBody->mesh = skin.bodyMesh;
     }
-    if (isGrubble && isGrubbleBlue && skinnedMeshRendererGrubble && !shop->produProductShopGrubblectShop.empty()) {
+    if (isSeeker && isBlueSeeker && seekerBody && !shop->seekerSkins.empty()) {
         const SeekerSkin& skin = shop->seekerSkin(profile.idItemShopGrubble);
-        if (skin.materialProduct) skinnedMeshRendererGrubble->material = skin.materialProduct;
+        if (skin.bodyMaterial) seekerBody->material = skin.bodyMaterial;
     }
 }
 
 Vec3 Character::playerPosition() const {
     MatchManager* gm = match();
-    const Character* player = gm ? gm->characterIsPlayer.get() : nullptr;
+    const Character* player = gm ? gm->playerCharacter.get() : nullptr;
     return player ? player->transform().position() : transform().position();
 }
 
 bool Character::arrived(Vec3 position) const {
-    if (platform::math::distance(position, targetAi) <= kArrivalDistance) return true;
+    if (platform::math::distance(position, walkTarget) <= kArrivalDistance) return true;
     // Held in place by a body on the way or on the spot (a cage in a corridor, the hider a
     // seeker aims for, another hider on the same patrol point), the walk is over: the
     // character does what it does on arrival and chooses again, instead of pushing for good.
@@ -545,10 +545,10 @@ bool Character::arrived(Vec3 position) const {
 }
 
 bool Character::wantsToMove() const {
-    const platform::NavAgent* agent = _navMeshAgent.get();
-    if (!isCharacterPlayGame || isPlayer) return false;
+    const platform::NavAgent* agent = navAgent.get();
+    if (!inMatch || isPlayer) return false;
     // No walk under way: a pause at a patrol point, a turn, a stand after a held walk.
-    if (!isSetDestinationAi && !isFollowPlayer) return false;
+    if (!walkPending && !isPursuing) return false;
     if (!agent || !agent->enabled() || !agent->isOnNavMesh() || agent->isStopped() || !agent->hasDestination())
         return false;
     return platform::math::distance(transform().position(), agent->destination()) > kArrivalDistance;

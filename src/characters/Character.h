@@ -43,67 +43,67 @@ public:
     static constexpr float kBlockedTime = 1.0f;
     static constexpr float kPauseAtPoint = 3.0f;           ///< an AI hider stands this long at a patrol point [s]
     static constexpr float kTurnTime = 1.0f;               ///< a seeker turns this long before it walks [s]
-    static constexpr float kFollowPeriod = 0.1f;           ///< a pursuit re-aims this often [s]
+    static constexpr float kPursuitStepPeriod = 0.1f;           ///< a pursuit re-aims this often [s]
     static constexpr int kMaxPatrolDraws = 32;             ///< a seeker's patrol draw gives up after this many
-    static constexpr std::int64_t kCaptureVibration = 55;  ///< [ms]
+    static constexpr std::int64_t kCaptureVibrationMs = 55;  ///< [ms]
     static constexpr int kFreeHiderLayer = platform::layers::FreeHider;
     static constexpr int kCaughtHiderLayer = platform::layers::CaughtHider;
 
     // ---- fields, as the level templates configure them ----
-    platform::Ref<platform::NavAgent> _navMeshAgent;  ///< moves an AI character; off for the player's
-    platform::Ref<platform::SceneObject> characterGrubble;
-    platform::Ref<platform::SceneObject> characterMan;
-    platform::Ref<platform::AnimationController> aniCharacterGrubble;  ///< the seeker model's controller
-    platform::Ref<platform::AnimationController> aniCharacterMan;      ///< the hider model's controller
-    platform::Ref<platform::AnimationController> aniCharacterNow;      ///< the one in use, from PlayGame on
-    platform::Ref<platform::SceneObject> modelCharacter;               ///< the visible model
-    platform::Ref<platform::SceneObject> cageCharacter;                ///< encloses a caught AI hider
-    platform::Ref<platform::SceneObject> cagePlayer;                   ///< encloses the player's caught hider
+    platform::Ref<platform::NavAgent> navAgent;  ///< moves an AI character; off for the player's
+    platform::Ref<platform::SceneObject> seekerModel;
+    platform::Ref<platform::SceneObject> hiderModel;
+    platform::Ref<platform::AnimationController> seekerAnimation;  ///< the seeker model's controller
+    platform::Ref<platform::AnimationController> hiderAnimation;      ///< the hider model's controller
+    platform::Ref<platform::AnimationController> activeAnimation;      ///< the one in use, from PlayGame on
+    platform::Ref<platform::SceneObject> visibleModel;               ///< the visible model
+    platform::Ref<platform::SceneObject> cage;                ///< encloses a caught AI hider
+    platform::Ref<platform::SceneObject> playerCage;                   ///< encloses the player's caught hider
     platform::LayerMask layerGrubble = 0;
-    platform::Ref<platform::SceneObject> fieldOfViewGrubble;  ///< holder of a seeker's cones
-    bool isRun = false;                                       ///< in the run state; seekers go for running hiders
-    bool isCharacterPlayGame = false;                         ///< takes part in the match now
-    platform::Ref<platform::ParticleEffect> fxRun;            ///< dust when a run starts
-    platform::Ref<platform::AudioSource> audioCharacter;      ///< capture and rescue sounds
-    platform::Ref<platform::ParticleEffect> fxRevival;        ///< sparkles when freed
-    platform::Ref<platform::ParticleEffect> fxGold;           ///< gold burst when the player frees this hider
+    platform::Ref<platform::SceneObject> seekerCones;  ///< holder of a seeker's cones
+    bool isRunning = false;                                       ///< in the run state; seekers go for running hiders
+    bool inMatch = false;                         ///< takes part in the match now
+    platform::Ref<platform::ParticleEffect> runDust;            ///< dust when a run starts
+    platform::Ref<platform::AudioSource> captureRescueAudio;      ///< capture and rescue sounds
+    platform::Ref<platform::ParticleEffect> freedEffect;        ///< sparkles when freed
+    platform::Ref<platform::ParticleEffect> rescueGoldEffect;           ///< gold burst when the player frees this hider
     platform::Ref<platform::SceneObject> questionMark;
-    bool isInRadaGrubble = false;     ///< a seeker's capture cone sees this character now
-    bool isRevival = false;           ///< can be captured (not caught)
-    platform::Color32 colorVungNuoc;  ///< colour of the footprints this character leaves
-    bool isShowStep = false;          ///< leaves footprints now
+    bool inCaptureCone = false;     ///< a seeker's capture cone sees this character now
+    bool isFree = false;           ///< can be captured (not caught)
+    platform::Color32 footprintColor;  ///< colour of the footprints this character leaves
+    bool leavesFootprints = false;          ///< leaves footprints now
     float timeStopShowStep = 0;       // [s]
     bool isDie = false;
     bool isPlayer = false;       ///< the character the player controls
-    bool isMan = false;          ///< a hider
-    bool isGrubble = false;      ///< a seeker
-    bool isGrubbleBlue = false;  ///< the blue seeker, which wears the selected seeker skin
-    platform::Vec3 targetAi{0};  ///< where the character walks; arrival is tested against it
+    bool isHider = false;          ///< a hider
+    bool isSeeker = false;      ///< a seeker
+    bool isBlueSeeker = false;  ///< the blue seeker, which wears the selected seeker skin
+    platform::Vec3 walkTarget{0};  ///< where the character walks; arrival is tested against it
     platform::Vec3 posNowAI{0};
     platform::Ref<platform::Transform> transformCameraPlayer;
-    float timeStop = 0;                                            ///< footprint time left [s]
-    platform::Ref<platform::MeshRenderer> skinnedMeshRendererMan;  ///< the hider's body; wears the hider skin
+    float footprintTimeLeft = 0;                                            ///< footprint time left [s]
+    platform::Ref<platform::MeshRenderer> hiderBody;  ///< the hider's body; wears the hider skin
     platform::Ref<platform::MeshRenderer>
-        skinnedMeshRendererGrubble;  ///< the seeker's body; the blue one wears the seeker skin
-    std::vector<platform::Ref<platform::Collider>> characterInRada;  ///< hiders near the seeker, this frame
-    std::vector<platform::Ref<platform::Collider>> isPlayerInRada;   ///< the player near the seeker, this frame
-    float radiusGrubble = 6;  ///< a seeker looks this far for hiders [world units]
-    float radiusRadaFollowPlayerOfGrubble =
+        seekerBody;  ///< the seeker's body; the blue one wears the seeker skin
+    std::vector<platform::Ref<platform::Collider>> nearbyHiders;  ///< hiders near the seeker, this frame
+    std::vector<platform::Ref<platform::Collider>> playerNearby;   ///< the player near the seeker, this frame
+    float hiderSearchRadius = 6;  ///< a seeker looks this far for hiders [world units]
+    float pursuitRadius =
         8;  ///< a pursuit goes on within this radius; copied from the match [world units]
-    platform::LayerMask layerMan = platform::layerBit(platform::layers::FreeHider);  ///< layers searched for hiders
-    platform::LayerMask layerPlayer = platform::layerBit(platform::layers::Player);  ///< layers searched for the player
-    platform::Ref<platform::Transform> posFaceGrubble;  ///< the seeker's face, where the caught player's camera turns
-    bool isFollowCharacterInRada = false;               ///< a decision taken because hiders were near is under way
-    bool isFollowPlayer = false;                        ///< the seeker pursues the player
-    bool isMovingPlayer = false;                        ///< the seeker heads for where the player stood still
-    float timeGrubbleFollowPlayer = 5;                  ///< longest pursuit of the player [s]
-    platform::Ref<platform::Outline> outLineGrubble;
-    platform::Ref<platform::Outline> outLineMan;
-    platform::Vec3 targetAiGrubble{0};  ///< the point a seeker turns to and then walks to
-    bool isMoveTarget = false;          ///< the seeker walks to a patrol point since no hider was near
-    bool isSetDestinationAi = false;    ///< a destination was set and its arrival is not handled yet
-    platform::Ref<platform::Transform> posCameraFirstPersion;  ///< the first-person camera point
-    float timecountGrubbleFollowPlayer = 0;                    ///< pursuit time left [s]
+    platform::LayerMask hiderLayers = platform::layerBit(platform::layers::FreeHider);  ///< layers searched for hiders
+    platform::LayerMask playerLayers = platform::layerBit(platform::layers::Player);  ///< layers searched for the player
+    platform::Ref<platform::Transform> seekerFace;  ///< the seeker's face, where the caught player's camera turns
+    bool chasingNearbyHiders = false;               ///< a decision taken because hiders were near is under way
+    bool isPursuing = false;                        ///< the seeker pursues the player
+    bool goingToPlayer = false;                        ///< the seeker heads for where the player stood still
+    float pursuitDuration = 5;                  ///< longest pursuit of the player [s]
+    platform::Ref<platform::Outline> seekerOutline;
+    platform::Ref<platform::Outline> hiderOutline;
+    platform::Vec3 seekerGoal{0};  ///< the point a seeker turns to and then walks to
+    bool patrolling = false;          ///< the seeker walks to a patrol point since no hider was near
+    bool walkPending = false;    ///< a destination was set and its arrival is not handled yet
+    platform::Ref<platform::Transform> firstPersonCameraPose;  ///< the first-person camera point
+    float pursuitTimeLeft = 0;                    ///< pursuit time left [s]
 
     // ---- lifecycle ----
     void onEnable() override;
@@ -116,50 +116,50 @@ public:
     void onTriggerExit(platform::Collider& other) override;
 
     // ---- match events ----
-    void PlayGame();
-    void EndGame();
-    void AniWinGame();
-    void AniLoseGame();
-    void turnOnOutLine();
-    void turnOffOutLine();
-    void TurnOnRadaGrubble();
+    void joinMatch();
+    void endMatch();
+    void onPlayerWon();
+    void onPlayerLost();
+    void showOutline();
+    void hideOutline();
+    void switchConesOn();
 
     // ---- shared operations ----
-    void ControlAni(CharacterAnimation type);
-    void hide();
+    void playAnimation(CharacterAnimation type);
+    void hideModel();
     /// Stops the character after its capture.
-    void Die();
+    void stopAfterCapture();
     /// Waits `timeDelay` seconds, then sends the character running to its next point. Other
     /// components may host it (the hider's field of view does, so Die does not end it there).
-    platform::Routine SelectTarget(float timeDelay);
+    platform::Routine chooseDestination(float timeDelay);
     /// A patrol point: a child of the level's pointAi. A seeker avoids the point every seeker
     /// already heads to. Without patrol points the character's own position.
-    platform::Vec3 RandomNav();
+    platform::Vec3 randomPatrolPoint();
 
     // ---- hiders ----
     /// A seeker's capture cone sees this hider (it set isInRadaGrubble first).
-    void BeFoundByGrubble(Character* grubble);
+    void capture(Character* grubble);
     /// Frees this caged hider; `character` is the one that touched the cage.
-    void CharacterRevival(Character* character);
+    void free(Character* character);
     void PlayerBeFoundByGrubble();
 
     // ---- seekers ----
     /// 0 go for a random hider, 1 for a random patrol point (both only choose the point),
     /// 2 turn and walk to where the player stands, 3 start or stop pursuing the player.
-    void AiGrubble(int type);
-    bool isHaveACharacterRun() const;
+    void order(int type);
+    bool nearbyHiderRuns() const;
     /// Every 0.1 s of a pursuit: follows the player while near and visible, else gives up.
-    void GrubbleFollowPlayer();
-    platform::Routine CountTimeGrubbleFollowPlayer();
+    void pursuitStep();
+    platform::Routine pursuitTimer();
 
     // ---- footprints ----
-    platform::Routine StopShowStep();
+    platform::Routine footprintTimer();
 
     static const platform::OperationTable& operationTable();
 
 private:
     MatchManager* match() const;
-    void listOnce(std::vector<platform::Ref<Character>>& list);
+    void addOnce(std::vector<platform::Ref<Character>>& list);
     bool inList(const std::vector<platform::Ref<Character>>& list) const;
     void subscribe();
     void unsubscribe();
@@ -168,7 +168,7 @@ private:
     void decideOnNearHiders();
     /// Stops, turns to targetAiGrubble for 1 s, then runs `then` if still in the match.
     void turnAndGo(std::function<void()> then);
-    void walkToTargetAiGrubble() { startRoutine(SelectTarget(0)); }
+    void walkToSeekerGoal() { startRoutine(chooseDestination(0)); }
     void setDestination(platform::Vec3 point);
     void stopWalking();
     void wearSkins();

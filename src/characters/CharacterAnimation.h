@@ -7,8 +7,8 @@
 enum class CharacterAnimation : std::int32_t {
     Run = 0,
     Idle = 1,
-    LoseDieToRun = 2,  ///< a freed hider gets up and runs
+    GetUpAndRun = 2,  ///< a freed hider gets up and runs
     Win = 3,
-    LoseAndDie = 4,
-    Revival = 5,  ///< the first-person hands reach out
+    Caught = 4,
+    HandRescue = 5,  ///< the first-person hands reach out
 };

@@ -14,25 +14,25 @@ public:
     static constexpr const char* kClassName = "Footprints";
     static constexpr float kPrintLifetime = 3.0f;  ///< a print stays this long [s]
 
-    platform::Ref<Character> characterManager;  ///< the character it belongs to
+    platform::Ref<Character> character;  ///< the character it belongs to
     platform::Ref<platform::Transform> characterRoot;      ///< the character's root; its heading turns the prints
-    platform::Ref<platform::Transform> posFootStep;    ///< where a print is laid
+    platform::Ref<platform::Transform> printPoint;    ///< where a print is laid
 
     /// Prints still out are handed back at once: their timers end with this component.
     void onDisable() override;
 
     /// The animation event of a footfall.
-    void FootStep();
-    platform::Routine WaitHide(platform::SceneObject* step, platform::Quat firstQuaternion);
+    void onFootfall();
+    platform::Routine retirePrintLater(platform::SceneObject* step, platform::Quat firstQuaternion);
 
     static const platform::OperationTable& operationTable();
 
 private:
     struct PrintOut {
-        platform::Ref<platform::SceneObject> step;
+        platform::Ref<platform::SceneObject> print;
         platform::Quat firstQuaternion;
     };
     void handBack(platform::SceneObject* step, platform::Quat firstQuaternion);
 
-    std::vector<PrintOut> out_;  // prints laid and not yet handed back, oldest first
+    std::vector<PrintOut> printsOut_;  // prints laid and not yet handed back, oldest first
 };

@@ -11,12 +11,12 @@ void GoldPickup::onTriggerEnter(platform::Collider& other) {
     platform::Collider* own = object().getComponent<platform::Collider>();
     if (!own || !own->enabled()) return;
     own->setEnabled(false);
-    if (fxGetGold) fxGetGold->play();
-    if (modelGold) modelGold->setActive(false);
+    if (takenEffect) takenEffect->play();
+    if (coinModel) coinModel->setActive(false);
     const Character* character = other.object().getComponent<Character>();
     MatchManager* gm = MatchManager::instance(game());
     if (!character || !character->isPlayer || !gm) return;
-    gm->goldCollect += goldPlus;
-    gm->SetGold(goldPlus);
+    gm->pickedUpGold += goldValue;
+    gm->addMatchGold(goldValue);
     Sounds::playEffect(game(), audio.get());
 }

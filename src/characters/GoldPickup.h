@@ -9,9 +9,9 @@ class GoldPickup : public platform::Behaviour<GoldPickup> {
 public:
     static constexpr const char* kClassName = "GoldPickup";
 
-    int goldPlus = 10;                                  ///< gold this pickup is worth
-    platform::Ref<platform::ParticleEffect> fxGetGold;  ///< played when taken
-    platform::Ref<platform::SceneObject> modelGold;     ///< the coin, hidden when taken
+    int goldValue = 10;                                  ///< gold this pickup is worth
+    platform::Ref<platform::ParticleEffect> takenEffect;  ///< played when taken
+    platform::Ref<platform::SceneObject> coinModel;     ///< the coin, hidden when taken
     platform::Ref<platform::AudioSource> audio;         ///< the pickup sound
 
     void onTriggerEnter(platform::Collider& other) override;

@@ -12,20 +12,20 @@ class ObjectPool : public SingleInstance<ObjectPool> {
 public:
     static constexpr const char* kClassName = "ObjectPool";
 
-    std::vector<PoolConfig> listOfPool;  ///< the configured pools
+    std::vector<PoolConfig> pools;  ///< the configured pools
 
     void onStart() override;
 
-    void runPool();
+    void fillAll();
     /// Makes info.amount hidden copies of the blueprint under the container.
     void fillPool(PoolConfig& info);
     /// The pool of `type`, or nullptr.
-    PoolConfig* getPoolByType(PooledKind type);
+    PoolConfig* poolOf(PooledKind type);
     /// An idle copy (hidden: the caller shows it), or a new one when the pool is empty;
     /// nullptr when no pool of `type` is configured.
-    platform::SceneObject* getPoolObject(PooledKind type);
+    platform::SceneObject* take(PooledKind type);
     /// Hides `ob` and takes it back; a copy handed back twice is held once.
-    void coolObject(platform::SceneObject* ob, PooledKind type);
+    void giveBack(platform::SceneObject* ob, PooledKind type);
 
 private:
     platform::SceneObject* makeCopy(PoolConfig& info);

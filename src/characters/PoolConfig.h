@@ -10,9 +10,9 @@
 #include "platform/core/Resources.h"
 
 struct PoolConfig {
-    PooledKind type = PooledKind::FootStep;
-    int amount = 10;                                         ///< copies made when the pool is filled
+    PooledKind kind = PooledKind::Footprint;
+    int initialCount = 10;                                         ///< copies made when the pool is filled
     std::shared_ptr<platform::ObjectTemplate> blueprint;     ///< every copy is made from it
-    platform::Ref<platform::SceneObject> contaier;           ///< parent of every copy (a scene root when empty)
-    std::vector<platform::Ref<platform::SceneObject>> pool;  ///< the idle copies, the last handed out first
+    platform::Ref<platform::SceneObject> container;           ///< parent of every copy (a scene root when empty)
+    std::vector<platform::Ref<platform::SceneObject>> idle;  ///< the idle copies, the last handed out first
 };

@@ -4,5 +4,5 @@
 #include <cstdint>
 
 enum class PooledKind : std::int32_t {
-    FootStep = 0,  ///< a footprint
+    Footprint = 0,  ///< a footprint
 };

@@ -9,5 +9,5 @@ public:
     static constexpr const char* kClassName = "Puddle";
     static constexpr const char* kTag = "VungNuoc";
 
-    platform::Color32 colorVungNuoc{80, 140, 255, 255};  ///< colour of the prints of a character leaving it
+    platform::Color32 footprintColor{80, 140, 255, 255};  ///< colour of the prints of a character leaving it
 };

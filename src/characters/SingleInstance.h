@@ -11,9 +11,9 @@
 
 template <class T> class SingleInstance : public platform::Behaviour<T> {
 public:
-    bool dontDestroy = false;  ///< the instance leaves its parent and lives across scene loads
+    bool livesAcrossLoads = false;  ///< the instance leaves its parent and lives across scene loads
 
-    static T* Instance(platform::Game& game) {
+    static T* instance(platform::Game& game) {
         if (T* live = liveInstance(game)) return live;
         platform::SceneObject& holder = game.createObject(T::kClassName);
         holder.template addComponent<T>();
@@ -21,7 +21,7 @@ public:
     }
 
     /// The live instance, or nullptr; never makes one (for code that runs while objects go away).
-    static T* Live(platform::Game& game) { return liveInstance(game); }
+    static T* liveOrNull(platform::Game& game) { return liveInstance(game); }
 
     void onCreate() override {
         platform::Game& game = this->game();
@@ -31,7 +31,7 @@ public:
             return;
         }
         slot(game) = static_cast<T*>(this);
-        if (dontDestroy) this->object().keepAcrossLoads();
+        if (livesAcrossLoads) this->object().keepAcrossLoads();
     }
 
 protected:
@@ -40,9 +40,9 @@ protected:
 
 private:
     struct Slot {
-        platform::Ref<T> m_instance;
+        platform::Ref<T> instance;
     };
-    static platform::Ref<T>& slot(platform::Game& game) { return game.template slot<Slot>().m_instance; }
+    static platform::Ref<T>& slot(platform::Game& game) { return game.template slot<Slot>().instance; }
 
     static T* liveInstance(platform::Game& game) {
         T* t = slot(game).get();

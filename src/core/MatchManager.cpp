@@ -17,144 +17,144 @@ MatchManager* MatchManager::instance(platform::Game& game) { return platform::in
 
 const platform::OperationTable& MatchManager::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<MatchManager>({
-        {"ChacracterPlayeGame", &MatchManager::ChacracterPlayeGame},
-        {"PlayGame", &MatchManager::PlayGame},
-        {"InvisibleStarGame", &MatchManager::InvisibleStarGame},
-        {"OnOffOutLine", &MatchManager::OnOffOutLine},
+        {"ChacracterPlayeGame", &MatchManager::startCharacters},
+        {"PlayGame", &MatchManager::startMatch},
+        {"InvisibleStarGame", &MatchManager::startInvisible},
+        {"OnOffOutLine", &MatchManager::toggleOutlines},
     });
     return table;
 }
 
 void MatchManager::onCreate() {
     platform::setInstance(game(), this);
-    listCharacter.clear();
+    hiders.clear();
 }
 
 void MatchManager::onStart() {
-    isOnOutLine = true;
-    if (txtGold) txtGold->text = std::to_string(PlayerProfile::profile(game()).GoldPlayer);
+    outlinesShown = true;
+    if (goldLabel) goldLabel->text = std::to_string(PlayerProfile::profile(game()).GoldPlayer);
 }
 
-void MatchManager::PlayGame() {
-    isPlayGame = true;
+void MatchManager::startMatch() {
+    matchRunning = true;
     resultDecided_ = false;
-    speedMove = speedMovePlayer;
-    lifePlayer = 3;
-    if (particalWin) particalWin->setActive(false);
-    if (questionMask) questionMask->setActive(false);
-    grubblePlay = false;
-    goldLevelNow = goldCollect = goldRescued = 0;
-    if (!playerIsGrubble && parentCharacterAI && parentCharacterAI->childCount() > 0)
-        if (auto* first = parentCharacterAI->child(0).getComponent<Character>()) first->isPlayer = true;
+    moveSpeed = baseMoveSpeed;
+    livesLeft = 3;
+    if (winEffect) winEffect->setActive(false);
+    if (questionMark) questionMark->setActive(false);
+    seekersHunting = false;
+    matchGold = pickedUpGold = rescueCount = 0;
+    if (!playerIsSeeker && hidersRoot && hidersRoot->childCount() > 0)
+        if (auto* first = hidersRoot->child(0).getComponent<Character>()) first->isPlayer = true;
     invoke("ChacracterPlayeGame", 0.1f);
-    if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->ActivePanel(ScreenId::GamePlay);
-    Sounds::PlayClick(game());
+    if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Match);
+    Sounds::playClick(game());
 
     // The start-of-level event goes out once per level and install.
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
     const int level = profile.LevelPlayer + 1;
-    if (levelLogNow == level) return;
+    if (lastLoggedStartLevel == level) return;
     const std::string key = PlayerProfile::keyLogEventStartLevel(profile.LevelPlayer);
     if (game().prefs().getInt(key) != 0) return;
     game().prefs().setInt(key, 1);
-    levelLogNow = level;
-    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::START_GAME_TUMBO_LEVEL_);
+    lastLoggedStartLevel = level;
+    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::kStartGameLevelPrefix);
 }
 
-void MatchManager::ChacracterPlayeGame() { actionPlayCharacterAi.raise(); }
+void MatchManager::startCharacters() { charactersStart.raise(); }
 
-void MatchManager::CheckEndTimeGamePlay() {
-    if (playerIsGrubble) {
-        ShowWinLose(countSeek > 3);
+void MatchManager::onTimeUp() {
+    if (playerIsSeeker) {
+        decide(caughtCount > 3);
         return;
     }
-    if (countSeek >= captureGoal()) {
-        ShowWinLose(false);
-    } else if (characterIsPlayer && characterIsPlayer->isCharacterPlayGame) {
-        ShowWinLose(true);
+    if (caughtCount >= captureGoal()) {
+        decide(false);
+    } else if (playerCharacter && playerCharacter->inMatch) {
+        decide(true);
     }
     // Otherwise the player was caught, which has already started a loss.
 }
 
-void MatchManager::CountSeek(bool isPlus) {
+void MatchManager::updateCaughtCount(bool isPlus) {
     MatchHud* display = MatchHud::instance(game());
     if (isPlus) {
-        if (display) display->setDot(countSeek, display->sprRedDot);
-        ++countSeek;
+        if (display) display->paintCaptureDot(caughtCount, display->caughtDotSprite);
+        ++caughtCount;
         return;
     }
-    --countSeek;
-    if (countSeek >= 0 && display) display->setDot(countSeek, display->sprNormalDot);
+    --caughtCount;
+    if (caughtCount >= 0 && display) display->paintCaptureDot(caughtCount, display->freeDotSprite);
 }
 
-void MatchManager::SetGold(int gold) {
-    goldLevelNow += gold;
+void MatchManager::addMatchGold(int gold) {
+    matchGold += gold;
     showGold();
 }
 
 void MatchManager::showGold() {
-    if (txtGold) txtGold->text = std::to_string(PlayerProfile::profile(game()).GoldPlayer + goldLevelNow);
+    if (goldLabel) goldLabel->text = std::to_string(PlayerProfile::profile(game()).GoldPlayer + matchGold);
 }
 
-void MatchManager::ShowWinLose(bool isWin) {
+void MatchManager::decide(bool isWin) {
     // A later decision (the timer running out after a capture, the player's own capture
     // reaching the goal) would otherwise replace the result on the screen.
     if (resultDecided_) return;
     resultDecided_ = true;
-    isPlayGame = false;
+    matchRunning = false;
     // Invisibility belongs to the match it was bought for: still set at the next level load, it
     // would start that level's match on its own.
-    isPlayerInvisible = false;
-    if (audioStepPlayer) audioStepPlayer->stop();
-    endGame.raise();
-    startRoutine(DelayShowWinLose(isWin));
+    playerInvisible = false;
+    if (footstepAudio) footstepAudio->stop();
+    matchEnded.raise();
+    startRoutine(resultSequence(isWin));
 }
 
-Routine MatchManager::DelayShowWinLose(bool isWin) {
+Routine MatchManager::resultSequence(bool isWin) {
     Sounds* sounds = Sounds::instance(game());
     if (isWin) {
-        if (particalWin) particalWin->setActive(true);
-        if (sounds) sounds->PlaySoundWinLose(true);
-        CharacterWin.raise();
+        if (winEffect) winEffect->setActive(true);
+        if (sounds) sounds->playResultJingle(true);
+        winAnimationsStart.raise();
         co_await platform::seconds(2);
-        if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->ActivePanel(ScreenId::Win);
+        if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Win);
         co_return;
     }
     co_await platform::seconds(2);
-    if ((sounds = Sounds::instance(game()))) sounds->PlaySoundWinLose(false);
-    CharacterLose.raise();
+    if ((sounds = Sounds::instance(game()))) sounds->playResultJingle(false);
+    loseAnimationsStart.raise();
     co_await platform::seconds(2);
-    if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->ActivePanel(ScreenId::Lose);
+    if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Lose);
 }
 
-void MatchManager::InvisibleStarGame() {
-    Sounds::PlayClick(game());
+void MatchManager::startInvisible() {
+    Sounds::playClick(game());
     if (Ads* ads = Ads::instance(game())) {
         platform::Ref<MatchManager> self(this);
-        ads->ShowRewardedAd([self](bool completed) {
-            if (self) self->CallBackReloadWithInvisible(completed);
+        ads->showRewardedAd([self](bool completed) {
+            if (self) self->onInvisibleVideoDone(completed);
         });
     }
 }
 
-void MatchManager::CallBackReloadWithInvisible(bool completed) {
+void MatchManager::onInvisibleVideoDone(bool completed) {
     if (!completed) return;
-    isPlayerInvisible = true;
-    Sounds::PlayClick(game());
-    if (LevelLoader* loader = LevelLoader::instance(game())) loader->EventLoadLevel();
-    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::REWARD_AD_SHOW_START_INVISIBLE_LEVEL_);
+    playerInvisible = true;
+    Sounds::playClick(game());
+    if (LevelLoader* loader = LevelLoader::instance(game())) loader->reloadLevel();
+    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::kStartInvisibleVideoPrefix);
 }
 
-bool MatchManager::CheckDuplicateTargetOfGrubble(platform::Vec3 target) const {
-    for (const auto& seeker : listGrubble) {
-        if (!seeker || !seeker->_navMeshAgent) continue;
-        if (!platform::math::approximately(seeker->_navMeshAgent->destination(), target)) return true;
+bool MatchManager::someSeekerHeadsElsewhere(platform::Vec3 target) const {
+    for (const auto& seeker : seekers) {
+        if (!seeker || !seeker->navAgent) continue;
+        if (!platform::math::approximately(seeker->navAgent->destination(), target)) return true;
     }
     return false;
 }
 
-void MatchManager::OnOffOutLine() {
-    isOnOutLine = !isOnOutLine;
-    if (imgOnOffOutLine) imgOnOffOutLine->sprite = isOnOutLine ? sprOnOutLine : sprOffOutLine;
-    (isOnOutLine ? turnOnOutLine : turnOffOutLine).raise();
+void MatchManager::toggleOutlines() {
+    outlinesShown = !outlinesShown;
+    if (outlineToggleIcon) outlineToggleIcon->sprite = outlinesShown ? outlinesOnSprite : outlinesOffSprite;
+    (outlinesShown ? outlinesOn : outlinesOff).raise();
 }

@@ -5,7 +5,7 @@
 
 enum class ScreenId : std::int32_t {
     Lobby = 0,
-    GamePlay = 1,
+    Match = 1,
     Win = 2,
     Lose = 3,
 };

@@ -6,7 +6,7 @@ ScreenSwitcher* ScreenSwitcher::instance(platform::Game& game) { return platform
 
 void ScreenSwitcher::onStart() { platform::setInstance(game(), this); }
 
-void ScreenSwitcher::ActivePanel(ScreenId typePanel) {
-    for (const ScreenEntry& entry : allPanelGame)
-        if (platform::SceneObject* panel = entry.objectPanel.get()) panel->setActive(entry.type == typePanel);
+void ScreenSwitcher::show(ScreenId typePanel) {
+    for (const ScreenEntry& entry : screens)
+        if (platform::SceneObject* panel = entry.screenObject.get()) panel->setActive(entry.id == typePanel);
 }

@@ -9,8 +9,8 @@
 
 /// One entry of the screen table; several entries may share a kind.
 struct ScreenEntry {
-    ScreenId type = ScreenId::Lobby;
-    platform::Ref<platform::SceneObject> objectPanel;
+    ScreenId id = ScreenId::Lobby;
+    platform::Ref<platform::SceneObject> screenObject;
 };
 
 class ScreenSwitcher : public platform::Behaviour<ScreenSwitcher> {
@@ -18,10 +18,10 @@ public:
     static constexpr const char* kClassName = "ScreenSwitcher";
     static ScreenSwitcher* instance(platform::Game& game);
 
-    std::vector<ScreenEntry> allPanelGame;
+    std::vector<ScreenEntry> screens;
 
     void onStart() override;
 
     /// Shows every screen of kind `typePanel` and hides all others, in table order.
-    void ActivePanel(ScreenId typePanel);
+    void show(ScreenId typePanel);
 };

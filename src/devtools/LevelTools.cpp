@@ -43,7 +43,7 @@ int checkLevels(platform::Game& game) {
         if (report.ok()) {
             std::printf("%s: ok \"%s\": %zu hiders, %zu patrol points, %.0f s, navmesh %d polygons in %.1f ms\n",
                         file.c_str(), level.name.c_str(), level.hiders.size(), level.patrolPoints.size(),
-                        double(level.timeGamePlayOfLevel), report.polygons, double(report.buildMilliseconds));
+                        double(level.matchTime), report.polygons, double(report.buildMilliseconds));
             continue;
         }
         ++failed;

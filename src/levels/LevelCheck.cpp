@@ -44,8 +44,8 @@ LevelCheckReport checkLevel(platform::Game& game, const LevelTemplateData& level
     std::vector<Spot> spots;
     for (std::size_t i = 0; i < level.hiders.size(); ++i)
         spots.push_back({"hider " + std::to_string(i), level.hiders[i].position, true});
-    spots.push_back({"the blue seeker", level.grubbleBlue.position, true});
-    spots.push_back({"the pink seeker", level.grubblePink.position, true});
+    spots.push_back({"the blue seeker", level.blueSeeker.position, true});
+    spots.push_back({"the pink seeker", level.pinkSeeker.position, true});
     for (std::size_t i = 0; i < level.patrolPoints.size(); ++i)
         spots.push_back({"patrol point " + std::to_string(i), level.patrolPoints[i], false});
     for (std::size_t i = 0; i < level.gold.size(); ++i)

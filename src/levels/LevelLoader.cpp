@@ -8,31 +8,31 @@ LevelLoader* LevelLoader::instance(platform::Game& game) { return platform::inst
 
 void LevelLoader::onStart() {
     platform::setInstance(game(), this);
-    EventLoadLevel();
+    reloadLevel();
 }
 
-void LevelLoader::EventLoadLevel() {
+void LevelLoader::reloadLevel() {
     if (MatchManager* gm = MatchManager::instance(game())) {
-        gm->listCharacter.clear();
-        gm->listGrubble.clear();
-        gm->countSeek = 0;
+        gm->hiders.clear();
+        gm->seekers.clear();
+        gm->caughtCount = 0;
     }
-    if (platform::SceneObject* parent = posLevel.get())
+    if (platform::SceneObject* parent = levelParent.get())
         for (int i = 0; i < parent->childCount(); ++i)
             parent->child(i).destroy();
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
-    if (txtLevel) txtLevel->text = "LEVEL " + std::to_string(profile.LevelPlayer + 1);
+    if (levelNumberLabel) levelNumberLabel->text = "LEVEL " + std::to_string(profile.LevelPlayer + 1);
     // The loader reports a missing or malformed template itself; nothing is placed then.
-    Level = game().resources().load<platform::ObjectTemplate>(templatePath(profile.LevelGame + 1));
-    if (!Level || !Level->root || !posLevel) return;
-    game().instantiate(*Level->root, posLevel.get());
-    ChangeColorTower();
+    placedTemplate = game().resources().load<platform::ObjectTemplate>(templatePath(profile.LevelGame + 1));
+    if (!placedTemplate || !placedTemplate->root || !levelParent) return;
+    game().instantiate(*placedTemplate->root, levelParent.get());
+    recolourTower();
 }
 
-void LevelLoader::ChangeColorTower() {
-    if (materialsTower.empty()) return;  // nothing to draw from
+void LevelLoader::recolourTower() {
+    if (towerMaterials.empty()) return;  // nothing to draw from
     const auto& m =
-        materialsTower[static_cast<std::size_t>(game().random().range(0, static_cast<int>(materialsTower.size())))];
+        towerMaterials[static_cast<std::size_t>(game().random().range(0, static_cast<int>(towerMaterials.size())))];
     if (tower) tower->material = m;
-    if (groundTower) groundTower->material = m;
+    if (towerBase) towerBase->material = m;
 }

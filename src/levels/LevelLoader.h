@@ -17,20 +17,20 @@ public:
     static constexpr const char* kClassName = "LevelLoader";
     static LevelLoader* instance(platform::Game& game);
 
-    platform::Ref<platform::SceneObject> posLevel;  ///< parent of the level copy
-    std::vector<std::shared_ptr<platform::Material>> materialsTower;
-    platform::Ref<platform::MeshRenderer> groundTower;
+    platform::Ref<platform::SceneObject> levelParent;  ///< parent of the level copy
+    std::vector<std::shared_ptr<platform::Material>> towerMaterials;
+    platform::Ref<platform::MeshRenderer> towerBase;
     platform::Ref<platform::MeshRenderer> tower;
-    platform::Ref<platform::TextLabel> txtLevel;
-    int allLevel = 1;                                 ///< number of level templates
-    std::shared_ptr<platform::ObjectTemplate> Level;  ///< the template placed last
+    platform::Ref<platform::TextLabel> levelNumberLabel;
+    int levelCount = 1;                                 ///< number of level templates
+    std::shared_ptr<platform::ObjectTemplate> placedTemplate;  ///< the template placed last
 
     void onStart() override;
 
     /// Replaces the level copy with a fresh copy of template LevelGame + 1.
-    void EventLoadLevel();
+    void reloadLevel();
     /// Gives the tower and its base one random colour of materialsTower.
-    void ChangeColorTower();
+    void recolourTower();
 
     /// "Level/Level" followed by the template number.
     static std::string templatePath(int templateNumber) { return "Level/Level" + std::to_string(templateNumber); }

@@ -14,7 +14,7 @@ LevelSetup* LevelSetup::instance(platform::Game& game) { return platform::instan
 
 const platform::OperationTable& LevelSetup::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<LevelSetup>({
-        {"startHideModel", &LevelSetup::startHideModel},
+        {"startHideModel", &LevelSetup::startFirstPersonSwap},
     });
     return table;
 }
@@ -24,74 +24,74 @@ void LevelSetup::onCreate() { platform::setInstance(game(), this); }
 void LevelSetup::onStart() {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    gm->timeGame = timeGamePlayOfLevel;
-    gm->offsetWin = gm->playerIsGrubble ? 0 : offsetWin;
-    if (gm->lightGame) gm->lightGame->color = colorLightMap;
-    gm->rangeFoward = rangeFoward;
-    gm->radiusRadaFollowPlayerOfGrubble = radiusRadaFollowPlayerOfGrubble;
-    gm->parentCharacterAI = parentCharacterAI;
+    gm->matchTime = matchTime;
+    gm->hidersSpared = gm->playerIsSeeker ? 0 : hidersSpared;
+    if (gm->levelLight) gm->levelLight->color = lightColor;
+    gm->pursuitConeRange = pursuitConeRange;
+    gm->pursuitRadius = pursuitRadius;
+    gm->hidersRoot = hiderRoot;
 
     // A reload granted for an invisible retry goes straight into the match (or its tutorial).
-    if (gm->isPlayerInvisible) {
+    if (gm->playerInvisible) {
         if (PlayerProfile::profile(game()).isFirstWorker != 0) {
-            gm->PlayGame();
+            gm->startMatch();
         } else if (LobbyScreen* lobby = LobbyScreen::instance(game())) {
             lobby->object().setActive(false);
-            if (lobby->panelTutorial) lobby->panelTutorial->setActive(true);
+            if (lobby->tutorialPopup) lobby->tutorialPopup->setActive(true);
         }
     }
-    SelectPosCameraPlayer();
-    if (FirstPersonHands* hands = FirstPersonHands::instance(game())) hands->ResetHandPlayer();
-    gm->isOnOutLine = true;
-    if (gm->imgOnOffOutLine) gm->imgOnOffOutLine->sprite = gm->sprOnOutLine;
+    choosePlayerCharacter();
+    if (FirstPersonHands* hands = FirstPersonHands::instance(game())) hands->hideBothPairs();
+    gm->outlinesShown = true;
+    if (gm->outlineToggleIcon) gm->outlineToggleIcon->sprite = gm->outlinesOnSprite;
     // The hands come up as the characters start.
-    gm->actionPlayCharacterAi.add(this, &LevelSetup::startHideModel);
+    gm->charactersStart.add(this, &LevelSetup::startFirstPersonSwap);
 }
 
 void LevelSetup::onDisable() {
     if (MatchManager* gm = MatchManager::instance(game()))
-        gm->actionPlayCharacterAi.remove(this, &LevelSetup::startHideModel);
+        gm->charactersStart.remove(this, &LevelSetup::startFirstPersonSwap);
 }
 
-void LevelSetup::SelectPosCameraPlayer() {
+void LevelSetup::choosePlayerCharacter() {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    if (gm->playerIsGrubble) {
-        charaterManager2 = gm->grubbleBlue ? grubbleBlue : grubblePink;
-    } else if (parentCharacterAI && parentCharacterAI->childCount() > 0) {
-        charaterManager2 = parentCharacterAI->child(0).getComponent<Character>();
+    if (gm->playerIsSeeker) {
+        playerCharacter = gm->blueSeekerChosen ? blueSeeker : pinkSeeker;
+    } else if (hiderRoot && hiderRoot->childCount() > 0) {
+        playerCharacter = hiderRoot->child(0).getComponent<Character>();
     }
-    if (!charaterManager2) return;
-    charaterManager2->isPlayer = true;
+    if (!playerCharacter) return;
+    playerCharacter->isPlayer = true;
     if (LookCamera* look = LookCamera::instance(game())) {
-        look->camera = charaterManager2->posCameraFirstPersion;
-        look->player = &charaterManager2->transform();
-        look->ResetAll();
+        look->cameraPoint = playerCharacter->firstPersonCameraPose;
+        look->character = &playerCharacter->transform();
+        look->resetForLevel();
     }
 }
 
-void LevelSetup::startHideModel() { startRoutine(WaitHideModel()); }
+void LevelSetup::startFirstPersonSwap() { startRoutine(runFirstPersonSwap()); }
 
-platform::Routine LevelSetup::WaitHideModel() {
+platform::Routine LevelSetup::runFirstPersonSwap() {
     co_await platform::seconds(0.7f);
-    if (FirstPersonHands* hands = FirstPersonHands::instance(game())) hands->LoadHandPlayer();
+    if (FirstPersonHands* hands = FirstPersonHands::instance(game())) hands->showPlayerHands();
     co_await platform::seconds(0.3f);
     MatchManager* gm = MatchManager::instance(game());
-    if (!gm || !charaterManager2) co_return;
-    if (gm->playerIsGrubble) {
-        if (charaterManager2->skinnedMeshRendererGrubble)
-            charaterManager2->skinnedMeshRendererGrubble->object().setActive(false);
-    } else if (charaterManager2->skinnedMeshRendererMan) {
-        charaterManager2->skinnedMeshRendererMan->setEnabled(false);
+    if (!gm || !playerCharacter) co_return;
+    if (gm->playerIsSeeker) {
+        if (playerCharacter->seekerBody)
+            playerCharacter->seekerBody->object().setActive(false);
+    } else if (playerCharacter->hiderBody) {
+        playerCharacter->hiderBody->setEnabled(false);
     }
-    hideOwnFigure(*charaterManager2);
+    hideOwnFigure(*playerCharacter);
 }
 
 void LevelSetup::hideOwnFigure(Character& player) {
     // Our figures are built of parts: with the body alone gone, the player's own head, eyes
     // and hat would still sit round the first-person camera. Every part stops drawing; the
     // model stays active, so its animation keeps sending footfalls for the footprints.
-    platform::SceneObject* model = player.modelCharacter.get();
+    platform::SceneObject* model = player.visibleModel.get();
     if (!model) return;
     std::vector<platform::MeshRenderer*> parts;
     model->getComponentsInChildren(parts);

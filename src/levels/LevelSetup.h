@@ -18,32 +18,32 @@ public:
     /// The set-up of the level placed last; set when it is created.
     static LevelSetup* instance(platform::Game& game);
 
-    platform::Ref<platform::SceneObject> pointAi;            ///< parent of the patrol points
-    platform::Ref<platform::SceneObject> parentCharacterAI;  ///< parent of the hiders; the first is the player's
-    float timeGamePlayOfLevel = 60;                          ///< match timer [s]
-    int offsetWin = 0;                                       ///< used only when the player hides
-    platform::Color colorLightMap;                           ///< the scene light's colour
-    platform::Ref<Character> grubbleBlue;
-    platform::Ref<Character> grubblePink;
-    float rangeFoward = 6;                                ///< forward player-spotting cone [world units]
-    float radiusRadaFollowPlayerOfGrubble = 8;            ///< a pursuit goes on within this [world units]
-    platform::Ref<platform::VirtualCamera> cameraExtra1;  ///< switched off when the player's character starts
-    platform::Ref<platform::VirtualCamera> cameraExtra2;  ///< follows the player character's camera point
-    platform::Ref<Character> charaterManager2;     ///< the character chosen for the player
+    platform::Ref<platform::SceneObject> patrolPointRoot;            ///< parent of the patrol points
+    platform::Ref<platform::SceneObject> hiderRoot;  ///< parent of the hiders; the first is the player's
+    float matchTime = 60;                          ///< match timer [s]
+    int hidersSpared = 0;                                       ///< used only when the player hides
+    platform::Color lightColor;                           ///< the scene light's colour
+    platform::Ref<Character> blueSeeker;
+    platform::Ref<Character> pinkSeeker;
+    float pursuitConeRange = 6;                                ///< forward player-spotting cone [world units]
+    float pursuitRadius = 8;            ///< a pursuit goes on within this [world units]
+    platform::Ref<platform::VirtualCamera> overviewCamera;  ///< switched off when the player's character starts
+    platform::Ref<platform::VirtualCamera> followCamera;  ///< follows the player character's camera point
+    platform::Ref<Character> playerCharacter;     ///< the character chosen for the player
 
     void onCreate() override;
     void onStart() override;
     void onDisable() override;
 
     /// Chooses the player's character for the side picked in the lobby and points the look camera at it.
-    void SelectPosCameraPlayer();
+    void choosePlayerCharacter();
     /// At match start (when the characters start): the first-person hands come up and the
     /// player's own body goes away.
-    void startHideModel();
+    void startFirstPersonSwap();
 
     static const platform::OperationTable& operationTable();
 
 private:
-    platform::Routine WaitHideModel();
+    platform::Routine runFirstPersonSwap();
     static void hideOwnFigure(Character& player);
 };

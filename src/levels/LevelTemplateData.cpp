@@ -104,8 +104,8 @@ LevelSeeker seeker(const Reader& r) {
     LevelSeeker s;
     s.position = r.at("position").vec3();
     if (r.has("yaw")) s.yaw = r.at("yaw").number(-360, 360);
-    s.radiusGrubble = r.at("radiusGrubble").number(0.5f, 100);
-    s.timeGrubbleFollowPlayer = r.at("timeGrubbleFollowPlayer").number(0, 120);
+    s.searchRadius = r.at("radiusGrubble").number(0.5f, 100);
+    s.pursuitDuration = r.at("timeGrubbleFollowPlayer").number(0, 120);
     s.visionRange = r.at("visionRange").number(0.5f, 100);
     s.visionAngle = r.at("visionAngle").number(1, 180);
     if (r.has("forwardAngle")) s.forwardAngle = r.at("forwardAngle").number(1, 180);
@@ -116,11 +116,11 @@ LevelTemplateData read(const Reader& root, std::string_view file) {
     LevelTemplateData d;
     d.file = std::string(file);
     d.name = root.has("name") ? root.at("name").text() : d.file;
-    d.timeGamePlayOfLevel = root.at("timeGamePlayOfLevel").number(5, 3600);
-    d.offsetWin = root.at("offsetWin").integer(0, 100);
-    d.colorLightMap = root.at("colorLightMap").color();
-    d.rangeFoward = root.at("rangeFoward").number(0, 100);
-    d.radiusRadaFollowPlayerOfGrubble = root.at("radiusRadaFollowPlayerOfGrubble").number(0, 100);
+    d.matchTime = root.at("timeGamePlayOfLevel").number(5, 3600);
+    d.hidersSpared = root.at("offsetWin").integer(0, 100);
+    d.lightColor = root.at("colorLightMap").color();
+    d.pursuitConeRange = root.at("rangeFoward").number(0, 100);
+    d.pursuitRadius = root.at("radiusRadaFollowPlayerOfGrubble").number(0, 100);
 
     for (const Reader& f : root.at("floors").items())
         d.floors.push_back(box(f, true));
@@ -132,7 +132,7 @@ LevelTemplateData read(const Reader& root, std::string_view file) {
             LevelPuddle pd;
             pd.center = p.at("center").vec3();
             pd.radius = p.at("radius").number(0.2f, 20);
-            pd.colorVungNuoc = p.at("color").color().to32();
+            pd.footprintColor = p.at("color").color().to32();
             d.puddles.push_back(pd);
         }
     if (root.has("gold"))
@@ -148,15 +148,15 @@ LevelTemplateData read(const Reader& root, std::string_view file) {
         d.hiders.push_back(c);
     }
     if (d.hiders.empty()) throw Bad{"$.hiders", "must hold at least one hider"};
-    if (d.offsetWin >= static_cast<int>(d.hiders.size()))
+    if (d.hidersSpared >= static_cast<int>(d.hiders.size()))
         throw Bad{"$.offsetWin", "must be smaller than the number of hiders"};
     const Reader seekers = root.at("seekers");
-    d.grubbleBlue = seeker(seekers.at("blue"));
-    d.grubblePink = seeker(seekers.at("pink"));
+    d.blueSeeker = seeker(seekers.at("blue"));
+    d.pinkSeeker = seeker(seekers.at("pink"));
     if (root.has("camera")) {
         const Reader cam = root.at("camera");
-        d.cameraExtra1 = cam.at("position").vec3();
-        d.cameraExtra1LookAt = cam.at("lookAt").vec3();
+        d.overviewCameraPosition = cam.at("position").vec3();
+        d.overviewCameraLookAt = cam.at("lookAt").vec3();
     }
     return d;
 }

@@ -26,12 +26,12 @@ struct LevelBox {
 struct LevelPuddle {
     platform::Vec3 center{0};
     float radius = 1;  ///< world units
-    platform::Color32 colorVungNuoc{80, 140, 255, 255};
+    platform::Color32 footprintColor{80, 140, 255, 255};
 };
 
 struct LevelGold {
     platform::Vec3 position{0};
-    int goldPlus = 10;
+    int goldValue = 10;
 };
 
 struct LevelCharacter {
@@ -42,8 +42,8 @@ struct LevelCharacter {
 struct LevelSeeker {
     platform::Vec3 position{0};
     float yaw = 0;
-    float radiusGrubble = 6;            ///< search radius for nearby hiders [world units]
-    float timeGrubbleFollowPlayer = 5;  ///< longest pursuit of the player [s]
+    float searchRadius = 6;            ///< search radius for nearby hiders [world units]
+    float pursuitDuration = 5;  ///< longest pursuit of the player [s]
     float visionRange = 6;              ///< drawn cone radius [world units]
     float visionAngle = 30;             ///< full opening angle of the drawn cone [degrees]
     float forwardAngle = 30;            ///< full angle of the forward player-spotting cone [degrees]
@@ -53,11 +53,11 @@ struct LevelTemplateData {
     std::string file;  ///< the template's file name, for messages
     std::string name;  ///< a title for previews
 
-    float timeGamePlayOfLevel = 60;             ///< match timer [s]
-    int offsetWin = 0;                          ///< hiders the seeker side may leave free and still win
-    platform::Color colorLightMap;              ///< the scene light's colour
-    float rangeFoward = 6;                      ///< forward player-spotting cone radius [world units]
-    float radiusRadaFollowPlayerOfGrubble = 8;  ///< pursuit keeps going within this radius
+    float matchTime = 60;             ///< match timer [s]
+    int hidersSpared = 0;                          ///< hiders the seeker side may leave free and still win
+    platform::Color lightColor;              ///< the scene light's colour
+    float pursuitConeRange = 6;                      ///< forward player-spotting cone radius [world units]
+    float pursuitRadius = 8;  ///< pursuit keeps going within this radius
 
     std::vector<LevelBox> floors;
     std::vector<LevelBox> obstacles;
@@ -65,10 +65,10 @@ struct LevelTemplateData {
     std::vector<LevelGold> gold;
     std::vector<platform::Vec3> patrolPoints;  ///< children of pointAi, in order
     std::vector<LevelCharacter> hiders;        ///< the first is the one the player drives
-    LevelSeeker grubbleBlue;
-    LevelSeeker grubblePink;
-    platform::Vec3 cameraExtra1{0, 12, -12};  ///< the overview camera point
-    platform::Vec3 cameraExtra1LookAt{0, 0, 0};
+    LevelSeeker blueSeeker;
+    LevelSeeker pinkSeeker;
+    platform::Vec3 overviewCameraPosition{0, 12, -12};  ///< the overview camera point
+    platform::Vec3 overviewCameraLookAt{0, 0, 0};
 };
 
 /// Why a template was rejected: "Level/Level3.json: $.hiders[2].position: must be an array of 3 numbers".

@@ -1,14 +1,14 @@
 #include "levels/StartupLoadingBar.h"
 
-void StartupLoadingBar::onStart() { startRoutine(fill()); }
+void StartupLoadingBar::onStart() { startRoutine(fillWhileLoading()); }
 
-platform::Routine StartupLoadingBar::fill() {
+platform::Routine StartupLoadingBar::fillWhileLoading() {
     float load = 0;
     std::shared_ptr<platform::SceneLoad> scene = game().scenes().loadAsync("SampleScene");
     scene->allowActivation = false;
     for (;;) {
-        load += game().time().deltaTime * offset;
-        if (imgBar) imgBar->setFillAmount(load);
+        load += game().time().deltaTime * fillRate;
+        if (barImage) barImage->setFillAmount(load);
         if (load >= 1) {
             scene->allowActivation = true;
             co_return;

@@ -9,11 +9,11 @@ class StartupLoadingBar : public platform::Behaviour<StartupLoadingBar> {
 public:
     static constexpr const char* kClassName = "StartupLoadingBar";
 
-    platform::Ref<platform::Image> imgBar;  ///< fill amount in [0, 1]
-    float offset = 1.5f;                    ///< fill per second [1/s]
+    platform::Ref<platform::Image> barImage;  ///< fill amount in [0, 1]
+    float fillRate = 1.5f;                    ///< fill per second [1/s]
 
     void onStart() override;
 
 private:
-    platform::Routine fill();
+    platform::Routine fillWhileLoading();
 };

@@ -10,8 +10,8 @@ HiderLookout* HiderLookout::instance(platform::Game& game) {
 
 const platform::OperationTable& HiderLookout::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<HiderLookout>({
-        {"ControlView", &HiderLookout::ControlView},
-        {"FindVisibleTargets", &HiderLookout::FindVisibleTargets},
+        {"ControlView", &HiderLookout::setSearching},
+        {"FindVisibleTargets", &HiderLookout::searchAndFlee},
     });
     return table;
 }
@@ -21,18 +21,18 @@ const platform::OperationTable& HiderLookout::operationTable() {
 void HiderLookout::onCreate() {
     platform::setInstance(game(), this);
     viewMesh = std::make_shared<platform::Mesh>("View Mesh");
-    if (viewMeshFilter) viewMeshFilter->mesh = viewMesh;
+    if (viewMeshRenderer) viewMeshRenderer->mesh = viewMesh;
 }
 
-void HiderLookout::onStart() { ControlView(true); }
+void HiderLookout::onStart() { setSearching(true); }
 
 // ---- operations ------------------------------------------------------------------------------
 
-void HiderLookout::ControlView(bool on) {
+void HiderLookout::setSearching(bool on) {
     if (on) {
         // Switched on twice, it still searches five times a second, not ten.
         stopRoutine("FindTargetsWithDelay");
-        startRoutine("FindTargetsWithDelay", FindTargetsWithDelay(kSearchPeriod));
+        startRoutine("FindTargetsWithDelay", searchLoop(kSearchPeriod));
         return;
     }
     if (viewMesh) viewMesh->clear();
@@ -40,23 +40,23 @@ void HiderLookout::ControlView(bool on) {
     stopRoutine("FindTargetsWithDelay");
 }
 
-platform::Routine HiderLookout::FindTargetsWithDelay(float delay) {
+platform::Routine HiderLookout::searchLoop(float delay) {
     for (;;) {
         co_await platform::seconds(delay);
-        FindVisibleTargets();
+        searchAndFlee();
     }
 }
 
-void HiderLookout::FindVisibleTargets() {
-    Character* character = charater.get();
+void HiderLookout::searchAndFlee() {
+    Character* character = hider.get();
     if (!character || character->isPlayer) return;
     SightTest sight;
     sight.radius = viewRadius;
     sight.angle = viewAngle;
-    sight.candidates = targetMask;
+    sight.candidates = fleeFromMask;
     sight.obstacles = obstacleMask;
-    sight.aimHeight = offset;
-    sight.Find(transform(), visibleTargets);
+    sight.aimHeight = aimHeight;
+    sight.find(transform(), visibleTargets);
     for (std::size_t i = 0; i < visibleTargets.size(); ++i)
-        startRoutine(character->SelectTarget(0));
+        startRoutine(character->chooseDestination(0));
 }

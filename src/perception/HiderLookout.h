@@ -28,12 +28,12 @@ public:
     // ---- fields, as a hider's template configures them ----
     float viewRadius = 0;                                            ///< reach of the search [world units]
     float viewAngle = 0;                                             ///< full opening angle [degrees]
-    platform::LayerMask targetMask = 0;                              ///< layers that make the hider flee
+    platform::LayerMask fleeFromMask = 0;                              ///< layers that make the hider flee
     platform::LayerMask obstacleMask = 0;                            ///< layers that block sight
     std::vector<platform::Ref<platform::Transform>> visibleTargets;  ///< seen in the latest search
-    float offset = 0;                                      ///< added to a target's position to aim at [world units]
-    platform::Ref<platform::MeshRenderer> viewMeshFilter;  ///< receives the empty view mesh
-    platform::Ref<Character> charater;              ///< the hider that owns this view
+    float aimHeight = 0;                                      ///< added to a target's position to aim at [world units]
+    platform::Ref<platform::MeshRenderer> viewMeshRenderer;  ///< receives the empty view mesh
+    platform::Ref<Character> hider;              ///< the hider that owns this view
     std::shared_ptr<platform::Mesh> viewMesh;              ///< "View Mesh", always empty
 
     // ---- lifecycle ----
@@ -43,11 +43,11 @@ public:
 
     // ---- operations ----
     /// On: searches every 0.2 s from now on. Off: stops them and forgets what was seen.
-    void ControlView(bool on);
+    void setSearching(bool on);
     /// Forever: waits `delay` seconds, then searches.
-    platform::Routine FindTargetsWithDelay(float delay);
+    platform::Routine searchLoop(float delay);
     /// One search, and a destination change for every target seen.
-    void FindVisibleTargets();
+    void searchAndFlee();
 
     static const platform::OperationTable& operationTable();
 };

@@ -5,17 +5,17 @@
 #include "perception/SightTest.h"
 
 void PursuitCone::update() {
-    Character* seeker = charater.get();
+    Character* owner = seeker.get();
     MatchManager* gm = MatchManager::instance(game());
-    if (!seeker || seeker->isPlayer || !gm) return;
+    if (!owner || owner->isPlayer || !gm) return;
     SightTest sight;
-    sight.radius = gm->rangeFoward;
-    sight.angle = vision_angle;
+    sight.radius = gm->pursuitConeRange;
+    sight.angle = visionAngle;
     sight.candidates = visionMask;
-    sight.obstacles = obstacle_mask;
+    sight.obstacles = obstacleMask;
     sight.aimHeight = kAimHeight;
-    sight.Find(transform(), visibleTargets);
+    sight.find(transform(), visibleTargets);
     // One call for everything seen this frame: starting a pursuit sets isFollowPlayer, which
     // would hold back the call for every later collider anyway.
-    if (!visibleTargets.empty() && !gm->isPlayerInvisible && !seeker->isFollowPlayer) seeker->AiGrubble(3);
+    if (!visibleTargets.empty() && !gm->playerInvisible && !owner->isPursuing) owner->order(3);
 }

@@ -22,11 +22,11 @@ public:
     static constexpr float kAimHeight = 1.0f;
 
     // ---- fields, as a seeker's template configures them ----
-    float vision_angle = 30;                                   ///< full opening angle [degrees]
-    platform::LayerMask obstacle_mask = platform::kAllLayers;  ///< layers that block sight
+    float visionAngle = 30;                                   ///< full opening angle [degrees]
+    platform::LayerMask obstacleMask = platform::kAllLayers;  ///< layers that block sight
     platform::LayerMask visionMask = platform::kAllLayers;     ///< layers whose colliders may be seen: the player's
     std::vector<platform::Ref<platform::Transform>> visibleTargets;  ///< seen in the latest frame
-    platform::Ref<Character> charater;                        ///< the seeker that owns the cone
+    platform::Ref<Character> seeker;                        ///< the seeker that owns the cone
 
     // ---- lifecycle ----
     void update();

@@ -6,7 +6,7 @@
 
 using platform::Vec3;
 
-void SightTest::Find(const platform::Transform& viewer, std::vector<platform::Ref<platform::Transform>>& seen) const {
+void SightTest::find(const platform::Transform& viewer, std::vector<platform::Ref<platform::Transform>>& seen) const {
     seen.clear();
     platform::Game& game = viewer.object().game();
     const Vec3 origin = viewer.position();
@@ -19,7 +19,7 @@ void SightTest::Find(const platform::Transform& viewer, std::vector<platform::Re
         platform::Transform& target = collider->object().transform();
         const Vec3 position = target.position();
         const Vec3 toAim = position + Vec3{0, aimHeight, 0} - origin;
-        if (!InSector(forward, up, toAim, angle)) continue;
+        if (!inSector(forward, up, toAim, angle)) continue;
         const float reach = platform::math::distance(origin, position);
         // A candidate standing on the viewer has nothing in between.
         if (reach > 0 && platform::Physics::Raycast(game, origin, toAim, reach, obstacles)) continue;
@@ -27,7 +27,7 @@ void SightTest::Find(const platform::Transform& viewer, std::vector<platform::Re
     }
 }
 
-bool SightTest::InSector(Vec3 forward, Vec3 up, Vec3 direction, float fullAngle) {
+bool SightTest::inSector(Vec3 forward, Vec3 up, Vec3 direction, float fullAngle) {
     const Vec3 flatForward = forward - up * glm::dot(forward, up);
     const Vec3 flatDirection = direction - up * glm::dot(direction, up);
     constexpr float kFlat = 1e-12f;  // squared length below which a vector has no ground part

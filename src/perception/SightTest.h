@@ -32,10 +32,10 @@ public:
     /// Empties `seen`, then appends the object transform of every candidate in sight of
     /// `viewer`, in the order the overlap found them. A collider that passes is listed once per
     /// collider, so an object with two candidate colliders is listed twice.
-    void Find(const platform::Transform& viewer, std::vector<platform::Ref<platform::Transform>>& seen) const;
+    void find(const platform::Transform& viewer, std::vector<platform::Ref<platform::Transform>>& seen) const;
 
     /// Whether `direction` lies strictly inside half of `fullAngle` (degrees) from `forward`,
     /// both taken in the plane whose normal is `up`. A direction along `up` (no ground
     /// component) is in no sector.
-    static bool InSector(platform::Vec3 forward, platform::Vec3 up, platform::Vec3 direction, float fullAngle);
+    static bool inSector(platform::Vec3 forward, platform::Vec3 up, platform::Vec3 direction, float fullAngle);
 };

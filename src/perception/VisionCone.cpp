@@ -30,9 +30,9 @@ struct ConeSightings {
 
 const platform::OperationTable& VisionCone::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<VisionCone>({
-        {"InitMesh", &VisionCone::InitMesh},
-        {"UpdateMainLevel", &VisionCone::UpdateMainLevel},
-        {"FindVisibleTargets", &VisionCone::FindVisibleTargets},
+        {"InitMesh", &VisionCone::buildFan},
+        {"UpdateMainLevel", &VisionCone::clipFan},
+        {"FindVisibleTargets", &VisionCone::seeAndCapture},
     });
     return table;
 }
@@ -42,31 +42,31 @@ const platform::OperationTable& VisionCone::operationTable() {
 void VisionCone::onCreate() {
     // A cone copied from a live one shares its mesh until here: every cone clips its own.
     mesh = std::make_shared<platform::Mesh>("VisionCone");
-    if (!render || &render->object() != &object()) render = &object().addComponent<platform::MeshRenderer>();
+    if (!renderer || &renderer->object() != &object()) renderer = &object().addComponent<platform::MeshRenderer>();
     setUpRenderer();
 }
 
 void VisionCone::onStart() {
     // Again, for a cone added to an object already shown and configured after that.
     setUpRenderer();
-    InitMesh();
+    buildFan();
 }
 
 void VisionCone::update() {
-    UpdateMainLevel(vision_range);
-    FindVisibleTargets();
+    clipFan(visionRange);
+    seeAndCapture();
 }
 
 // ---- operations ------------------------------------------------------------------------------
 
-void VisionCone::InitMesh() {
+void VisionCone::buildFan() {
     if (!mesh) return;
-    const std::vector<float> angles = SweepAngles(vision_angle, precision);
+    const std::vector<float> angles = sweepAngles(visionAngle, precision);
     rimDirections_.clear();
     std::vector<Vec3> vertices{Vec3{0}};
     for (float a : angles) {
-        rimDirections_.push_back(RimVertex(a, 1.0f));
-        vertices.push_back(RimVertex(a, vision_range));
+        rimDirections_.push_back(rimVertex(a, 1.0f));
+        vertices.push_back(rimVertex(a, visionRange));
     }
     std::vector<std::uint32_t> triangles;
     for (std::uint32_t s = 1; s < static_cast<std::uint32_t>(angles.size()); ++s) {
@@ -82,15 +82,15 @@ void VisionCone::InitMesh() {
     mesh->setNormals(normals);
     mesh->setUVs(uvs);
     mesh->recalculateBounds();
-    builtAngle_ = vision_angle;
+    builtAngle_ = visionAngle;
     builtPrecision_ = precision;
     built_ = true;
 }
 
-void VisionCone::UpdateMainLevel(float range) {
+void VisionCone::clipFan(float range) {
     if (!mesh) return;
     // A sweep changed since the fan was built has another vertex count: build it anew.
-    if (!built_ || builtAngle_ != vision_angle || builtPrecision_ != precision) InitMesh();
+    if (!built_ || builtAngle_ != visionAngle || builtPrecision_ != precision) buildFan();
     platform::Game& g = game();
     const platform::Transform& t = transform();
     const Vec3 origin = t.position();
@@ -105,7 +105,7 @@ void VisionCone::UpdateMainLevel(float range) {
     for (std::size_t i = 0; i < n; ++i)
         rimRays_[i] = turn * rimDirections_[i];
     if (range > 0)
-        platform::Physics::RaycastFan(g, origin, rimRays_, range, obstacle_mask, rimHits_);
+        platform::Physics::RaycastFan(g, origin, rimRays_, range, obstacleMask, rimHits_);
     else
         std::fill(rimHits_.begin(), rimHits_.end(), platform::RaycastHit{});
     Vec3 lo{0}, hi{0};  // the apex is a vertex too
@@ -119,33 +119,33 @@ void VisionCone::UpdateMainLevel(float range) {
     mesh->setBounds({(lo + hi) * 0.5f, (hi - lo) * 0.5f});
 }
 
-void VisionCone::FindVisibleTargets() {
+void VisionCone::seeAndCapture() {
     SightTest sight;
-    sight.radius = vision_range;
-    sight.angle = vision_angle;
+    sight.radius = visionRange;
+    sight.angle = visionAngle;
     sight.candidates = visionMask;
-    sight.obstacles = obstacle_mask;
+    sight.obstacles = obstacleMask;
     sight.aimHeight = kAimHeight;
-    sight.Find(transform(), visibleTargets);
+    sight.find(transform(), visibleTargets);
 
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
     ConeSightings& sightings = game().slot<ConeSightings>();
     sightings.beginFrame(game().time().frameCount);
     // By index with the count read anew: a capture may end the match while we walk the list.
-    for (std::size_t i = 0; i < gm->listCharacter.size(); ++i) {
-        Character* c = gm->listCharacter[i].get();
+    for (std::size_t i = 0; i < gm->hiders.size(); ++i) {
+        Character* c = gm->hiders[i].get();
         if (!c) continue;
         const platform::Transform* own = &c->transform();
         const bool seen = std::any_of(visibleTargets.begin(), visibleTargets.end(),
                                       [own](const platform::Ref<platform::Transform>& v) { return v.get() == own; });
         if (seen && !sightings.holds(c)) sightings.seen.push_back(c);
-        c->isInRadaGrubble = sightings.holds(c);
-        if (seen && gm->isPlayGame) c->BeFoundByGrubble(charater.get());
+        c->inCaptureCone = sightings.holds(c);
+        if (seen && gm->matchRunning) c->capture(seeker.get());
     }
 }
 
-std::vector<float> VisionCone::SweepAngles(float visionAngle, int precision) {
+std::vector<float> VisionCone::sweepAngles(float visionAngle, int precision) {
     std::vector<float> angles;
     const float h = platform::math::roundHalfEven(visionAngle * 0.5f);
     float step = visionAngle / static_cast<float>(precision);
@@ -161,12 +161,12 @@ std::vector<float> VisionCone::SweepAngles(float visionAngle, int precision) {
     return angles;
 }
 
-Vec3 VisionCone::RimVertex(float degrees, float radius) {
+Vec3 VisionCone::rimVertex(float degrees, float radius) {
     const float theta = (degrees + 90.0f) * platform::kDegToRad;
     return {std::cos(theta) * radius, 0, std::sin(theta) * radius};
 }
 
-std::shared_ptr<platform::Material> VisionCone::MakeConeMaterial(platform::Color seekerColour, float opacity) {
+std::shared_ptr<platform::Material> VisionCone::makeConeMaterial(platform::Color seekerColour, float opacity) {
     seekerColour.a = opacity;
     auto m = platform::Material::makeTransparent(seekerColour);
     m->name = "VisionCone";
@@ -177,11 +177,11 @@ std::shared_ptr<platform::Material> VisionCone::MakeConeMaterial(platform::Color
 // ---- helpers ---------------------------------------------------------------------------------
 
 void VisionCone::setUpRenderer() {
-    if (!render) return;
-    platform::MeshRenderer& r = *render;
+    if (!renderer) return;
+    platform::MeshRenderer& r = *renderer;
     r.mesh = mesh;
-    r.material = cone_material;
+    r.material = coneMaterial;
     r.castShadows = false;
     r.receiveShadows = false;
-    r.sortingOrder = sort_order;
+    r.sortingOrder = sortingOrder;
 }

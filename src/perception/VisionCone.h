@@ -46,17 +46,17 @@ public:
     static constexpr float kMinStep = 0.01f;
 
     // ---- fields, as a seeker's template configures them ----
-    float vision_angle = 30;  ///< full opening angle [degrees]
-    float vision_range = 0;   ///< radius of the fan and of the sight test [world units]; set per template
-    platform::LayerMask obstacle_mask = platform::kAllLayers;        ///< layers that block sight and clip the fan
+    float visionAngle = 30;  ///< full opening angle [degrees]
+    float visionRange = 0;   ///< radius of the fan and of the sight test [world units]; set per template
+    platform::LayerMask obstacleMask = platform::kAllLayers;        ///< layers that block sight and clip the fan
     platform::LayerMask visionMask = platform::kAllLayers;           ///< layers whose colliders may be seen
-    std::shared_ptr<platform::Material> cone_material;               ///< the fan's look (see MakeConeMaterial)
-    int sort_order = 1;                                              ///< sorting order of the fan's renderer
+    std::shared_ptr<platform::Material> coneMaterial;               ///< the fan's look (see MakeConeMaterial)
+    int sortingOrder = 1;                                              ///< sorting order of the fan's renderer
     int precision = 60;                                              ///< angular steps across the cone
-    platform::Ref<platform::MeshRenderer> render;                    ///< the fan's renderer, added on creation
+    platform::Ref<platform::MeshRenderer> renderer;                    ///< the fan's renderer, added on creation
     std::shared_ptr<platform::Mesh> mesh;                            ///< the fan, this cone's own
     std::vector<platform::Ref<platform::Transform>> visibleTargets;  ///< seen in the latest frame
-    platform::Ref<Character> charater;                        ///< the seeker that owns the cone
+    platform::Ref<Character> seeker;                        ///< the seeker that owns the cone
 
     // ---- lifecycle ----
     /// Gives the cone object its renderer and the cone its own mesh.
@@ -67,18 +67,18 @@ public:
 
     // ---- operations ----
     /// Builds the fan at radius vision_range from the current angle and precision.
-    void InitMesh();
+    void buildFan();
     /// Moves the rim vertices to radius `range`, or to the wall their ray hits first.
-    void UpdateMainLevel(float range);
+    void clipFan(float range);
     /// The sight test, then the capture hand-over.
-    void FindVisibleTargets();
+    void seeAndCapture();
 
     /// The rim angles of the sweep [degrees], in order.
-    static std::vector<float> SweepAngles(float visionAngle, int precision);
+    static std::vector<float> sweepAngles(float visionAngle, int precision);
     /// The rim vertex of sweep angle `degrees` at `radius`, in the cone's local frame.
-    static platform::Vec3 RimVertex(float degrees, float radius);
+    static platform::Vec3 rimVertex(float degrees, float radius);
     /// A seeker's cone look: its colour, flat and see-through, drawn on both sides.
-    static std::shared_ptr<platform::Material> MakeConeMaterial(platform::Color seekerColour, float opacity = 0.35f);
+    static std::shared_ptr<platform::Material> makeConeMaterial(platform::Color seekerColour, float opacity = 0.35f);
 
     static const platform::OperationTable& operationTable();
 

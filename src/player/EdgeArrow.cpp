@@ -2,18 +2,18 @@
 
 #include "core/MatchManager.h"
 
-void EdgeArrow::onCreate() { scaleArrow = maxScale; }
+void EdgeArrow::onCreate() { scale = maxScale; }
 
-void EdgeArrow::Activate(bool value) { object().setActive(value); }
+void EdgeArrow::show(bool value) { object().setActive(value); }
 
-void EdgeArrow::AutoScale() {
+void EdgeArrow::autoScale() {
     const MatchManager* gm = MatchManager::instance(game());
     if (!gm || maxDistance <= 0) return;
-    float s = gm->distancePlayerWithGrubble / maxDistance;
+    float s = gm->arrowScaleDistance / maxDistance;
     if (s < minScale)
         s = minScale;
     else if (s > maxScale)
         s = maxScale;
-    scaleArrow = s;
+    scale = s;
     transform().setLocalScale({s, s, s});
 }

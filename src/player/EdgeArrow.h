@@ -12,13 +12,13 @@ public:
     float maxDistance = 10;  ///< the distance that gives scale 1 [world units] [Limit: > 0]
     float minScale = 0.6f;   ///< smallest size
     float maxScale = 1.2f;   ///< largest size
-    float scaleArrow = 0;    ///< the size last given
+    float scale = 0;    ///< the size last given
 
     void onCreate() override;
 
     /// Whether the arrow is shown (it and every parent active).
-    bool Active() const { return object().activeInHierarchy(); }
-    void Activate(bool value);
+    bool shown() const { return object().activeInHierarchy(); }
+    void show(bool value);
     /// Sizes the arrow from distancePlayerWithGrubble / maxDistance, within [minScale, maxScale].
-    void AutoScale();
+    void autoScale();
 };

@@ -5,6 +5,6 @@
 #include <cstdint>
 
 enum class EdgeArrowKind : std::int32_t {
-    BOX = 0,
-    ARROW = 1,
+    Box = 0,
+    Arrow = 1,
 };

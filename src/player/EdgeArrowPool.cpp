@@ -8,19 +8,19 @@ EdgeArrowPool* EdgeArrowPool::current(platform::Game& game) { return platform::i
 void EdgeArrowPool::onCreate() { platform::setInstance(game(), this); }
 
 void EdgeArrowPool::onStart() {
-    for (int i = 0; i < pooledAmount; ++i)
+    for (int i = 0; i < initialCount; ++i)
         makeCopy();
 }
 
-EdgeArrow* EdgeArrowPool::GetPooledObject() {
-    for (const auto& arrow : pooledObjects)
+EdgeArrow* EdgeArrowPool::lend() {
+    for (const auto& arrow : arrows)
         if (arrow && !arrow->object().activeSelf()) return arrow.get();
-    return willGrow ? makeCopy() : nullptr;
+    return canGrow ? makeCopy() : nullptr;
 }
 
 EdgeArrow* EdgeArrowPool::makeCopy() {
-    if (!pooledObject || !pooledObject->root) return nullptr;
-    platform::SceneObject& copy = game().instantiate(*pooledObject->root, &object());
+    if (!arrowTemplate || !arrowTemplate->root) return nullptr;
+    platform::SceneObject& copy = game().instantiate(*arrowTemplate->root, &object());
     EdgeArrow* arrow = copy.getComponent<EdgeArrow>();
     if (!arrow) {
         game().log().warn("ArrowObjectPool: the arrow template carries no Indicator");
@@ -28,6 +28,6 @@ EdgeArrow* EdgeArrowPool::makeCopy() {
         return nullptr;
     }
     copy.setActive(false);
-    pooledObjects.emplace_back(arrow);
+    arrows.emplace_back(arrow);
     return arrow;
 }

@@ -17,17 +17,17 @@ public:
     /// The pool made last; set when it is created.
     static EdgeArrowPool* current(platform::Game& game);
 
-    std::shared_ptr<platform::ObjectTemplate> pooledObject;  ///< the arrow template (carries an Indicator)
-    int pooledAmount = 4;                                    ///< copies made on the first frame
-    bool willGrow = true;                                    ///< may make more copies when every one is in use
-    std::vector<platform::Ref<EdgeArrow>> pooledObjects;
+    std::shared_ptr<platform::ObjectTemplate> arrowTemplate;  ///< the arrow template (carries an Indicator)
+    int initialCount = 4;                                    ///< copies made on the first frame
+    bool canGrow = true;                                    ///< may make more copies when every one is in use
+    std::vector<platform::Ref<EdgeArrow>> arrows;
 
     void onCreate() override;
     void onStart() override;
 
     /// The first hidden arrow, or a new one when none is hidden and the pool may grow;
     /// nullptr otherwise.
-    EdgeArrow* GetPooledObject();
+    EdgeArrow* lend();
 
 private:
     EdgeArrow* makeCopy();

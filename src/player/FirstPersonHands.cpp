@@ -14,71 +14,71 @@ FirstPersonHands* FirstPersonHands::instance(platform::Game& game) { return plat
 
 const platform::OperationTable& FirstPersonHands::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<FirstPersonHands>({
-        {"ResetHandPlayer", &FirstPersonHands::ResetHandPlayer},
-        {"LoadHandPlayer", &FirstPersonHands::LoadHandPlayer},
-        {"LoadMaterial", &FirstPersonHands::LoadMaterial},
+        {"ResetHandPlayer", &FirstPersonHands::hideBothPairs},
+        {"LoadHandPlayer", &FirstPersonHands::showPlayerHands},
+        {"LoadMaterial", &FirstPersonHands::dressHiderHands},
     });
     return table;
 }
 
 void FirstPersonHands::onCreate() { platform::setInstance(game(), this); }
 
-void FirstPersonHands::ResetHandPlayer() {
-    if (handMan) handMan->setActive(false);
-    if (handGrubble) handGrubble->setActive(false);
+void FirstPersonHands::hideBothPairs() {
+    if (hiderHands) hiderHands->setActive(false);
+    if (seekerHands) seekerHands->setActive(false);
     // A countdown left from the last level must not cut short an invisibility granted for
     // this one: it lasts timeInvisible from the moment the hands come up.
     stopRoutine(kWaitStopInvisible);
 }
 
-void FirstPersonHands::LoadHandPlayer() {
+void FirstPersonHands::showPlayerHands() {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    if (gm->playerIsGrubble) {
-        if (handGrubble) handGrubble->setActive(true);
+    if (gm->playerIsSeeker) {
+        if (seekerHands) seekerHands->setActive(true);
         return;
     }
-    if (handMan) handMan->setActive(true);
-    gm->meshRendererHand = skinnedMeshRendererHandMan;
+    if (hiderHands) hiderHands->setActive(true);
+    gm->handsRenderer = hiderHandsRenderer;
     dressHands(hiderHandMaterial());
-    LoadMaterial();
+    dressHiderHands();
 }
 
-void FirstPersonHands::LoadMaterial() {
+void FirstPersonHands::dressHiderHands() {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    if (gm->isPlayerInvisible) {
-        dressHands(gm->materialPlayerInvisible);
+    if (gm->playerInvisible) {
+        dressHands(gm->invisibleHandsMaterial);
         // One countdown at a time: a second call starts it afresh rather than ending early.
         stopRoutine(kWaitStopInvisible);
-        startRoutine(kWaitStopInvisible, WaitStopInvisible());
+        startRoutine(kWaitStopInvisible, endInvisibilityLater());
     } else {
         dressHands(hiderHandMaterial());
     }
 }
 
-platform::Routine FirstPersonHands::WaitStopInvisible() {
+platform::Routine FirstPersonHands::endInvisibilityLater() {
     MatchManager* gm = MatchManager::instance(game());
-    co_await platform::seconds(gm ? gm->timeInvisible : 0.0f);
+    co_await platform::seconds(gm ? gm->invisibleTime : 0.0f);
     gm = MatchManager::instance(game());
     if (!gm) co_return;
-    gm->isPlayerInvisible = false;
-    LoadMaterial();
+    gm->playerInvisible = false;
+    dressHiderHands();
 }
 
 std::shared_ptr<platform::Material> FirstPersonHands::hiderHandMaterial() const {
     const SkinCatalogue* shop = SkinCatalogue::instance(game());
-    if (!shop || shop->productShop.empty()) return nullptr;
-    return shop->hiderSkin(PlayerProfile::profile(game()).idItemShopPlayer).materialHandProduct;
+    if (!shop || shop->hiderSkins.empty()) return nullptr;
+    return shop->hiderSkin(PlayerProfile::profile(game()).idItemShopPlayer).handMaterial;
 }
 
 void FirstPersonHands::dressHands(const std::shared_ptr<platform::Material>& material) {
     MatchManager* gm = MatchManager::instance(game());
-    platform::MeshRenderer* renderer = gm ? gm->meshRendererHand.get() : nullptr;
+    platform::MeshRenderer* renderer = gm ? gm->handsRenderer.get() : nullptr;
     if (!renderer || !material) return;
     // The pair's other parts wear what its main renderer wears.
     if (HandSkin* hands = renderer->object().getComponentInParent<HandSkin>();
-        hands && hands->skinnedMeshRendererHand == renderer)
+        hands && hands->mainRenderer == renderer)
         hands->wear(material);
     else
         renderer->material = material;

@@ -17,21 +17,21 @@ public:
     /// level's first frame, whatever order the first frames run in).
     static FirstPersonHands* instance(platform::Game& game);
 
-    platform::Ref<platform::SceneObject> handMan;                      ///< the hider's hands
-    platform::Ref<platform::SceneObject> handGrubble;                  ///< the seeker's hands
-    platform::Ref<platform::MeshRenderer> skinnedMeshRendererHandMan;  ///< renderer of the hider's hands
+    platform::Ref<platform::SceneObject> hiderHands;                      ///< the hider's hands
+    platform::Ref<platform::SceneObject> seekerHands;                  ///< the seeker's hands
+    platform::Ref<platform::MeshRenderer> hiderHandsRenderer;  ///< renderer of the hider's hands
 
     void onCreate() override;
 
     /// Both pairs of hands off (every level load).
-    void ResetHandPlayer();
+    void hideBothPairs();
     /// The player's pair on, dressed in its skin (or see-through while invisible).
-    void LoadHandPlayer();
+    void showPlayerHands();
     /// The hider's hands take the see-through material while the player is invisible, and
     /// start the countdown to its end; otherwise the selected hider skin.
-    void LoadMaterial();
+    void dressHiderHands();
     /// Waits timeInvisible seconds, ends the invisibility and puts the skin back.
-    platform::Routine WaitStopInvisible();
+    platform::Routine endInvisibilityLater();
 
     static const platform::OperationTable& operationTable();
 

@@ -7,13 +7,13 @@
 void HandSkin::onEnable() {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    gm->aniHandPlayer = aniHand;
+    gm->handsAnimation = animation;
     wear(skinMaterial());
 }
 
 void HandSkin::wear(const std::shared_ptr<platform::Material>& material) {
     if (!material) return;
-    if (skinnedMeshRendererHand) skinnedMeshRendererHand->material = material;
+    if (mainRenderer) mainRenderer->material = material;
     for (const auto& part : skinParts)
         if (part) part->material = material;
 }
@@ -23,10 +23,10 @@ std::shared_ptr<platform::Material> HandSkin::skinMaterial() const {
     const SkinCatalogue* shop = SkinCatalogue::instance(game());
     if (!gm || !shop) return nullptr;
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
-    if (gm->playerIsGrubble) {
-        if (shop->produProductShopGrubblectShop.empty()) return nullptr;
-        return shop->seekerSkin(profile.idItemShopGrubble).materialProduct;
+    if (gm->playerIsSeeker) {
+        if (shop->seekerSkins.empty()) return nullptr;
+        return shop->seekerSkin(profile.idItemShopGrubble).bodyMaterial;
     }
-    if (shop->productShop.empty()) return nullptr;
-    return shop->hiderSkin(profile.idItemShopPlayer).materialHandProduct;
+    if (shop->hiderSkins.empty()) return nullptr;
+    return shop->hiderSkin(profile.idItemShopPlayer).handMaterial;
 }

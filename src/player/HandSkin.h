@@ -20,8 +20,8 @@ class HandSkin : public platform::Behaviour<HandSkin> {
 public:
     static constexpr const char* kClassName = "HandSkin";
 
-    platform::Ref<platform::AnimationController> aniHand;           ///< the pair's controller
-    platform::Ref<platform::MeshRenderer> skinnedMeshRendererHand;  ///< the pair's main renderer
+    platform::Ref<platform::AnimationController> animation;           ///< the pair's controller
+    platform::Ref<platform::MeshRenderer> mainRenderer;  ///< the pair's main renderer
     std::vector<platform::Ref<platform::MeshRenderer>> skinParts;   ///< further renderers in the same material
 
     void onEnable() override;

@@ -25,44 +25,44 @@ void LookCamera::setLookArea(platform::DragArea* area) {
     if (isActiveAndEnabled()) listen(true);
 }
 
-void LookCamera::OnDrag(Vec2 delta) {
+void LookCamera::turnBy(Vec2 delta) {
     MatchManager* gm = MatchManager::instance(game());
     // Once the player's character is out of the match (caught, or the result decided) the
     // caught sequence and the result screens keep the camera where they put it.
-    if (!gm || !gm->characterIsPlayer || !gm->characterIsPlayer->isCharacterPlayGame) return;
+    if (!gm || !gm->playerCharacter || !gm->playerCharacter->inMatch) return;
     PlayerProfile::Profile& profile = PlayerProfile::profile(game());
     // Not chosen yet in the settings: the default, in memory only, until the popup stores one.
-    if (profile.sensivitePlayer == 0) profile.sensivitePlayer = gm->speedRotatePlayer;
+    if (profile.sensivitePlayer == 0) profile.sensivitePlayer = gm->defaultLookSensitivity;
     const float sensitivity = profile.sensivitePlayer;
     const float dt = game().time().deltaTime;
 
     // Clamped each time, so dragging back from the limit turns back at once.
-    xRotation = std::clamp(xRotation - delta.y * sensitivity * dt, -kPitchLimit, kPitchLimit);
-    if (platform::Transform* point = camera.get())
+    pitch = std::clamp(pitch - delta.y * sensitivity * dt, -kPitchLimit, kPitchLimit);
+    if (platform::Transform* point = cameraPoint.get())
         point->setLocalRotation(
-            platform::math::slerp(point->localRotation(), platform::math::euler({xRotation, 0, 0}), kBlend));
+            platform::math::slerp(point->localRotation(), platform::math::euler({pitch, 0, 0}), kBlend));
 
-    _rotationVelocity += delta.x * sensitivity * dt;
-    if (platform::Transform* body = player.get())
+    yaw += delta.x * sensitivity * dt;
+    if (platform::Transform* body = character.get())
         body->setRotation(
-            platform::math::slerp(body->rotation(), platform::math::euler({0, _rotationVelocity, 0}), kBlend));
+            platform::math::slerp(body->rotation(), platform::math::euler({0, yaw, 0}), kBlend));
 }
 
-void LookCamera::ResetAll() {
-    xRotation = 0;
-    _rotationVelocity = player ? player->eulerAngles().y : 0.0f;
+void LookCamera::resetForLevel() {
+    pitch = 0;
+    yaw = character ? character->eulerAngles().y : 0.0f;
 }
 
-void LookCamera::LookAtGrubble(Character* grubble) {
+void LookCamera::playCaughtSequence(Character* grubble) {
     if (!grubble) return;
     auto& tweens = game().slot<platform::TweenManager>();
     platform::Transform& seeker = grubble->transform();
     // A turn still under way would otherwise take the seeker away from the player again.
     tweens.rewindTweensOf(seeker.object());
-    const platform::Transform* target = player.get();
+    const platform::Transform* target = character.get();
     if (!target)
-        if (MatchManager* gm = MatchManager::instance(game()); gm && gm->characterIsPlayer)
-            target = &gm->characterIsPlayer->transform();
+        if (MatchManager* gm = MatchManager::instance(game()); gm && gm->playerCharacter)
+            target = &gm->playerCharacter->transform();
     if (target) {
         const Vec3 own = seeker.eulerAngles();
         const platform::Quat q = platform::math::lookRotation(target->position() - seeker.position());
@@ -70,13 +70,13 @@ void LookCamera::LookAtGrubble(Character* grubble) {
     }
     const platform::Ref<Character> bitten(grubble);
     auto bite = [bitten] {
-        if (bitten && bitten->aniCharacterNow) bitten->aniCharacterNow->setTrigger("Bite");
+        if (bitten && bitten->activeAnimation) bitten->activeAnimation->setTrigger("Bite");
     };
-    if (!camera || !grubble->posFaceGrubble) {
+    if (!cameraPoint || !grubble->seekerFace) {
         bite();
         return;
     }
-    tweens.lookAt(*camera, grubble->posFaceGrubble->position(), kSwingTime)
+    tweens.lookAt(*cameraPoint, grubble->seekerFace->position(), kSwingTime)
         .ease(platform::Ease::InQuart)
         .onComplete(bite);
 }
@@ -90,6 +90,6 @@ void LookCamera::listen(bool on) {
     }
     const platform::Ref<LookCamera> self(this);
     area->onDrag = [self](Vec2 delta) {
-        if (self && self->isActiveAndEnabled()) self->OnDrag(delta);
+        if (self && self->isActiveAndEnabled()) self->turnBy(delta);
     };
 }

@@ -22,10 +22,10 @@ public:
 
     static LookCamera* instance(platform::Game& game);
 
-    float xRotation = 0;                         ///< pitch of the camera point [deg], within +-90
-    platform::Ref<platform::Transform> camera;   ///< the camera point; the player character's posCameraFirstPersion
-    platform::Ref<platform::Transform> player;   ///< the character the look turns
-    float _rotationVelocity = 0;                 ///< accumulated yaw of the character [deg]; an angle, unbounded
+    float pitch = 0;                         ///< pitch of the camera point [deg], within +-90
+    platform::Ref<platform::Transform> cameraPoint;   ///< the camera point; the player character's posCameraFirstPersion
+    platform::Ref<platform::Transform> character;   ///< the character the look turns
+    float yaw = 0;                 ///< accumulated yaw of the character [deg]; an angle, unbounded
     platform::Ref<platform::DragArea> lookArea;  ///< where drags come from
 
     void onCreate() override;
@@ -35,11 +35,11 @@ public:
     /// Listens to `area` from now on (and no longer to the previous one).
     void setLookArea(platform::DragArea* area);
     /// One drag event: the pointer moved `delta` pixels (y up) since the previous one.
-    void OnDrag(platform::Vec2 delta);
+    void turnBy(platform::Vec2 delta);
     /// A new level: level pitch, and the yaw taken from the character's facing now.
-    void ResetAll();
+    void resetForLevel();
     /// The caught sequence for the capturing seeker.
-    void LookAtGrubble(Character* grubble);
+    void playCaughtSequence(Character* grubble);
 
 private:
     void listen(bool on);

@@ -15,26 +15,26 @@ void OffScreenIndicator::onCreate() {
     if (!mainCamera) mainCamera = platform::Camera::main(game());
     measureScreen();
     const platform::Ref<OffScreenIndicator> self(this);
-    TargetStateChanged(game()).add(this, [self](TrackedTarget& target, bool active) {
-        if (self) self->HandleTargetStateChanged(target, active);
+    targetToggled(game()).add(this, [self](TrackedTarget& target, bool active) {
+        if (self) self->onTargetToggled(target, active);
     });
 }
 
-void OffScreenIndicator::lateUpdate() { DrawIndicators(); }
+void OffScreenIndicator::lateUpdate() { placeArrows(); }
 
-void OffScreenIndicator::onDestroy() { TargetStateChanged(game()).remove(this); }
+void OffScreenIndicator::onDestroy() { targetToggled(game()).remove(this); }
 
-void OffScreenIndicator::HandleTargetStateChanged(TrackedTarget& target, bool active) {
+void OffScreenIndicator::onTargetToggled(TrackedTarget& target, bool active) {
     if (active) {
         if (std::find(targets.begin(), targets.end(), &target) == targets.end()) targets.emplace_back(&target);
         return;
     }
-    if (target.indicator) target.indicator->Activate(false);
-    target.indicator.reset();
+    if (target.arrow) target.arrow->show(false);
+    target.arrow.reset();
     std::erase_if(targets, [&target](const platform::Ref<TrackedTarget>& t) { return !t || t.get() == &target; });
 }
 
-void OffScreenIndicator::DrawIndicators() {
+void OffScreenIndicator::placeArrows() {
     if (!mainCamera) mainCamera = platform::Camera::main(game());
     const platform::Camera* camera = mainCamera.get();
     if (!camera) return;
@@ -44,35 +44,35 @@ void OffScreenIndicator::DrawIndicators() {
         TrackedTarget* target = ref.get();
         if (!target) continue;
         Vec3 p = camera->worldToScreenPoint(target->transform().position());
-        const bool visible = OffScreenIndicatorCore::IsTargetVisible(p, screen);
+        const bool visible = OffScreenIndicatorCore::isOnScreen(p, screen);
         EdgeArrow* shown = nullptr;
-        if (target->needBoxIndicator && visible) {
+        if (target->wantsOnScreenMark && visible) {
             p.z = 0;
-            shown = GetIndicator(target->indicator, EdgeArrowKind::BOX);
-        } else if (target->needArrowIndicator && !visible) {
+            shown = arrowFor(target->arrow, EdgeArrowKind::Box);
+        } else if (target->wantsEdgeArrow && !visible) {
             float angle = 0;
-            OffScreenIndicatorCore::GetArrowIndicatorPositionAndAngle(p, angle, screenCentre, screenBounds);
-            shown = GetIndicator(target->indicator, EdgeArrowKind::ARROW);
+            OffScreenIndicatorCore::placeOnFrame(p, angle, screenCentre, frameHalfSize);
+            shown = arrowFor(target->arrow, EdgeArrowKind::Arrow);
             if (shown) shown->transform().setLocalEulerAngles({0, 0, angle * platform::kRadToDeg});
         } else {
-            if (target->indicator) target->indicator->Activate(false);
-            target->indicator.reset();
+            if (target->arrow) target->arrow->show(false);
+            target->arrow.reset();
         }
         if (!shown) continue;
         if (auto* rect = shown->object().getComponent<platform::UiRect>()) rect->setScreenPosition({p.x, p.y});
-        shown->AutoScale();
+        shown->autoScale();
     }
 }
 
-EdgeArrow* OffScreenIndicator::GetIndicator(platform::Ref<EdgeArrow>& indicator, EdgeArrowKind type) {
+EdgeArrow* OffScreenIndicator::arrowFor(platform::Ref<EdgeArrow>& indicator, EdgeArrowKind type) {
     if (EdgeArrow* held = indicator.get()) {
-        held->Activate(type == EdgeArrowKind::ARROW);
+        held->show(type == EdgeArrowKind::Arrow);
         return held;
     }
     EdgeArrowPool* pool = EdgeArrowPool::current(game());
-    EdgeArrow* lent = pool ? pool->GetPooledObject() : nullptr;
+    EdgeArrow* lent = pool ? pool->lend() : nullptr;
     indicator = lent;
-    if (lent) lent->Activate(true);
+    if (lent) lent->show(true);
     return lent;
 }
 
@@ -82,7 +82,7 @@ Vec2 OffScreenIndicator::measureScreen() {
     if (screen != measured_) {
         measured_ = screen;
         screenCentre = Vec3{screen.x, screen.y, 0} * 0.5f;
-        screenBounds = screenCentre * screenBoundOffset;
+        frameHalfSize = screenCentre * frameShare;
     }
     return screen;
 }

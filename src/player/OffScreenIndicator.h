@@ -44,23 +44,23 @@ public:
         };
         std::vector<Entry> handlers_;
     };
-    static TargetEvent& TargetStateChanged(platform::Game& game) { return game.slot<TargetEvent>(); }
+    static TargetEvent& targetToggled(platform::Game& game) { return game.slot<TargetEvent>(); }
 
-    float screenBoundOffset = 0.9f;              ///< the arrow frame's size, as a share of the half screen
+    float frameShare = 0.9f;              ///< the arrow frame's size, as a share of the half screen
     platform::Ref<platform::Camera> mainCamera;  ///< the main camera, found on creation when not set
     platform::Vec3 screenCentre{0};              ///< half the screen size [px]
-    platform::Vec3 screenBounds{0};              ///< screenCentre x screenBoundOffset [px]
+    platform::Vec3 frameHalfSize{0};              ///< screenCentre x screenBoundOffset [px]
     std::vector<platform::Ref<TrackedTarget>> targets;  ///< the markers now enabled
 
     void onCreate() override;
     void lateUpdate();
     void onDestroy() override;
 
-    void HandleTargetStateChanged(TrackedTarget& target, bool active);
+    void onTargetToggled(TrackedTarget& target, bool active);
     /// Places or hides every tracked marker's indicator.
-    void DrawIndicators();
+    void placeArrows();
     /// The marker's indicator for this frame, lent from the pool when it has none.
-    EdgeArrow* GetIndicator(platform::Ref<EdgeArrow>& indicator, EdgeArrowKind type);
+    EdgeArrow* arrowFor(platform::Ref<EdgeArrow>& indicator, EdgeArrowKind type);
 
 private:
     /// The screen size now; the centre and frame follow a resized window.

@@ -6,11 +6,11 @@ namespace OffScreenIndicatorCore {
 
 using platform::Vec3;
 
-bool IsTargetVisible(Vec3 p, platform::Vec2 screen) {
+bool isOnScreen(Vec3 p, platform::Vec2 screen) {
     return p.z > 0 && p.x > 0 && p.x < screen.x && p.y > 0 && p.y < screen.y;
 }
 
-void GetArrowIndicatorPositionAndAngle(Vec3& p, float& angle, Vec3 centre, Vec3 bounds) {
+void placeOnFrame(Vec3& p, float& angle, Vec3 centre, Vec3 bounds) {
     p -= centre;
     if (p.z < 0) p *= -1.0f;
     angle = std::atan2(p.y, p.x);

@@ -9,32 +9,32 @@
 void PlayerMatchSetup::onEnable() {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm || subscribed_) return;
-    gm->actionPlayCharacterAi.add(this, &PlayerMatchSetup::SetupMatch);
+    gm->charactersStart.add(this, &PlayerMatchSetup::setUpMatch);
     subscribed_ = true;
 }
 
 void PlayerMatchSetup::onDisable() {
     MatchManager* gm = MatchManager::instance(game());
-    if (gm && subscribed_) gm->actionPlayCharacterAi.remove(this, &PlayerMatchSetup::SetupMatch);
+    if (gm && subscribed_) gm->charactersStart.remove(this, &PlayerMatchSetup::setUpMatch);
     subscribed_ = false;
 }
 
-void PlayerMatchSetup::SetupMatch() {
+void PlayerMatchSetup::setUpMatch() {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
     if (Character* player = playerCharacter()) {
         PlayerMovement* movement = player->object().getComponent<PlayerMovement>();
         if (!movement) movement = &player->object().addComponent<PlayerMovement>();
-        if (!movement->charater) movement->charater = player;
-        if (!movement->characterController)
-            movement->characterController = player->object().getComponent<platform::CharacterMover>();
-        if (!movement->joystickMove) movement->joystickMove = gm->controlOfPlayer;
+        if (!movement->character) movement->character = player;
+        if (!movement->mover)
+            movement->mover = player->object().getComponent<platform::CharacterMover>();
+        if (!movement->joystickMove) movement->joystickMove = gm->moveJoystick;
     }
-    if (!markSeekers || gm->playerIsGrubble) return;
-    for (const auto& seeker : gm->listGrubble)
+    if (!markSeekers || gm->playerIsSeeker) return;
+    for (const auto& seeker : gm->seekers)
         if (seeker && !seeker->isPlayer && !seeker->object().getComponent<TrackedTarget>()) {
             // Seen seekers need no mark; only the ones out of sight get an arrow.
-            seeker->object().addComponent<TrackedTarget>().needBoxIndicator = false;
+            seeker->object().addComponent<TrackedTarget>().wantsOnScreenMark = false;
         }
 }
 
@@ -43,8 +43,8 @@ Character* PlayerMatchSetup::playerCharacter() const {
     if (!gm) return nullptr;
     // The side played decides which list to look in: a level may still carry the mark of
     // the other side's character from its set-up.
-    const auto& first = gm->playerIsGrubble ? gm->listGrubble : gm->listCharacter;
-    const auto& second = gm->playerIsGrubble ? gm->listCharacter : gm->listGrubble;
+    const auto& first = gm->playerIsSeeker ? gm->seekers : gm->hiders;
+    const auto& second = gm->playerIsSeeker ? gm->hiders : gm->seekers;
     for (const auto* list : {&first, &second})
         for (const auto& c : *list)
             if (c && c->isPlayer) return c.get();

@@ -22,7 +22,7 @@ public:
     void onDisable() override;
 
     /// The player's character's movement and the seekers' markers for the match starting now.
-    void SetupMatch();
+    void setUpMatch();
     /// The character the player drives in this level, or nullptr.
     Character* playerCharacter() const;
 

@@ -9,71 +9,71 @@
 using platform::Vec3;
 
 void PlayerMovement::onStart() {
-    if (charater && charater->isPlayer) isRun = false;
+    if (character && character->isPlayer) walking = false;
 }
 
 void PlayerMovement::update() {
-    Character* c = charater.get();
+    Character* c = character.get();
     MatchManager* gm = MatchManager::instance(game());
-    if (!c || !gm || !c->isPlayer || !c->isCharacterPlayGame) return;
+    if (!c || !gm || !c->isPlayer || !c->inMatch) return;
     // A seeker player waits out the hiding countdown where it stands.
-    if (gm->playerIsGrubble && !gm->grubblePlay) return;
+    if (gm->playerIsSeeker && !gm->seekersHunting) return;
 
-    const platform::Joystick* stick = gm->controlOfPlayer.get();
+    const platform::Joystick* stick = gm->moveJoystick.get();
     const float x = stick ? stick->horizontal() : 0.0f;
     const float y = stick ? stick->vertical() : 0.0f;
     const bool still = x == 0 && y == 0;
     const float dt = game().time().deltaTime;
 
-    if (platform::CharacterMover* mover = characterController.get()) {
+    if (platform::CharacterMover* m = mover.get()) {
         const platform::Transform& t = c->transform();
-        mover->Move((t.right() * x + t.forward() * y) * gm->speedMove * dt);
+        m->Move((t.right() * x + t.forward() * y) * gm->moveSpeed * dt);
     }
-    fall(dt, gm->gravityPlayer);
+    fall(dt, gm->playerGravity);
 
     // A hider standing still while the seekers hunt gets one sent after a while.
-    if (!gm->playerIsGrubble && gm->grubblePlay) {
-        if (still && !isIdle) {
-            isIdle = true;
-            startRoutine(CountTimeGrubbleFollowPlayer());
-        } else if (!still && isIdle) {
+    if (!gm->playerIsSeeker && gm->seekersHunting) {
+        if (still && !standingStill) {
+            standingStill = true;
+            startRoutine(sendSeekerWhenIdle());
+        } else if (!still && standingStill) {
             stopAllRoutines();
-            isIdle = false;
+            standingStill = false;
         }
     }
 
-    if (!still && !isRun) {
-        isRun = true;
-        Sounds::playEffect(game(), gm->audioStepPlayer.get());
-        if (gm->aniHandPlayer) gm->aniHandPlayer->setBool("Run", true);
-    } else if (still && isRun) {
-        isRun = false;
+    if (!still && !walking) {
+        walking = true;
+        Sounds::playEffect(game(), gm->footstepAudio.get());
+        if (gm->handsAnimation) gm->handsAnimation->setBool("Run", true);
+    } else if (still && walking) {
+        walking = false;
         // Whatever the sound setting: a step started before sounds were switched off ends too.
-        if (gm->audioStepPlayer) gm->audioStepPlayer->stop();
-        if (gm->aniHandPlayer) gm->aniHandPlayer->setBool("Run", false);
+        if (gm->footstepAudio) gm->footstepAudio->stop();
+        if (gm->handsAnimation) gm->handsAnimation->setBool("Run", false);
     }
 }
 
-platform::Routine PlayerMovement::CountTimeGrubbleFollowPlayer() {
+platform::Routine PlayerMovement::sendSeekerWhenIdle() {
     MatchManager* gm = MatchManager::instance(game());
-    co_await platform::seconds(gm ? gm->countDownGrubbleFollowPlayer : 0.0f);
-    if (Character* seeker = SelectGrubble()) seeker->AiGrubble(2);
+    co_await platform::seconds(gm ? gm->idleTimeBeforeSeekerSent : 0.0f);
+    if (Character* seeker = randomSeeker()) seeker->order(2);
 }
 
-Character* PlayerMovement::SelectGrubble() {
+Character* PlayerMovement::randomSeeker() {
     MatchManager* gm = MatchManager::instance(game());
-    if (!gm || gm->listGrubble.empty()) return nullptr;
-    const int index = game().random().range(0, static_cast<int>(gm->listGrubble.size()));
-    return gm->listGrubble[static_cast<std::size_t>(index)].get();
+    if (!gm || gm->seekers.empty()) return nullptr;
+    const int index = game().random().range(0, static_cast<int>(gm->seekers.size()));
+    return gm->seekers[static_cast<std::size_t>(index)].get();
 }
 
 void PlayerMovement::fall(float dt, float gravity) {
-    platform::CharacterMover* mover = characterController.get();
-    if (!mover) return;
+    platform::CharacterMover* m = mover.get();
+    if (!m) return;
     // The scene gives the pull's strength; it always pulls down.
-    velocity.y -= std::fabs(gravity) * dt;
-    mover->Move(velocity * dt);
+    fallVelocity.y -= std::fabs(gravity) * dt;
+    m->Move(fallVelocity * dt);
     // Standing on a floor ends the fall, so stepping off a ledge after a long match does not
     // drop the player at the speed of every second spent standing.
-    if (mover->isGrounded() && velocity.y < 0) velocity.y = 0;
+    if (m->isGrounded() && fallVelocity.y < 0) fallVelocity.y = 0;
 }

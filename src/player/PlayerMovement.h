@@ -21,19 +21,19 @@ public:
 
     platform::Ref<platform::Joystick>
         joystickMove;                          ///< kept for the scene; the match manager's controlOfPlayer is read
-    platform::Ref<Character> charater;  ///< the character moved
-    platform::Ref<platform::CharacterMover> characterController;  ///< its mover
-    bool isIdle = false;                                          ///< standing still since the idle timer was started
-    bool isRun = false;                                           ///< the run animation and the footsteps are on
-    platform::Vec3 velocity{0};                                   ///< fall speed; only y changes [world units/s]
+    platform::Ref<Character> character;  ///< the character moved
+    platform::Ref<platform::CharacterMover> mover;  ///< its mover
+    bool standingStill = false;                                          ///< standing still since the idle timer was started
+    bool walking = false;                                           ///< the run animation and the footsteps are on
+    platform::Vec3 fallVelocity{0};                                   ///< fall speed; only y changes [world units/s]
 
     void onStart() override;
     void update();
 
     /// Waits countDownGrubbleFollowPlayer seconds, then sends a random seeker to the player.
-    platform::Routine CountTimeGrubbleFollowPlayer();
+    platform::Routine sendSeekerWhenIdle();
     /// A uniformly drawn seeker of the match, or nullptr when there is none.
-    Character* SelectGrubble();
+    Character* randomSeeker();
 
 private:
     void fall(float dt, float gravity);

@@ -4,9 +4,9 @@
 #include "player/OffScreenIndicator.h"
 
 TrackedTarget::TrackedTarget(const TrackedTarget& other)
-    : Behaviour(other), targetColor(other.targetColor), needBoxIndicator(other.needBoxIndicator),
-      needArrowIndicator(other.needArrowIndicator), needDistanceText(other.needDistanceText) {}
+    : Behaviour(other), targetColor(other.targetColor), wantsOnScreenMark(other.wantsOnScreenMark),
+      wantsEdgeArrow(other.wantsEdgeArrow), needDistanceText(other.needDistanceText) {}
 
-void TrackedTarget::onEnable() { OffScreenIndicator::TargetStateChanged(game()).raise(*this, true); }
+void TrackedTarget::onEnable() { OffScreenIndicator::targetToggled(game()).raise(*this, true); }
 
-void TrackedTarget::onDisable() { OffScreenIndicator::TargetStateChanged(game()).raise(*this, false); }
+void TrackedTarget::onDisable() { OffScreenIndicator::targetToggled(game()).raise(*this, false); }

@@ -10,10 +10,10 @@ LobbyScreen* LobbyScreen::instance(platform::Game& game) { return platform::inst
 
 const platform::OperationTable& LobbyScreen::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<LobbyScreen>({
-        {"SelectHideOrSeek", &LobbyScreen::SelectHideOrSeek},
-        {"SelectGrubble", &LobbyScreen::SelectGrubble},
-        {"SelectSeekGrubble", &LobbyScreen::SelectSeekGrubble},
-        {"OpenShop", &LobbyScreen::OpenShop},
+        {"SelectHideOrSeek", &LobbyScreen::chooseSide},
+        {"SelectGrubble", &LobbyScreen::chooseSeekerColour},
+        {"SelectSeekGrubble", &LobbyScreen::chooseSeekerSide},
+        {"OpenShop", &LobbyScreen::openShop},
     });
     return table;
 }
@@ -21,50 +21,50 @@ const platform::OperationTable& LobbyScreen::operationTable() {
 void LobbyScreen::onStart() { platform::setInstance(game(), this); }
 
 void LobbyScreen::onEnable() {
-    if (typePlay) typePlay->setActive(true);
-    if (playWithHide) playWithHide->setActive(false);
-    if (playWithSeek) playWithSeek->setActive(false);
+    if (sideChoice) sideChoice->setActive(true);
+    if (hideModePanel) hideModePanel->setActive(false);
+    if (seekModePanel) seekModePanel->setActive(false);
 }
 
-void LobbyScreen::SelectHideOrSeek(bool isHide) {
+void LobbyScreen::chooseSide(bool isHide) {
     if (!isHide) {
-        SelectSeekGrubble(true);
+        chooseSeekerSide(true);
         return;
     }
-    if (typePlay) typePlay->setActive(false);
+    if (sideChoice) sideChoice->setActive(false);
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
     // Every way into the lobby has loaded the level for the hider side already.
-    gm->playerIsGrubble = false;
+    gm->playerIsSeeker = false;
     startOrTutorial(PlayerProfile::profile(game()).isFirstWorker);
 }
 
-void LobbyScreen::SelectSeekGrubble(bool isBlue) {
-    if (typePlay) typePlay->setActive(false);
+void LobbyScreen::chooseSeekerSide(bool isBlue) {
+    if (sideChoice) sideChoice->setActive(false);
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    gm->playerIsGrubble = true;
-    SelectGrubble(isBlue);
+    gm->playerIsSeeker = true;
+    chooseSeekerColour(isBlue);
 }
 
-void LobbyScreen::SelectGrubble(bool isBlue) {
+void LobbyScreen::chooseSeekerColour(bool isBlue) {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    gm->grubbleBlue = isBlue;
-    Sounds::PlayClick(game());
+    gm->blueSeekerChosen = isBlue;
+    Sounds::playClick(game());
     // The fresh copy's set-up picks the player's character by side and colour.
-    if (LevelLoader* loader = LevelLoader::instance(game())) loader->EventLoadLevel();
+    if (LevelLoader* loader = LevelLoader::instance(game())) loader->reloadLevel();
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
-    startOrTutorial(gm->playerIsGrubble ? profile.isFirstGrubble : profile.isFirstWorker);
+    startOrTutorial(gm->playerIsSeeker ? profile.isFirstGrubble : profile.isFirstWorker);
 }
 
-void LobbyScreen::OpenShop() { game().scenes().load("SceneShop"); }
+void LobbyScreen::openShop() { game().scenes().load("SceneShop"); }
 
 void LobbyScreen::startOrTutorial(int confirmed) {
     if (confirmed != 0) {
-        if (MatchManager* gm = MatchManager::instance(game())) gm->PlayGame();
+        if (MatchManager* gm = MatchManager::instance(game())) gm->startMatch();
         return;
     }
     object().setActive(false);
-    if (panelTutorial) panelTutorial->setActive(true);
+    if (tutorialPopup) tutorialPopup->setActive(true);
 }

@@ -11,22 +11,22 @@ public:
     /// The lobby of the scene; the level set-up uses it to show the tutorial before a restart.
     static LobbyScreen* instance(platform::Game& game);
 
-    platform::Ref<platform::SceneObject> typePlay;       ///< the choice of side
-    platform::Ref<platform::SceneObject> playWithHide;   ///< hidden whenever the lobby shows
-    platform::Ref<platform::SceneObject> playWithSeek;   ///< hidden whenever the lobby shows
-    platform::Ref<platform::SceneObject> panelTutorial;  ///< the tutorial popup (TutorialScreen)
+    platform::Ref<platform::SceneObject> sideChoice;       ///< the choice of side
+    platform::Ref<platform::SceneObject> hideModePanel;   ///< hidden whenever the lobby shows
+    platform::Ref<platform::SceneObject> seekModePanel;   ///< hidden whenever the lobby shows
+    platform::Ref<platform::SceneObject> tutorialPopup;  ///< the tutorial popup (TutorialScreen)
 
     void onStart() override;
     void onEnable() override;
 
     /// The hide button (true) or the seek button (false, the blue monster).
-    void SelectHideOrSeek(bool isHide);
+    void chooseSide(bool isHide);
     /// The seeker's colour: reloads the level for it and starts the match of the side set last.
-    void SelectGrubble(bool isBlue);
+    void chooseSeekerColour(bool isBlue);
     /// A seek button of one colour: the seeker side and that monster.
-    void SelectSeekGrubble(bool isBlue);
+    void chooseSeekerSide(bool isBlue);
     /// The shop button: the shop scene replaces this one.
-    void OpenShop();
+    void openShop();
 
     static const platform::OperationTable& operationTable();
 

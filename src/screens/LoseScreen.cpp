@@ -16,7 +16,7 @@ void askVideo(LoseScreen& screen, void (LoseScreen::*method)(bool)) {
     Ads* ads = Ads::instance(screen.game());
     if (!ads) return;
     platform::Ref<LoseScreen> self(&screen);
-    ads->ShowRewardedAd([self, method](bool completed) {
+    ads->showRewardedAd([self, method](bool completed) {
         if (LoseScreen* s = self.get()) (s->*method)(completed);
     });
 }
@@ -25,11 +25,11 @@ void askVideo(LoseScreen& screen, void (LoseScreen::*method)(bool)) {
 
 const platform::OperationTable& LoseScreen::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<LoseScreen>({
-        {"SkipLevel", &LoseScreen::SkipLevel},
-        {"CallBackSkipLevel", &LoseScreen::CallBackSkipLevel},
-        {"Booster", &LoseScreen::Booster},
-        {"CallBackReloadWithInvisible", &LoseScreen::CallBackReloadWithInvisible},
-        {"ReloadLevel", &LoseScreen::ReloadLevel},
+        {"SkipLevel", &LoseScreen::onSkipLevelPressed},
+        {"CallBackSkipLevel", &LoseScreen::onSkipLevelVideoDone},
+        {"Booster", &LoseScreen::onInvisibleRetryPressed},
+        {"CallBackReloadWithInvisible", &LoseScreen::onInvisibleRetryVideoDone},
+        {"ReloadLevel", &LoseScreen::onReplayPressed},
     });
     return table;
 }
@@ -37,57 +37,57 @@ const platform::OperationTable& LoseScreen::operationTable() {
 void LoseScreen::onEnable() {
     ResultScreen::detachLookCamera(game());
     const MatchManager* gm = MatchManager::instance(game());
-    const bool seeker = gm && gm->playerIsGrubble;
-    if (seeker && btnItem) btnItem->setActive(false);
-    ResultScreen::showMatchFigures(game(), txtRescued.get(), txtGoldRescued.get(), goldCollected.get());
-    SaveGold();
-    if (Ads* ads = Ads::instance(game())) ads->ShowInterstitial();
-    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::failLevel(seeker));
+    const bool seeker = gm && gm->playerIsSeeker;
+    if (seeker && invisibleRetryButton) invisibleRetryButton->setActive(false);
+    ResultScreen::showMatchFigures(game(), rescueCountLabel.get(), rescueGoldLabel.get(), pickupGoldLabel.get());
+    payMatchGold();
+    if (Ads* ads = Ads::instance(game())) ads->showInterstitial();
+    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::failLevelPrefix(seeker));
 }
 
 void LoseScreen::onDisable() {
-    if (btnItem) btnItem->setActive(true);
+    if (invisibleRetryButton) invisibleRetryButton->setActive(true);
 }
 
-void LoseScreen::SkipLevel() {
-    Sounds::PlayClick(game());
-    askVideo(*this, &LoseScreen::CallBackSkipLevel);
+void LoseScreen::onSkipLevelPressed() {
+    Sounds::playClick(game());
+    askVideo(*this, &LoseScreen::onSkipLevelVideoDone);
 }
 
-void LoseScreen::CallBackSkipLevel(bool completed) {
+void LoseScreen::onSkipLevelVideoDone(bool completed) {
     // A reward that arrives after the player has left the screen skips nothing.
     if (!completed || !isActiveAndEnabled()) return;
-    if (MatchManager* gm = MatchManager::instance(game())) gm->playerIsGrubble = false;
-    if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->ActivePanel(ScreenId::Lobby);
+    if (MatchManager* gm = MatchManager::instance(game())) gm->playerIsSeeker = false;
+    if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Lobby);
     LevelLoader* loader = LevelLoader::instance(game());
-    PlayerProfile::AdvanceLevel(game(), loader ? loader->allLevel : 1);
-    if (loader) loader->EventLoadLevel();
+    PlayerProfile::AdvanceLevel(game(), loader ? loader->levelCount : 1);
+    if (loader) loader->reloadLevel();
     // The level skipped to, not the level lost.
-    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::REWARD_AD_SHOW_SKIP_LEVEL_);
+    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::kSkipLevelVideoPrefix);
 }
 
-void LoseScreen::Booster() {
-    Sounds::PlayClick(game());
-    askVideo(*this, &LoseScreen::CallBackReloadWithInvisible);
+void LoseScreen::onInvisibleRetryPressed() {
+    Sounds::playClick(game());
+    askVideo(*this, &LoseScreen::onInvisibleRetryVideoDone);
 }
 
-void LoseScreen::CallBackReloadWithInvisible(bool completed) {
+void LoseScreen::onInvisibleRetryVideoDone(bool completed) {
     if (!completed || !isActiveAndEnabled()) return;
-    if (MatchManager* gm = MatchManager::instance(game())) gm->isPlayerInvisible = true;
-    Sounds::PlayClick(game());
+    if (MatchManager* gm = MatchManager::instance(game())) gm->playerInvisible = true;
+    Sounds::playClick(game());
     // The display starts its countdown at once; the reloaded level's set-up then starts the
     // match, whose switch to the display finds it shown already.
-    if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->ActivePanel(ScreenId::GamePlay);
-    if (LevelLoader* loader = LevelLoader::instance(game())) loader->EventLoadLevel();
-    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::REWARD_AD_SHOW_RELOAD_INVISIBLE_LEVEL_);
+    if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Match);
+    if (LevelLoader* loader = LevelLoader::instance(game())) loader->reloadLevel();
+    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::kInvisibleRetryVideoPrefix);
 }
 
-void LoseScreen::ReloadLevel() {
-    Sounds::PlayClick(game());
-    if (MatchManager* gm = MatchManager::instance(game())) gm->playerIsGrubble = false;
-    if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->ActivePanel(ScreenId::Lobby);
-    if (LevelLoader* loader = LevelLoader::instance(game())) loader->EventLoadLevel();
-    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::REPLAY_LEVEL_);
+void LoseScreen::onReplayPressed() {
+    Sounds::playClick(game());
+    if (MatchManager* gm = MatchManager::instance(game())) gm->playerIsSeeker = false;
+    if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Lobby);
+    if (LevelLoader* loader = LevelLoader::instance(game())) loader->reloadLevel();
+    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::kReplayLevelPrefix);
 }
 
-void LoseScreen::SaveGold() { ResultScreen::SaveGold(game()); }
+void LoseScreen::payMatchGold() { ResultScreen::payMatchGold(game()); }

@@ -10,21 +10,21 @@ class LoseScreen : public platform::Behaviour<LoseScreen> {
 public:
     static constexpr const char* kClassName = "LoseScreen";
 
-    platform::Ref<platform::TextLabel> txtRescued;
-    platform::Ref<platform::TextLabel> txtGoldRescued;
-    platform::Ref<platform::TextLabel> goldCollected;
-    platform::Ref<platform::SceneObject> btnItem;  ///< the booster button; hidden after a seeker's loss
+    platform::Ref<platform::TextLabel> rescueCountLabel;
+    platform::Ref<platform::TextLabel> rescueGoldLabel;
+    platform::Ref<platform::TextLabel> pickupGoldLabel;
+    platform::Ref<platform::SceneObject> invisibleRetryButton;  ///< the booster button; hidden after a seeker's loss
 
     void onEnable() override;
     void onDisable() override;
 
-    void SkipLevel();
-    void CallBackSkipLevel(bool completed);
+    void onSkipLevelPressed();
+    void onSkipLevelVideoDone(bool completed);
     /// The booster button: the same level again, the player invisible at first.
-    void Booster();
-    void CallBackReloadWithInvisible(bool completed);
-    void ReloadLevel();
-    void SaveGold();
+    void onInvisibleRetryPressed();
+    void onInvisibleRetryVideoDone(bool completed);
+    void onReplayPressed();
+    void payMatchGold();
 
     static const platform::OperationTable& operationTable();
 };

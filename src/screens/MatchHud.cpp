@@ -23,7 +23,7 @@ void show(platform::SceneObject* o, bool on) {
 }
 
 void tick(platform::Game& game) {
-    if (Sounds* sm = Sounds::instance(game)) Sounds::playEffect(game, sm->audioOclock.get());
+    if (Sounds* sm = Sounds::instance(game)) Sounds::playEffect(game, sm->tickSource.get());
 }
 
 }  // namespace
@@ -32,8 +32,8 @@ MatchHud* MatchHud::instance(platform::Game& game) { return platform::instanceOf
 
 const platform::OperationTable& MatchHud::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<MatchHud>({
-        {"EventSpeedUp", &MatchHud::EventSpeedUp},
-        {"CallBackEventSpeedUp", &MatchHud::CallBackEventSpeedUp},
+        {"EventSpeedUp", &MatchHud::onBoostPressed},
+        {"CallBackEventSpeedUp", &MatchHud::onBoostVideoDone},
     });
     return table;
 }
@@ -41,97 +41,97 @@ const platform::OperationTable& MatchHud::operationTable() {
 void MatchHud::onStart() { platform::setInstance(game(), this); }
 
 void MatchHud::onEnable() {
-    if (txtTimeSpeedUp) txtTimeSpeedUp->text.clear();
-    show(countTimeHide.get(), true);
-    show(timeHideAndSeek.get(), false);
-    startRoutine("CountTimeHide", CountTimeHide());
-    startRoutine("LoadDotCharacter", LoadDotCharacter());
-    show(controlPlayer.get(), true);
+    if (boostTimeLabel) boostTimeLabel->text.clear();
+    show(hidingCountdownGroup.get(), true);
+    show(matchTimerGroup.get(), false);
+    startRoutine("CountTimeHide", runHidingCountdown());
+    startRoutine("LoadDotCharacter", layOutCaptureDots());
+    show(onScreenControls.get(), true);
     const MatchManager* gm = MatchManager::instance(game());
-    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::playLevel(gm && gm->playerIsGrubble));
+    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::playLevelPrefix(gm && gm->playerIsSeeker));
 }
 
 void MatchHud::onDisable() {
-    show(controlPlayer.get(), false);
+    show(onScreenControls.get(), false);
     // The boost's countdown ends with the screen; left running, its flag would refuse every
     // later boost of the run.
-    endSpeedUp();
+    endBoost();
 }
 
 // ---- routines ---------------------------------------------------------------------------------
 
-Routine MatchHud::CountTimeHide() {
+Routine MatchHud::runHidingCountdown() {
     MatchManager* gm = MatchManager::instance(game());
-    float left = gm ? gm->timeHide : 0;
-    saveTime = left;
-    if (txtTitleTime) txtTitleTime->text = gm && gm->playerIsGrubble ? "Starting in" : "Time to hide";
+    float left = gm ? gm->hidingTime : 0;
+    lastTickSecond = left;
+    if (hidingCountdownTitle) hidingCountdownTitle->text = gm && gm->playerIsSeeker ? "Starting in" : "Time to hide";
     for (;;) {
-        if (std::ceil(left) < saveTime) {
-            saveTime = std::ceil(left);
+        if (std::ceil(left) < lastTickSecond) {
+            lastTickSecond = std::ceil(left);
             tick(game());
         }
         left -= game().time().deltaTime;
-        if (txtTime) txtTime->text = std::to_string(static_cast<long long>(std::floor(left)));
+        if (hidingCountdownLabel) hidingCountdownLabel->text = std::to_string(static_cast<long long>(std::floor(left)));
         if (left <= 0) {
             if ((gm = MatchManager::instance(game()))) {
-                gm->grubblePlay = true;
-                gm->turnOnRadaGrubble.raise();
+                gm->seekersHunting = true;
+                gm->hidingOver.raise();
             }
-            show(countTimeHide.get(), false);
-            show(timeHideAndSeek.get(), true);
-            startRoutine("CoutTimeGame", CoutTimeGame());
+            show(hidingCountdownGroup.get(), false);
+            show(matchTimerGroup.get(), true);
+            startRoutine("CoutTimeGame", runMatchTimer());
             co_return;
         }
         co_await platform::nextFrame();
     }
 }
 
-Routine MatchHud::CoutTimeGame() {
-    if (txtTimeGame) txtTimeGame->color = kTimerWhite;
-    if (oclock) oclock->setFillAmount(1);
-    timeEnd5 = false;
+Routine MatchHud::runMatchTimer() {
+    if (matchTimerLabel) matchTimerLabel->color = kTimerWhite;
+    if (clockFace) clockFace->setFillAmount(1);
+    inFinalSeconds = false;
     const MatchManager* start = MatchManager::instance(game());
-    timeCountGamePlay = start ? start->timeGame : 0;
+    matchTimeLeft = start ? start->matchTime : 0;
     for (;;) {
-        convertTime();
+        showMatchTime();
         const float dt = game().time().deltaTime;
-        timeCountGamePlay -= dt;
-        if (timeCountGamePlay <= kFinalSeconds) {
-            if (!timeEnd5) {
-                timeEnd5 = true;
-                saveTime = std::ceil(timeCountGamePlay);
-                if (txtTimeGame) txtTimeGame->color = kTimerRed;
+        matchTimeLeft -= dt;
+        if (matchTimeLeft <= kFinalSeconds) {
+            if (!inFinalSeconds) {
+                inFinalSeconds = true;
+                lastTickSecond = std::ceil(matchTimeLeft);
+                if (matchTimerLabel) matchTimerLabel->color = kTimerRed;
             }
-            if (std::ceil(timeCountGamePlay) < saveTime) {
-                saveTime = std::ceil(timeCountGamePlay);
+            if (std::ceil(matchTimeLeft) < lastTickSecond) {
+                lastTickSecond = std::ceil(matchTimeLeft);
                 tick(game());
             }
         }
-        if (oclock) {
+        if (clockFace) {
             // Falls by its share of the time left each frame, so it empties as the time runs
             // out; at time-out the share is the whole face.
-            const float f = oclock->fillAmount();
-            oclock->setFillAmount(timeCountGamePlay > 0 ? f - f / timeCountGamePlay * dt : 0.0f);
+            const float f = clockFace->fillAmount();
+            clockFace->setFillAmount(matchTimeLeft > 0 ? f - f / matchTimeLeft * dt : 0.0f);
         }
-        if (timeCountGamePlay <= 0) {
-            if (MatchManager* gm = MatchManager::instance(game())) gm->CheckEndTimeGamePlay();
+        if (matchTimeLeft <= 0) {
+            if (MatchManager* gm = MatchManager::instance(game())) gm->onTimeUp();
             co_return;
         }
         co_await platform::nextFrame();
     }
 }
 
-Routine MatchHud::LoadDotCharacter() {
+Routine MatchHud::layOutCaptureDots() {
     // The level's hiders join the match manager's list on their first frame.
     co_await platform::seconds(0.1f);
     const MatchManager* gm = MatchManager::instance(game());
-    platform::SceneObject* row = parentDot.get();
+    platform::SceneObject* row = captureDotRow.get();
     if (!gm || !row) co_return;
-    const int c = static_cast<int>(gm->listCharacter.size());
-    const int n = gm->playerIsGrubble ? c - 2 : c - gm->offsetWin;
+    const int c = static_cast<int>(gm->hiders.size());
+    const int n = gm->playerIsSeeker ? c - 2 : c - gm->hidersSpared;
     for (int i = 0; i < row->childCount(); ++i) {
         platform::SceneObject& dot = row->child(i);
-        if (auto* image = dot.getComponent<platform::Image>()) image->sprite = sprNormalDot;
+        if (auto* image = dot.getComponent<platform::Image>()) image->sprite = freeDotSprite;
         if (i < c) {
             dot.setActive(true);
             if (dot.childCount() > 0) dot.child(0).setActive(i >= n);
@@ -141,14 +141,14 @@ Routine MatchHud::LoadDotCharacter() {
     }
 }
 
-Routine MatchHud::CountTimeSpeedUp() {
+Routine MatchHud::runBoostCountdown() {
     const MatchManager* start = MatchManager::instance(game());
-    float left = start ? start->timeSpeedUp : 0;
+    float left = start ? start->speedUpTime : 0;
     for (;;) {
         left -= game().time().deltaTime;
-        if (txtTimeSpeedUp) txtTimeSpeedUp->text = FormatTime(left);
+        if (boostTimeLabel) boostTimeLabel->text = formatTime(left);
         if (left <= 0) {
-            endSpeedUp();
+            endBoost();
             co_return;
         }
         co_await platform::nextFrame();
@@ -157,53 +157,53 @@ Routine MatchHud::CountTimeSpeedUp() {
 
 // ---- operations -------------------------------------------------------------------------------
 
-void MatchHud::EventSpeedUp() {
+void MatchHud::onBoostPressed() {
     MatchManager* gm = MatchManager::instance(game());
-    if (!gm || gm->isSpeedUp || !gm->isPlayGame) return;
-    Sounds::PlayClick(game());
+    if (!gm || gm->speedUpActive || !gm->matchRunning) return;
+    Sounds::playClick(game());
     game().time().timeScale = 0;
     Ads* ads = Ads::instance(game());
     if (!ads) {
-        CallBackEventSpeedUp(false);  // no ads at all: as a refused video
+        onBoostVideoDone(false);  // no ads at all: as a refused video
         return;
     }
     platform::Ref<MatchHud> self(this);
-    ads->ShowRewardedAd([self](bool complete) {
-        if (self) self->CallBackEventSpeedUp(complete);
+    ads->showRewardedAd([self](bool complete) {
+        if (self) self->onBoostVideoDone(complete);
     });
 }
 
-void MatchHud::CallBackEventSpeedUp(bool complete) {
+void MatchHud::onBoostVideoDone(bool complete) {
     // The reward comes at the end of the video, still on screen: time restarts when it closes.
-    GamePause::Resume(game());
+    GamePause::resume(game());
     MatchManager* gm = MatchManager::instance(game());
     // A reward that arrives once the match is over, or while a boost runs, buys nothing.
-    if (!complete || !gm || gm->isSpeedUp || !isActiveAndEnabled()) return;
-    gm->speedMove *= 2;
-    gm->isSpeedUp = true;
-    startRoutine("CountTimeSpeedUp", CountTimeSpeedUp());
-    AnalyticsEvents::send(game(), AnalyticsEvents::REWARD_AD_SHOW_X2_SPEED);
+    if (!complete || !gm || gm->speedUpActive || !isActiveAndEnabled()) return;
+    gm->moveSpeed *= 2;
+    gm->speedUpActive = true;
+    startRoutine("CountTimeSpeedUp", runBoostCountdown());
+    AnalyticsEvents::send(game(), AnalyticsEvents::kBoostVideoRewarded);
 }
 
-void MatchHud::endSpeedUp() {
+void MatchHud::endBoost() {
     MatchManager* gm = MatchManager::instance(game());
-    if (!gm || !gm->isSpeedUp) return;
-    gm->speedMove *= 0.5f;
-    gm->isSpeedUp = false;
-    if (txtTimeSpeedUp) txtTimeSpeedUp->text.clear();
+    if (!gm || !gm->speedUpActive) return;
+    gm->moveSpeed *= 0.5f;
+    gm->speedUpActive = false;
+    if (boostTimeLabel) boostTimeLabel->text.clear();
 }
 
-void MatchHud::convertTime() {
-    if (txtTimeGame) txtTimeGame->text = FormatTime(timeCountGamePlay);
+void MatchHud::showMatchTime() {
+    if (matchTimerLabel) matchTimerLabel->text = formatTime(matchTimeLeft);
 }
 
-void MatchHud::setDot(int index, const platform::Sprite& sprite) {
-    platform::SceneObject* row = parentDot.get();
+void MatchHud::paintCaptureDot(int index, const platform::Sprite& sprite) {
+    platform::SceneObject* row = captureDotRow.get();
     if (!row || index < 0 || index >= row->childCount()) return;
     if (auto* image = row->child(index).getComponent<platform::Image>()) image->sprite = sprite;
 }
 
-std::string MatchHud::FormatTime(float seconds) {
+std::string MatchHud::formatTime(float seconds) {
     const long long s = seconds > 0 ? static_cast<long long>(seconds) : 0;
     char text[32];
     std::snprintf(text, sizeof text, "%02lld:%02lld", s / 60, s % 60);

@@ -23,24 +23,24 @@ public:
     static MatchHud* instance(platform::Game& game);
 
     // ---- scene references ----
-    platform::Ref<platform::TextLabel> txtTitleTime;       ///< title of the hiding countdown
-    platform::Ref<platform::TextLabel> txtTime;            ///< whole seconds left to hide
-    platform::Ref<platform::TextLabel> txtTimeGame;        ///< match timer, MM:SS
-    platform::Ref<platform::Image> oclock;                 ///< clock face, full at the start, empty at time-out
-    platform::Ref<platform::SceneObject> countTimeHide;    ///< holds the hiding countdown
-    platform::Ref<platform::SceneObject> timeHideAndSeek;  ///< holds the match timer and the clock face
-    platform::Ref<platform::SceneObject> parentDot;        ///< dot i is child i: an Image, its mark as its first child
-    platform::Sprite sprRedDot;                            ///< a caught hider's dot
-    platform::Sprite sprNormalDot;                         ///< a free hider's dot
-    platform::Ref<platform::SceneObject> life;             ///< the row of hearts (the characters hide them)
-    platform::Ref<platform::TextLabel> txtTimeSpeedUp;     ///< boost time left, empty without a boost
-    platform::Ref<platform::SceneObject> controlPlayer;    ///< the on-screen controls, shown with this screen
-    platform::Ref<platform::SceneObject> btnSpeedUp;       ///< the boost button (its press calls EventSpeedUp)
+    platform::Ref<platform::TextLabel> hidingCountdownTitle;       ///< title of the hiding countdown
+    platform::Ref<platform::TextLabel> hidingCountdownLabel;            ///< whole seconds left to hide
+    platform::Ref<platform::TextLabel> matchTimerLabel;        ///< match timer, MM:SS
+    platform::Ref<platform::Image> clockFace;                 ///< clock face, full at the start, empty at time-out
+    platform::Ref<platform::SceneObject> hidingCountdownGroup;    ///< holds the hiding countdown
+    platform::Ref<platform::SceneObject> matchTimerGroup;  ///< holds the match timer and the clock face
+    platform::Ref<platform::SceneObject> captureDotRow;        ///< dot i is child i: an Image, its mark as its first child
+    platform::Sprite caughtDotSprite;                            ///< a caught hider's dot
+    platform::Sprite freeDotSprite;                         ///< a free hider's dot
+    platform::Ref<platform::SceneObject> heartsRow;             ///< the row of hearts (the characters hide them)
+    platform::Ref<platform::TextLabel> boostTimeLabel;     ///< boost time left, empty without a boost
+    platform::Ref<platform::SceneObject> onScreenControls;    ///< the on-screen controls, shown with this screen
+    platform::Ref<platform::SceneObject> boostButton;       ///< the boost button (its press calls EventSpeedUp)
 
     // ---- state ----
-    float timeCountGamePlay = 0;  ///< match time left [s]
-    float saveTime = 0;           ///< the whole second a countdown last ticked at [s]
-    bool timeEnd5 = false;        ///< the match timer is in its last 6 s
+    float matchTimeLeft = 0;  ///< match time left [s]
+    float lastTickSecond = 0;           ///< the whole second a countdown last ticked at [s]
+    bool inFinalSeconds = false;        ///< the match timer is in its last 6 s
 
     // ---- lifecycle ----
     void onStart() override;
@@ -49,27 +49,27 @@ public:
 
     // ---- operations ----
     /// The boost button: pauses the game and asks for a rewarded video.
-    void EventSpeedUp();
+    void onBoostPressed();
     /// The video's answer: game time runs again; on true the player runs twice as fast.
-    void CallBackEventSpeedUp(bool complete);
+    void onBoostVideoDone(bool complete);
     /// Writes timeCountGamePlay into txtTimeGame.
-    void convertTime();
+    void showMatchTime();
     /// Paints dot `index` (a child of parentDot); an index with no dot is ignored.
-    void setDot(int index, const platform::Sprite& sprite);
+    void paintCaptureDot(int index, const platform::Sprite& sprite);
 
     // ---- routines ----
-    platform::Routine CountTimeHide();
-    platform::Routine CoutTimeGame();
-    platform::Routine LoadDotCharacter();
-    platform::Routine CountTimeSpeedUp();
+    platform::Routine runHidingCountdown();
+    platform::Routine runMatchTimer();
+    platform::Routine layOutCaptureDots();
+    platform::Routine runBoostCountdown();
 
     /// "MM:SS" of the whole seconds in `seconds` (truncated, never below 0): 75 gives 01:15,
     /// 6000 gives 100:00.
-    static std::string FormatTime(float seconds);
+    static std::string formatTime(float seconds);
 
     static const platform::OperationTable& operationTable();
 
 private:
     /// Ends a running boost: half speed back, the flag and its label cleared.
-    void endSpeedUp();
+    void endBoost();
 };

@@ -6,14 +6,14 @@
 
 const platform::OperationTable& MultiplierNeedle::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<MultiplierNeedle>({
-        {"EventGetNumberX", &MultiplierNeedle::EventGetNumberX},
+        {"EventGetNumberX", &MultiplierNeedle::onSectorEntered},
     });
     return table;
 }
 
-void MultiplierNeedle::EventGetNumberX(int X) {
-    numberX = X;
-    if (txtX) txtX->text = "X" + std::to_string(X);
+void MultiplierNeedle::onSectorEntered(int X) {
+    currentMultiplier = X;
+    if (multiplierLabel) multiplierLabel->text = "X" + std::to_string(X);
     const MatchManager* gm = MatchManager::instance(game());
-    if (txtGold) txtGold->text = std::to_string(static_cast<long long>(gm ? gm->goldLevelNow : 0) * numberX);
+    if (multipliedGoldLabel) multipliedGoldLabel->text = std::to_string(static_cast<long long>(gm ? gm->matchGold : 0) * currentMultiplier);
 }

@@ -9,12 +9,12 @@ class MultiplierNeedle : public platform::Behaviour<MultiplierNeedle> {
 public:
     static constexpr const char* kClassName = "MultiplierNeedle";
 
-    int numberX = 0;  ///< multiplier last reported; 0 until the first report, kept between showings
-    platform::Ref<platform::TextLabel> txtX;     ///< "X" and the multiplier
-    platform::Ref<platform::TextLabel> txtGold;  ///< the match gold times the multiplier
+    int currentMultiplier = 0;  ///< multiplier last reported; 0 until the first report, kept between showings
+    platform::Ref<platform::TextLabel> multiplierLabel;     ///< "X" and the multiplier
+    platform::Ref<platform::TextLabel> multipliedGoldLabel;  ///< the match gold times the multiplier
 
     /// The needle points at a sector of multiplier `X`.
-    void EventGetNumberX(int X);
+    void onSectorEntered(int X);
 
     static const platform::OperationTable& operationTable();
 };

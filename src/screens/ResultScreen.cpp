@@ -10,24 +10,24 @@ namespace ResultScreen {
 
 void detachLookCamera(platform::Game& game) {
     LookCamera* look = LookCamera::instance(game);
-    if (platform::Transform* camera = look ? look->camera.get() : nullptr) camera->setParent(nullptr, true);
+    if (platform::Transform* camera = look ? look->cameraPoint.get() : nullptr) camera->setParent(nullptr, true);
 }
 
 void showMatchFigures(platform::Game& game, platform::TextLabel* rescued, platform::TextLabel* goldRescued,
                       platform::TextLabel* goldCollected) {
     const MatchManager* gm = MatchManager::instance(game);
     if (!gm) return;
-    if (rescued) rescued->text = std::to_string(gm->goldRescued);
-    if (goldRescued) goldRescued->text = std::to_string(static_cast<long long>(gm->goldRescued) * gm->goldGiveRevival);
-    if (goldCollected) goldCollected->text = std::to_string(gm->goldCollect);
+    if (rescued) rescued->text = std::to_string(gm->rescueCount);
+    if (goldRescued) goldRescued->text = std::to_string(static_cast<long long>(gm->rescueCount) * gm->goldPerRescue);
+    if (goldCollected) goldCollected->text = std::to_string(gm->pickedUpGold);
 }
 
-void SaveGold(platform::Game& game) {
+void payMatchGold(platform::Game& game) {
     MatchManager* gm = MatchManager::instance(game);
     if (!gm) return;
     PlayerProfile::Profile& profile = PlayerProfile::profile(game);
-    profile.set(&PlayerProfile::Profile::GoldPlayer, profile.GoldPlayer + gm->goldLevelNow);
-    if (gm->txtGold) gm->txtGold->text = std::to_string(profile.GoldPlayer);
+    profile.set(&PlayerProfile::Profile::GoldPlayer, profile.GoldPlayer + gm->matchGold);
+    if (gm->goldLabel) gm->goldLabel->text = std::to_string(profile.GoldPlayer);
 }
 
 }  // namespace ResultScreen

@@ -17,6 +17,6 @@ void detachLookCamera(platform::Game& game);
 void showMatchFigures(platform::Game& game, platform::TextLabel* rescued, platform::TextLabel* goldRescued,
                       platform::TextLabel* goldCollected);
 /// Adds the match gold (goldLevelNow) to the saved balance and shows the new balance.
-void SaveGold(platform::Game& game);
+void payMatchGold(platform::Game& game);
 
 }  // namespace ResultScreen

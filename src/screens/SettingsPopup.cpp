@@ -22,7 +22,7 @@ void pick(platform::Image* image, bool on, const platform::Sprite& whenOn, const
 
 void music(platform::Game& game, bool on) {
     Sounds* sm = Sounds::instance(game);
-    platform::AudioSource* source = sm ? sm->musicGame.get() : nullptr;
+    platform::AudioSource* source = sm ? sm->musicSource.get() : nullptr;
     if (!source) return;
     if (!on)
         source->pause();
@@ -38,12 +38,12 @@ SettingsPopup* SettingsPopup::instance(platform::Game& game) { return platform::
 
 const platform::OperationTable& SettingsPopup::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<SettingsPopup>({
-        {"ActiveSetting", &SettingsPopup::ActiveSetting},
-        {"SettingVibate", &SettingsPopup::SettingVibate},
-        {"OnOffSound", &SettingsPopup::OnOffSound},
-        {"OnOffMusic", &SettingsPopup::OnOffMusic},
-        {"SettingSensitive", &SettingsPopup::SettingSensitive},
-        {"BuyRemoveAds", &SettingsPopup::BuyRemoveAds},
+        {"ActiveSetting", &SettingsPopup::toggleOpen},
+        {"SettingVibate", &SettingsPopup::toggleVibration},
+        {"OnOffSound", &SettingsPopup::toggleSound},
+        {"OnOffMusic", &SettingsPopup::toggleMusic},
+        {"SettingSensitive", &SettingsPopup::showSensitivity},
+        {"BuyRemoveAds", &SettingsPopup::buyAdRemoval},
     });
     return table;
 }
@@ -52,100 +52,100 @@ void SettingsPopup::onCreate() { platform::setInstance(game(), this); }
 
 void SettingsPopup::onStart() {
     const Ads* ads = Ads::instance(game());
-    if (ads && ads->removeAds != 0 && btnRemoveAds) btnRemoveAds->setActive(false);
-    SetupSetting();
+    if (ads && ads->adsRemoved != 0 && removeAdsButton) removeAdsButton->setActive(false);
+    applySavedSettings();
 }
 
-void SettingsPopup::SetupSetting() {
+void SettingsPopup::applySavedSettings() {
     const Profile& p = PlayerProfile::profile(game());
-    pick(imgSound.get(), p.settingSound == 0, soundOn, soundOff);
-    pick(imgMusic.get(), p.settingMusic == 0, musicOn, musicOff);
+    pick(soundIcon.get(), p.settingSound == 0, soundOnSprite, soundOffSprite);
+    pick(musicIcon.get(), p.settingMusic == 0, musicOnSprite, musicOffSprite);
     music(game(), p.settingMusic == 0);
-    pick(imgVibrate.get(), p.settingRung == 0, rungOn, rungOff);
+    pick(vibrationIcon.get(), p.settingRung == 0, vibrationOnSprite, vibrationOffSprite);
 }
 
-void SettingsPopup::ActiveSetting() {
+void SettingsPopup::toggleOpen() {
     Profile& p = PlayerProfile::profile(game());
-    if (isActive) {
-        isActive = false;
-        if (sliderSensitive) p.set(&Profile::sensivitePlayer, sliderSensitive->value());
-        if (popupSetting) popupSetting->setActive(false);
-        GamePause::Resume(game());  // a window still hidden keeps the match paused
+    if (isOpen) {
+        isOpen = false;
+        if (sensitivitySlider) p.set(&Profile::sensivitePlayer, sensitivitySlider->value());
+        if (popupWindow) popupWindow->setActive(false);
+        GamePause::resume(game());  // a window still hidden keeps the match paused
     } else {
         game().time().timeScale = 0;
-        isActive = true;
-        if (sliderSensitive) {
+        isOpen = true;
+        if (sensitivitySlider) {
             const MatchManager* gm = MatchManager::instance(game());
-            const float proposed = p.sensivitePlayer != 0 ? p.sensivitePlayer : gm ? gm->speedRotatePlayer : 0.0f;
-            sliderSensitive->setValueWithoutNotify(proposed);
+            const float proposed = p.sensivitePlayer != 0 ? p.sensivitePlayer : gm ? gm->defaultLookSensitivity : 0.0f;
+            sensitivitySlider->setValueWithoutNotify(proposed);
         }
-        SettingSensitive();
-        if (popupSetting) popupSetting->setActive(true);
+        showSensitivity();
+        if (popupWindow) popupWindow->setActive(true);
     }
-    Sounds::PlayClick(game());
+    Sounds::playClick(game());
 }
 
-void SettingsPopup::SettingSensitive() {
-    if (txtSensitive && sliderSensitive) txtSensitive->text = FormatSensitive(sliderSensitive->value());
+void SettingsPopup::showSensitivity() {
+    if (sensitivityLabel && sensitivitySlider) sensitivityLabel->text = formatSensitivity(sensitivitySlider->value());
 }
 
-void SettingsPopup::PauseOnFocusLoss() {
+void SettingsPopup::pauseOnFocusLoss() {
     if (!matchWantsPause()) return;
     if (platform::sdkOverlayShowing(game())) {
         // The overlay has the input; the popup opening under it would be pressed blind.
         stopRoutine("PauseWhenUncovered");
-        startRoutine("PauseWhenUncovered", PauseWhenUncovered());
+        startRoutine("PauseWhenUncovered", pauseWhenUncovered());
         return;
     }
-    ActiveSetting();
+    toggleOpen();
 }
 
 bool SettingsPopup::matchWantsPause() {
     const MatchManager* gm = MatchManager::instance(game());
     const MatchHud* display = MatchHud::instance(game());
-    return !isActive && gm && gm->isPlayGame && display && display->isActiveAndEnabled();
+    return !isOpen && gm && gm->matchRunning && display && display->isActiveAndEnabled();
 }
 
-platform::Routine SettingsPopup::PauseWhenUncovered() {
+platform::Routine SettingsPopup::pauseWhenUncovered() {
     while (platform::sdkOverlayShowing(game()))
         co_await platform::nextFrame();
-    if (matchWantsPause()) ActiveSetting();
+    if (matchWantsPause()) toggleOpen();
 }
 
-bool SettingsPopup::toggle(int Profile::*setting) {
+bool SettingsPopup::flipSetting(int Profile::*setting) {
     Profile& p = PlayerProfile::profile(game());
     const bool on = p.*setting == 1;
     p.set(setting, on ? 0 : 1);
     return on;
 }
 
-void SettingsPopup::SettingVibate() {
-    pick(imgVibrate.get(), toggle(&Profile::settingRung), rungOn, rungOff);
-    Sounds::PlayClick(game());
+void SettingsPopup::toggleVibration() {
+    pick(vibrationIcon.get(), flipSetting(&Profile::settingRung), vibrationOnSprite, vibrationOffSprite);
+    Sounds::playClick(game());
 }
 
-void SettingsPopup::OnOffSound() {
-    pick(imgSound.get(), toggle(&Profile::settingSound), soundOn, soundOff);
-    Sounds::PlayClick(game());  // switching sound on clicks; switching it off is silent
+void SettingsPopup::toggleSound() {
+    pick(soundIcon.get(), flipSetting(&Profile::settingSound), soundOnSprite, soundOffSprite);
+    Sounds::playClick(game());  // switching sound on clicks; switching it off is silent
 }
 
-void SettingsPopup::OnOffMusic() {
-    const bool on = toggle(&Profile::settingMusic);
-    pick(imgMusic.get(), on, musicOn, musicOff);
+void SettingsPopup::toggleMusic() {
+    const bool on = flipSetting(&Profile::settingMusic);
+    pick(musicIcon.get(), on, musicOnSprite, musicOffSprite);
     music(game(), on);
-    Sounds::PlayClick(game());
+    Sounds::playClick(game());
 }
 
-void SettingsPopup::BuyRemoveAds() {
+void SettingsPopup::buyAdRemoval() {
     platform::Ref<SettingsPopup> self(this);
     game().slot<platform::Purchases>().buyProduct(
-        kProductRemoveAds,
+        kRemoveAdsProductId,
         [self](platform::PurchaseStatus status, const std::string& message, const platform::Product& product) {
-            if (self) self->ProductBoughtCallback(status, message, product);
+            if (self) self->onPurchaseDone(status, message, product);
         });
 }
 
-void SettingsPopup::ProductBoughtCallback(platform::PurchaseStatus status, const std::string& message,
+void SettingsPopup::onPurchaseDone(platform::PurchaseStatus status, const std::string& message,
                                            const platform::Product& product) {
     if (status != platform::PurchaseStatus::Success) {
         game().log().info("Buy product failed: {}", message);
@@ -153,13 +153,13 @@ void SettingsPopup::ProductBoughtCallback(platform::PurchaseStatus status, const
     }
     if (product.kind != platform::ProductKind::Consumable) return;
     Ads* ads = Ads::instance(game());
-    if (ads) ads->removeAds = 1;
+    if (ads) ads->adsRemoved = 1;
     game().prefs().setInt(PlayerProfile::kKeyRemoveAds, 1);
-    if (btnRemoveAds) btnRemoveAds->setActive(false);
-    if (ads) ads->HideBanner();
+    if (removeAdsButton) removeAdsButton->setActive(false);
+    if (ads) ads->hideBanner();
 }
 
-std::string SettingsPopup::FormatSensitive(float value) {
+std::string SettingsPopup::formatSensitivity(float value) {
     // Half-way values round away from zero, as the format does (0.25 reads 0.3).
     const double tenths = std::round(value * 10.0f);  // in float, as the slider holds it
     if (tenths == 0) return "0";

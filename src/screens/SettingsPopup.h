@@ -20,42 +20,42 @@ public:
     static constexpr const char* kClassName = "SettingsPopup";
     static SettingsPopup* instance(platform::Game& game);
     /// The product of the ad removal.
-    static constexpr const char* kProductRemoveAds = "removeads";
+    static constexpr const char* kRemoveAdsProductId = "removeads";
 
-    bool isActive = false;  ///< the popup is open
-    platform::Ref<platform::SceneObject> popupSetting;
-    platform::Ref<platform::SceneObject> btnRemoveAds;
-    platform::Ref<platform::Image> imgVibrate;
-    platform::Ref<platform::Image> imgMusic;
-    platform::Ref<platform::Image> imgSound;
-    platform::Sprite rungOn, rungOff;
-    platform::Sprite musicOn, musicOff;
-    platform::Sprite soundOn, soundOff;
-    platform::Ref<platform::TextLabel> txtSensitive;
-    platform::Ref<platform::Slider> sliderSensitive;
+    bool isOpen = false;  ///< the popup is open
+    platform::Ref<platform::SceneObject> popupWindow;
+    platform::Ref<platform::SceneObject> removeAdsButton;
+    platform::Ref<platform::Image> vibrationIcon;
+    platform::Ref<platform::Image> musicIcon;
+    platform::Ref<platform::Image> soundIcon;
+    platform::Sprite vibrationOnSprite, vibrationOffSprite;
+    platform::Sprite musicOnSprite, musicOffSprite;
+    platform::Sprite soundOnSprite, soundOffSprite;
+    platform::Ref<platform::TextLabel> sensitivityLabel;
+    platform::Ref<platform::Slider> sensitivitySlider;
 
     void onCreate() override;
     void onStart() override;
 
     /// The settings button: opens the popup when closed, closes it when open.
-    void ActiveSetting();
-    void SettingVibate();
-    void OnOffSound();
-    void OnOffMusic();
+    void toggleOpen();
+    void toggleVibration();
+    void toggleSound();
+    void toggleMusic();
     /// The slider moved: shows its value (stored only when the popup closes).
-    void SettingSensitive();
-    void BuyRemoveAds();
+    void showSensitivity();
+    void buyAdRemoval();
     /// The window lost focus: opens the popup when a match is being played, so the match waits
     /// for the player. Over an ad or the purchase dialog it opens once they close, if the match
     /// is still being played then; never over the lobby, the tutorial or a result screen.
-    void PauseOnFocusLoss();
-    void ProductBoughtCallback(platform::PurchaseStatus status, const std::string& message,
+    void pauseOnFocusLoss();
+    void onPurchaseDone(platform::PurchaseStatus status, const std::string& message,
                                const platform::Product& product);
     /// Icons and music as the saved settings say.
-    void SetupSetting();
+    void applySavedSettings();
 
     /// The format "0.#": at most one decimal, no trailing zero (2.5 reads 2.5, 3 reads 3).
-    static std::string FormatSensitive(float value);
+    static std::string formatSensitivity(float value);
 
     static const platform::OperationTable& operationTable();
 
@@ -63,7 +63,7 @@ private:
     /// A match is running on the in-match display and the popup is closed.
     bool matchWantsPause();
     /// Waits for the ad or purchase dialog over the game to close, then pauses the match.
-    platform::Routine PauseWhenUncovered();
+    platform::Routine pauseWhenUncovered();
     /// Turns a settings flag: 1 becomes 0 (on), anything else 1 (off). True when now on.
-    bool toggle(int PlayerProfile::Profile::*setting);
+    bool flipSetting(int PlayerProfile::Profile::*setting);
 };

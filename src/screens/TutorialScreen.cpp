@@ -5,25 +5,25 @@
 
 const platform::OperationTable& TutorialScreen::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<TutorialScreen>({
-        {"EventOK", &TutorialScreen::EventOK},
+        {"EventOK", &TutorialScreen::onOkPressed},
     });
     return table;
 }
 
 void TutorialScreen::onEnable() {
     const MatchManager* gm = MatchManager::instance(game());
-    const bool seeker = gm && gm->playerIsGrubble;
-    if (seek) seek->setActive(seeker);
-    if (hide) hide->setActive(!seeker);
+    const bool seeker = gm && gm->playerIsSeeker;
+    if (seekerPage) seekerPage->setActive(seeker);
+    if (hiderPage) hiderPage->setActive(!seeker);
 }
 
-void TutorialScreen::EventOK() {
+void TutorialScreen::onOkPressed() {
     MatchManager* gm = MatchManager::instance(game());
     PlayerProfile::Profile& profile = PlayerProfile::profile(game());
-    if (gm && gm->playerIsGrubble)
+    if (gm && gm->playerIsSeeker)
         profile.set(&PlayerProfile::Profile::isFirstGrubble, 1);
     else
         profile.set(&PlayerProfile::Profile::isFirstWorker, 1);
     object().setActive(false);
-    if (gm) gm->PlayGame();
+    if (gm) gm->startMatch();
 }

@@ -8,13 +8,13 @@ class TutorialScreen : public platform::Behaviour<TutorialScreen> {
 public:
     static constexpr const char* kClassName = "TutorialScreen";
 
-    platform::Ref<platform::SceneObject> hide;  ///< the hider's page
-    platform::Ref<platform::SceneObject> seek;  ///< the seeker's page
+    platform::Ref<platform::SceneObject> hiderPage;  ///< the hider's page
+    platform::Ref<platform::SceneObject> seekerPage;  ///< the seeker's page
 
     void onEnable() override;
 
     /// The OK button: saves the side's tutorial as seen and starts the match.
-    void EventOK();
+    void onOkPressed();
 
     static const platform::OperationTable& operationTable();
 };

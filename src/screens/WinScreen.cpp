@@ -19,79 +19,79 @@ constexpr float kBannerRest = 0.5f;  // its scale while hidden, where every pop 
 
 const platform::OperationTable& WinScreen::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<WinScreen>({
-        {"EventSpin", &WinScreen::EventSpin},
-        {"CallBackXCoin", &WinScreen::CallBackXCoin},
-        {"NextLevel", &WinScreen::NextLevel},
-        {"ReloadLevel", &WinScreen::ReloadLevel},
+        {"EventSpin", &WinScreen::onSpinPressed},
+        {"CallBackXCoin", &WinScreen::onMultiplierVideoDone},
+        {"NextLevel", &WinScreen::onNextLevelPressed},
+        {"ReloadLevel", &WinScreen::onReplayPressed},
     });
     return table;
 }
 
 void WinScreen::onEnable() {
     ResultScreen::detachLookCamera(game());
-    if (bgTitleWin)
+    if (titleBanner)
         game()
             .slot<platform::TweenManager>()
-            .scaleTo(bgTitleWin->transform(), platform::Vec3{1}, kBannerPop)
+            .scaleTo(titleBanner->transform(), platform::Vec3{1}, kBannerPop)
             .ease(platform::Ease::OutBack);
-    multiplied_ = false;
-    if (spin) spin->setActive(true);
-    if (aniMuiTen) aniMuiTen->setSpeed(1);
-    ResultScreen::showMatchFigures(game(), txtRescued.get(), txtGoldRescued.get(), goldCollected.get());
-    SaveGold();
-    if (Ads* ads = Ads::instance(game())) ads->ShowInterstitial();
+    multiplierPaid_ = false;
+    if (spinPanel) spinPanel->setActive(true);
+    if (needleAnimator) needleAnimator->setSpeed(1);
+    ResultScreen::showMatchFigures(game(), rescueCountLabel.get(), rescueGoldLabel.get(), pickupGoldLabel.get());
+    payMatchGold();
+    if (Ads* ads = Ads::instance(game())) ads->showInterstitial();
     const MatchManager* gm = MatchManager::instance(game());
-    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::winLevel(gm && gm->playerIsGrubble));
+    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::winLevelPrefix(gm && gm->playerIsSeeker));
 }
 
 void WinScreen::onDisable() {
-    if (platform::SceneObject* banner = bgTitleWin.get()) {
+    if (platform::SceneObject* banner = titleBanner.get()) {
         game().slot<platform::TweenManager>().killTweensOf(*banner);
         banner->transform().setLocalScale(platform::Vec3{kBannerRest, kBannerRest, 1});
     }
 }
 
-int WinScreen::multiplier() const { return std::max(1, eventMuiTen ? eventMuiTen->numberX : 1); }
+int WinScreen::multiplier() const { return std::max(1, needle ? needle->currentMultiplier : 1); }
 
-void WinScreen::EventSpin() {
-    Sounds::PlayClick(game());
-    if (aniMuiTen) aniMuiTen->setSpeed(0);
+void WinScreen::onSpinPressed() {
+    Sounds::playClick(game());
+    if (needleAnimator) needleAnimator->setSpeed(0);
     Ads* ads = Ads::instance(game());
     if (!ads) return;
     platform::Ref<WinScreen> self(this);
-    ads->ShowRewardedAd([self](bool completed) {
-        if (self) self->CallBackXCoin(completed);
+    ads->showRewardedAd([self](bool completed) {
+        if (self) self->onMultiplierVideoDone(completed);
     });
 }
 
-void WinScreen::CallBackXCoin(bool completed) {
+void WinScreen::onMultiplierVideoDone(bool completed) {
     // One multiplier per won match: a second reward, or one that arrives after the player has
     // left the screen, pays nothing.
-    if (!completed || multiplied_ || !isActiveAndEnabled()) return;
+    if (!completed || multiplierPaid_ || !isActiveAndEnabled()) return;
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    multiplied_ = true;
-    gm->goldLevelNow *= multiplier() - 1;
-    SaveGold();
-    if (spin) spin->setActive(false);
-    AnalyticsEvents::send(game(), AnalyticsEvents::REWARD_AD_SHOW_X2_COIN);
+    multiplierPaid_ = true;
+    gm->matchGold *= multiplier() - 1;
+    payMatchGold();
+    if (spinPanel) spinPanel->setActive(false);
+    AnalyticsEvents::send(game(), AnalyticsEvents::kMultiplierVideoRewarded);
 }
 
-void WinScreen::NextLevel() {
-    Sounds::PlayClick(game());
-    if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->ActivePanel(ScreenId::Lobby);
+void WinScreen::onNextLevelPressed() {
+    Sounds::playClick(game());
+    if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Lobby);
     LevelLoader* loader = LevelLoader::instance(game());
-    PlayerProfile::AdvanceLevel(game(), loader ? loader->allLevel : 1);
-    if (MatchManager* gm = MatchManager::instance(game())) gm->playerIsGrubble = false;
-    if (loader) loader->EventLoadLevel();
+    PlayerProfile::AdvanceLevel(game(), loader ? loader->levelCount : 1);
+    if (MatchManager* gm = MatchManager::instance(game())) gm->playerIsSeeker = false;
+    if (loader) loader->reloadLevel();
 }
 
-void WinScreen::ReloadLevel() {
-    if (MatchManager* gm = MatchManager::instance(game())) gm->playerIsGrubble = false;
-    Sounds::PlayClick(game());
-    if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->ActivePanel(ScreenId::Lobby);
-    if (LevelLoader* loader = LevelLoader::instance(game())) loader->EventLoadLevel();
-    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::REPLAY_LEVEL_);
+void WinScreen::onReplayPressed() {
+    if (MatchManager* gm = MatchManager::instance(game())) gm->playerIsSeeker = false;
+    Sounds::playClick(game());
+    if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Lobby);
+    if (LevelLoader* loader = LevelLoader::instance(game())) loader->reloadLevel();
+    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::kReplayLevelPrefix);
 }
 
-void WinScreen::SaveGold() { ResultScreen::SaveGold(game()); }
+void WinScreen::payMatchGold() { ResultScreen::payMatchGold(game()); }

@@ -14,24 +14,24 @@ class WinScreen : public platform::Behaviour<WinScreen> {
 public:
     static constexpr const char* kClassName = "WinScreen";
 
-    platform::Ref<MultiplierNeedle> eventMuiTen;                  ///< the needle's event receiver
-    platform::Ref<platform::AnimationController> aniMuiTen;  ///< the needle's swing; speed 0 freezes it
-    platform::Ref<platform::SceneObject> spin;               ///< the dial, the needle and the spin button
-    platform::Ref<platform::TextLabel> txtRescued;
-    platform::Ref<platform::TextLabel> txtGoldRescued;
-    platform::Ref<platform::TextLabel> goldCollected;
-    platform::Ref<platform::SceneObject> bgTitleWin;  ///< the title banner that pops in
+    platform::Ref<MultiplierNeedle> needle;                  ///< the needle's event receiver
+    platform::Ref<platform::AnimationController> needleAnimator;  ///< the needle's swing; speed 0 freezes it
+    platform::Ref<platform::SceneObject> spinPanel;               ///< the dial, the needle and the spin button
+    platform::Ref<platform::TextLabel> rescueCountLabel;
+    platform::Ref<platform::TextLabel> rescueGoldLabel;
+    platform::Ref<platform::TextLabel> pickupGoldLabel;
+    platform::Ref<platform::SceneObject> titleBanner;  ///< the title banner that pops in
 
     void onEnable() override;
     void onDisable() override;
 
     /// The spin button: stops the needle and asks for the video.
-    void EventSpin();
+    void onSpinPressed();
     /// The video's answer: on true the match gold is paid (multiplier - 1) times more.
-    void CallBackXCoin(bool completed);
-    void NextLevel();
-    void ReloadLevel();
-    void SaveGold();
+    void onMultiplierVideoDone(bool completed);
+    void onNextLevelPressed();
+    void onReplayPressed();
+    void payMatchGold();
 
     /// The multiplier the needle stands on, never below 1: a 0 would take the gold back.
     int multiplier() const;
@@ -39,5 +39,5 @@ public:
     static const platform::OperationTable& operationTable();
 
 private:
-    bool multiplied_ = false;  // this showing has paid its multiplier
+    bool multiplierPaid_ = false;  // this showing has paid its multiplier
 };

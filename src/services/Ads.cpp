@@ -24,12 +24,12 @@ Ads* Ads::instance(Game& game) { return instanceOf<Ads>(game); }
 
 const OperationTable& Ads::operationTable() {
     static const OperationTable table = OperationTable::of<Ads>({
-        {"LoadInterstitial", &Ads::LoadInterstitial},
-        {"LoadRewardedAd", &Ads::LoadRewardedAd},
-        {"ShowInterstitial", &Ads::ShowInterstitial},
-        {"ShowBanner", &Ads::ShowBanner},
-        {"HideBanner", &Ads::HideBanner},
-        {"ShowVideo", &Ads::ShowVideo},
+        {"LoadInterstitial", &Ads::loadInterstitial},
+        {"LoadRewardedAd", &Ads::loadRewardedAd},
+        {"ShowInterstitial", &Ads::showInterstitial},
+        {"ShowBanner", &Ads::showBanner},
+        {"HideBanner", &Ads::hideBanner},
+        {"ShowVideo", &Ads::showVideoForStoredCallback},
     });
     return table;
 }
@@ -45,24 +45,24 @@ void Ads::onCreate() {
     setInstance(game(), this);
     object().keepAcrossLoads();
     const SdkSettings& settings = game().slot<SdkSettings>();
-    if (SDK_KEY.empty()) SDK_KEY = settings.sdkKey;
+    if (sdkKey.empty()) sdkKey = settings.sdkKey;
     if (bannerAdUnitId.empty()) bannerAdUnitId = settings.bannerAdUnitId;
     if (interstitialAdUnitId.empty()) interstitialAdUnitId = settings.interstitialAdUnitId;
     if (rewardAdUnitId.empty()) rewardAdUnitId = settings.rewardAdUnitId;
-    removeAds = game().prefs().getInt(PlayerProfile::kKeyRemoveAds);
+    adsRemoved = game().prefs().getInt(PlayerProfile::kKeyRemoveAds);
 }
 
 void Ads::onEnable() {
     if (object().destroyed()) return;  // a duplicate on its way out
-    StartSdks();
+    startSdks();
 }
 
 void Ads::onStart() {
     if (object().destroyed()) return;
-    InitializeBannerAds();
-    InitializeRewardedAds();
-    InitializeInterstitialAds();
-    ShowBanner();
+    setUpBanner();
+    setUpRewardedAds();
+    setUpInterstitials();
+    showBanner();
 }
 
 void Ads::onDestroy() {
@@ -72,120 +72,120 @@ void Ads::onDestroy() {
 
 // ---- what the game calls ------------------------------------------------------------------------
 
-void Ads::ShowRewardedAd(RewardCallback callback) {
+void Ads::showRewardedAd(RewardCallback callback) {
     rewardCallback = std::move(callback);
     if (network().isRewardedAdReady(rewardAdUnitId)) {
         network().showRewardedAd(rewardAdUnitId);
-        AnalyticsEvents::send(game(), AnalyticsEvents::VIDEO_REWARD_AD);
+        AnalyticsEvents::send(game(), AnalyticsEvents::kRewardedVideoShown);
         return;
     }
-    LoadRewardedAd();
+    loadRewardedAd();
     // A copy: the callback may itself ask for another video and replace the stored one.
     if (RewardCallback refuse = rewardCallback) refuse(false);
 }
 
-void Ads::ShowInterstitial() {
-    if (removeAds != 0) return;
+void Ads::showInterstitial() {
+    if (adsRemoved != 0) return;
     if (network().isInterstitialReady(interstitialAdUnitId)) {
         game().log().info("LoadDone");
         network().showInterstitial(interstitialAdUnitId);
-        AnalyticsEvents::send(game(), AnalyticsEvents::INTER_AD_SHOW);
+        AnalyticsEvents::send(game(), AnalyticsEvents::kInterstitialShown);
     } else {
         game().log().info("LoadFail");
-        LoadInterstitial();
+        loadInterstitial();
     }
 }
 
-void Ads::ShowBanner() {
-    if (removeAds != 0) return HideBanner();
+void Ads::showBanner() {
+    if (adsRemoved != 0) return hideBanner();
     network().showBanner(bannerAdUnitId);
 }
 
-void Ads::HideBanner() { network().hideBanner(bannerAdUnitId); }
+void Ads::hideBanner() { network().hideBanner(bannerAdUnitId); }
 
-void Ads::ShowVideo() {
+void Ads::showVideoForStoredCallback() {
     if (network().isRewardedAdReady(rewardAdUnitId))
         network().showRewardedAd(rewardAdUnitId);
     else
-        LoadRewardedAd();
+        loadRewardedAd();
 }
 
-void Ads::LoadInterstitial() { network().loadInterstitial(interstitialAdUnitId); }
+void Ads::loadInterstitial() { network().loadInterstitial(interstitialAdUnitId); }
 
-void Ads::LoadRewardedAd() { network().loadRewardedAd(rewardAdUnitId); }
+void Ads::loadRewardedAd() { network().loadRewardedAd(rewardAdUnitId); }
 
 // ---- ad network events --------------------------------------------------------------------------
 
-void Ads::OnInterstitialLoadedEvent(const std::string&, const AdInfo&) { retryAttempt = 0; }
+void Ads::onInterstitialLoaded(const std::string&, const AdInfo&) { loadRetryCount = 0; }
 
-void Ads::OnInterstitialFailedEvent(const std::string&, const AdError&) {
-    RetryLoad("LoadInterstitial");
+void Ads::onInterstitialLoadFailed(const std::string&, const AdError&) {
+    scheduleRetryLoad("LoadInterstitial");
 }
 
-void Ads::OnInterstitialDisplayedEvent(const std::string&, const AdInfo&) {}
+void Ads::onInterstitialDisplayed(const std::string&, const AdInfo&) {}
 
-void Ads::OnInterstitialClickedEvent(const std::string&, const AdInfo&) {}
+void Ads::onInterstitialClicked(const std::string&, const AdInfo&) {}
 
-void Ads::OnInterstitialDismissedEvent(const std::string&, const AdInfo&) { LoadInterstitial(); }
+void Ads::onInterstitialHidden(const std::string&, const AdInfo&) { loadInterstitial(); }
 
-void Ads::OnInterstitialAdFailedToDisplayEvent(const std::string&, const AdError&, const AdInfo&) {
+void Ads::onInterstitialDisplayFailed(const std::string&, const AdError&, const AdInfo&) {
     // Only a device with no network at all reports the failure; carrier or local network: none.
     if (game().slot<NetworkReachability>().internetReachability() == Reachability::NotReachable)
-        AnalyticsEvents::send(game(), AnalyticsEvents::INTER_AD_ERROR);
-    LoadInterstitial();
+        AnalyticsEvents::send(game(), AnalyticsEvents::kInterstitialOfflineError);
+    loadInterstitial();
 }
 
-void Ads::OnRewardedAdLoadedEvent(const std::string&, const AdInfo&) { retryAttempt = 0; }
+void Ads::onRewardedAdLoaded(const std::string&, const AdInfo&) { loadRetryCount = 0; }
 
-void Ads::OnRewardedAdFailedEvent(const std::string&, const AdError&) { RetryLoad("LoadRewardedAd"); }
+void Ads::onRewardedAdLoadFailed(const std::string&, const AdError&) { scheduleRetryLoad("LoadRewardedAd"); }
 
-void Ads::OnRewardedAdDisplayedEvent(const std::string&, const AdInfo&) {}
+void Ads::onRewardedAdDisplayed(const std::string&, const AdInfo&) {}
 
-void Ads::OnRewardedAdClickedEvent(const std::string&, const AdInfo&) {}
+void Ads::onRewardedAdClicked(const std::string&, const AdInfo&) {}
 
-void Ads::OnRewardedAdHiddenEvent(const std::string&, const AdInfo&) {
-    GamePause::Resume(game());
-    LoadRewardedAd();
+void Ads::onRewardedAdHidden(const std::string&, const AdInfo&) {
+    GamePause::resume(game());
+    loadRewardedAd();
 }
 
-void Ads::OnRewardedAdFailedToDisplayEvent(const std::string&, const AdError&, const AdInfo&) {
+void Ads::onRewardedAdDisplayFailed(const std::string&, const AdError&, const AdInfo&) {
     // A caller may have paused the game for this video (the in-match speed-up does): without
     // this the game would stay frozen, as no callback and no close will come.
-    GamePause::Resume(game());
-    LoadRewardedAd();
+    GamePause::resume(game());
+    loadRewardedAd();
 }
 
-void Ads::OnRewardedAdReceivedRewardEvent(const std::string&, const AdReward&, const AdInfo&) {
+void Ads::onRewardEarned(const std::string&, const AdReward&, const AdInfo&) {
     // The next video loads first, so a callback that asks for another finds it on its way.
-    LoadRewardedAd();
+    loadRewardedAd();
     if (RewardCallback granted = rewardCallback) granted(true);
 }
 
 // ---- start-up -----------------------------------------------------------------------------------
 
-void Ads::StartSdks() {
+void Ads::startSdks() {
     AdNetwork& ads = network();
-    ads.setSdkKey(SDK_KEY);
+    ads.setSdkKey(sdkKey);
     ads.initialize();
     ads.initialized.removeAll(this);  // enabled again: one subscription, not two
-    ads.initialized.add(this, bind(&Ads::OnSdkInitialized));
+    ads.initialized.add(this, bind(&Ads::onAdSdkInitialized));
 
     SocialSdk& social = game().slot<SocialSdk>();
     if (social.isInitialized())
         social.activateApp();
     else
-        social.init(bind(&Ads::InitCallback), bind(&Ads::OnGameVisibilityChanged));
+        social.init(bind(&Ads::onSocialSdkInitialized), bind(&Ads::onGameVisibilityChanged));
 
-    game().slot<Purchases>().initialize(bind(&Ads::InitializeResultCallback));
+    game().slot<Purchases>().initialize(bind(&Ads::onPurchasesInitialized));
 
     // The start-up goes on without waiting for the check.
     game().slot<Analytics>().checkAndFixDependenciesAsync().continueWith(
-        [&game = game()](DependencyStatus status) { OnAnalyticsDependencies(game, status); });
+        [&game = game()](DependencyStatus status) { onAnalyticsDependenciesChecked(game, status); });
 }
 
-void Ads::OnSdkInitialized(const AdSdkConfiguration&) {}
+void Ads::onAdSdkInitialized(const AdSdkConfiguration&) {}
 
-void Ads::InitCallback() {
+void Ads::onSocialSdkInitialized() {
     SocialSdk& social = game().slot<SocialSdk>();
     if (social.isInitialized())
         social.activateApp();
@@ -193,58 +193,58 @@ void Ads::InitCallback() {
         game().log().error("Failed to initialise the social SDK");
 }
 
-void Ads::OnGameVisibilityChanged(bool isGameShown) {
+void Ads::onGameVisibilityChanged(bool isGameShown) {
     isGameHidden = !isGameShown;
     // Shown again under the open settings popup or an ad, the game stays paused.
     if (isGameHidden)
         game().time().timeScale = 0;
     else
-        GamePause::Resume(game());
+        GamePause::resume(game());
 }
 
-void Ads::InitializeResultCallback(PurchaseStatus, const std::string&, const std::vector<Product>&) {}
+void Ads::onPurchasesInitialized(PurchaseStatus, const std::string&, const std::vector<Product>&) {}
 
-void Ads::OnAnalyticsDependencies(Game& game, DependencyStatus status) {
+void Ads::onAnalyticsDependenciesChecked(Game& game, DependencyStatus status) {
     // Collection goes on first: events are sent even when the check reports a problem.
     game.slot<Analytics>().setAnalyticsCollectionEnabled(true);
     if (status != DependencyStatus::Available)
         game.log().error("Could not resolve all analytics dependencies: {}", dependencyStatusName(status));
 }
 
-void Ads::InitializeBannerAds() {
-    network().createBanner(bannerAdUnitId, bannerPos);
-    network().setBannerBackgroundColor(bannerAdUnitId, bannerBgColor);
+void Ads::setUpBanner() {
+    network().createBanner(bannerAdUnitId, bannerPosition);
+    network().setBannerBackgroundColor(bannerAdUnitId, bannerBackgroundColor);
 }
 
-void Ads::InitializeRewardedAds() {
+void Ads::setUpRewardedAds() {
     AdNetwork& ads = network();
-    ads.rewarded.loaded.add(this, bind(&Ads::OnRewardedAdLoadedEvent));
-    ads.rewarded.loadFailed.add(this, bind(&Ads::OnRewardedAdFailedEvent));
-    ads.rewarded.displayed.add(this, bind(&Ads::OnRewardedAdDisplayedEvent));
-    ads.rewarded.clicked.add(this, bind(&Ads::OnRewardedAdClickedEvent));
-    ads.rewarded.hidden.add(this, bind(&Ads::OnRewardedAdHiddenEvent));
-    ads.rewarded.displayFailed.add(this, bind(&Ads::OnRewardedAdFailedToDisplayEvent));
-    ads.rewardReceived.add(this, bind(&Ads::OnRewardedAdReceivedRewardEvent));
-    LoadRewardedAd();
+    ads.rewarded.loaded.add(this, bind(&Ads::onRewardedAdLoaded));
+    ads.rewarded.loadFailed.add(this, bind(&Ads::onRewardedAdLoadFailed));
+    ads.rewarded.displayed.add(this, bind(&Ads::onRewardedAdDisplayed));
+    ads.rewarded.clicked.add(this, bind(&Ads::onRewardedAdClicked));
+    ads.rewarded.hidden.add(this, bind(&Ads::onRewardedAdHidden));
+    ads.rewarded.displayFailed.add(this, bind(&Ads::onRewardedAdDisplayFailed));
+    ads.rewardReceived.add(this, bind(&Ads::onRewardEarned));
+    loadRewardedAd();
 }
 
-void Ads::InitializeInterstitialAds() {
+void Ads::setUpInterstitials() {
     AdNetwork& ads = network();
-    ads.interstitial.loaded.add(this, bind(&Ads::OnInterstitialLoadedEvent));
-    ads.interstitial.loadFailed.add(this, bind(&Ads::OnInterstitialFailedEvent));
-    ads.interstitial.displayed.add(this, bind(&Ads::OnInterstitialDisplayedEvent));
-    ads.interstitial.clicked.add(this, bind(&Ads::OnInterstitialClickedEvent));
-    ads.interstitial.hidden.add(this, bind(&Ads::OnInterstitialDismissedEvent));
-    ads.interstitial.displayFailed.add(this, bind(&Ads::OnInterstitialAdFailedToDisplayEvent));
-    LoadInterstitial();
+    ads.interstitial.loaded.add(this, bind(&Ads::onInterstitialLoaded));
+    ads.interstitial.loadFailed.add(this, bind(&Ads::onInterstitialLoadFailed));
+    ads.interstitial.displayed.add(this, bind(&Ads::onInterstitialDisplayed));
+    ads.interstitial.clicked.add(this, bind(&Ads::onInterstitialClicked));
+    ads.interstitial.hidden.add(this, bind(&Ads::onInterstitialHidden));
+    ads.interstitial.displayFailed.add(this, bind(&Ads::onInterstitialDisplayFailed));
+    loadInterstitial();
 }
 
 // ---- helpers ------------------------------------------------------------------------------------
 
-void Ads::RetryLoad(const char* load) {
-    ++retryAttempt;
+void Ads::scheduleRetryLoad(const char* load) {
+    ++loadRetryCount;
     // Each failure schedules its own call; earlier ones stay scheduled.
-    const double delay = std::pow(2.0, std::min(6, retryAttempt));
+    const double delay = std::pow(2.0, std::min(6, loadRetryCount));
     invoke(load, static_cast<float>(delay));
 }
 

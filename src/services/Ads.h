@@ -38,15 +38,15 @@ public:
 
     // Configuration of the build. The key and the ad unit ids left empty take the values of
     // assets/config/sdk.json when the component is created; they are never logged or sent.
-    std::string SDK_KEY;
+    std::string sdkKey;
     std::string bannerAdUnitId;
-    platform::BannerPosition bannerPos = platform::BannerPosition::TopCenter;
-    platform::Color bannerBgColor{1, 1, 1, 1};
+    platform::BannerPosition bannerPosition = platform::BannerPosition::TopCenter;
+    platform::Color bannerBackgroundColor{1, 1, 1, 1};
     std::string interstitialAdUnitId;
-    int retryAttempt = 3;  ///< load-retry counter shared by interstitials and rewarded videos
+    int loadRetryCount = 3;  ///< load-retry counter shared by interstitials and rewarded videos
     std::string rewardAdUnitId;
     RewardCallback rewardCallback;  ///< the callback of the latest ShowRewardedAd; kept after it is called
-    int removeAds = 0;              ///< 0: ads shown; 1: banner and interstitials removed (read at creation)
+    int adsRemoved = 0;              ///< 0: ads shown; 1: banner and interstitials removed (read at creation)
     bool isGameHidden = false;      ///< the social SDK last reported the game hidden
 
     /// The one live wrapper of `game`, or nullptr.
@@ -60,54 +60,54 @@ public:
     void onDestroy() override;
 
     // ---- what the game calls ----
-    void ShowRewardedAd(RewardCallback callback);
+    void showRewardedAd(RewardCallback callback);
     /// Shows an interstitial when one is ready and ads are not removed; otherwise requests one.
-    void ShowInterstitial();
-    void ShowBanner();
-    void HideBanner();
+    void showInterstitial();
+    void showBanner();
+    void hideBanner();
     /// Shows a rewarded video without a callback of its own (a reward reaches the stored one).
-    void ShowVideo();
-    void LoadInterstitial();
-    void LoadRewardedAd();
+    void showVideoForStoredCallback();
+    void loadInterstitial();
+    void loadRewardedAd();
 
     // ---- ad network events ----
-    void OnInterstitialLoadedEvent(const std::string& adUnitId, const platform::AdInfo& adInfo);
-    void OnInterstitialFailedEvent(const std::string& adUnitId, const platform::AdError& errorInfo);
-    void OnInterstitialDisplayedEvent(const std::string& adUnitId, const platform::AdInfo& adInfo);
-    void OnInterstitialClickedEvent(const std::string& adUnitId, const platform::AdInfo& adInfo);
-    void OnInterstitialDismissedEvent(const std::string& adUnitId, const platform::AdInfo& adInfo);
-    void OnInterstitialAdFailedToDisplayEvent(const std::string& adUnitId, const platform::AdError& errorInfo,
+    void onInterstitialLoaded(const std::string& adUnitId, const platform::AdInfo& adInfo);
+    void onInterstitialLoadFailed(const std::string& adUnitId, const platform::AdError& errorInfo);
+    void onInterstitialDisplayed(const std::string& adUnitId, const platform::AdInfo& adInfo);
+    void onInterstitialClicked(const std::string& adUnitId, const platform::AdInfo& adInfo);
+    void onInterstitialHidden(const std::string& adUnitId, const platform::AdInfo& adInfo);
+    void onInterstitialDisplayFailed(const std::string& adUnitId, const platform::AdError& errorInfo,
                                               const platform::AdInfo& adInfo);
-    void OnRewardedAdLoadedEvent(const std::string& adUnitId, const platform::AdInfo& adInfo);
-    void OnRewardedAdFailedEvent(const std::string& adUnitId, const platform::AdError& errorInfo);
-    void OnRewardedAdDisplayedEvent(const std::string& adUnitId, const platform::AdInfo& adInfo);
-    void OnRewardedAdClickedEvent(const std::string& adUnitId, const platform::AdInfo& adInfo);
-    void OnRewardedAdHiddenEvent(const std::string& adUnitId, const platform::AdInfo& adInfo);
-    void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const platform::AdError& errorInfo,
+    void onRewardedAdLoaded(const std::string& adUnitId, const platform::AdInfo& adInfo);
+    void onRewardedAdLoadFailed(const std::string& adUnitId, const platform::AdError& errorInfo);
+    void onRewardedAdDisplayed(const std::string& adUnitId, const platform::AdInfo& adInfo);
+    void onRewardedAdClicked(const std::string& adUnitId, const platform::AdInfo& adInfo);
+    void onRewardedAdHidden(const std::string& adUnitId, const platform::AdInfo& adInfo);
+    void onRewardedAdDisplayFailed(const std::string& adUnitId, const platform::AdError& errorInfo,
                                           const platform::AdInfo& adInfo);
-    void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const platform::AdReward& reward,
+    void onRewardEarned(const std::string& adUnitId, const platform::AdReward& reward,
                                          const platform::AdInfo& adInfo);
 
     // ---- start-up callbacks ----
-    void OnSdkInitialized(const platform::AdSdkConfiguration& configuration);
+    void onAdSdkInitialized(const platform::AdSdkConfiguration& configuration);
     /// The social SDK finished its initialisation.
-    void InitCallback();
+    void onSocialSdkInitialized();
     /// The social SDK saw the game hidden (pause) or shown again (resume, unless the settings
     /// popup or an ad still holds the pause).
-    void OnGameVisibilityChanged(bool isGameShown);
-    void InitializeResultCallback(platform::PurchaseStatus status, const std::string& message,
+    void onGameVisibilityChanged(bool isGameShown);
+    void onPurchasesInitialized(platform::PurchaseStatus status, const std::string& message,
                                   const std::vector<platform::Product>& products);
     /// Runs when the analytics dependency check has answered; needs only the game, so it runs
     /// even if the wrapper is gone by then.
-    static void OnAnalyticsDependencies(platform::Game& game, platform::DependencyStatus status);
+    static void onAnalyticsDependenciesChecked(platform::Game& game, platform::DependencyStatus status);
 
 private:
-    void StartSdks();
-    void InitializeBannerAds();
-    void InitializeRewardedAds();
-    void InitializeInterstitialAds();
+    void startSdks();
+    void setUpBanner();
+    void setUpRewardedAds();
+    void setUpInterstitials();
     /// The back-off of a failed load: 2^min(6, ++retryAttempt) seconds, then `load` by name.
-    void RetryLoad(const char* load);
+    void scheduleRetryLoad(const char* load);
     /// A handler that reaches this wrapper only while it is alive.
     template <class... A> auto bind(void (Ads::*method)(A...));
     platform::AdNetwork& network();

@@ -5,9 +5,9 @@
 
 namespace AnalyticsEvents {
 
-const char* playLevel(bool playerIsGrubble) { return playerIsGrubble ? PLAY_GRUBBLE_LEVEL_ : PLAY_WORKER_LEVEL_; }
-const char* winLevel(bool playerIsGrubble) { return playerIsGrubble ? WIN_GRUBBLE_LEVEL_ : WIN_WORKER_LEVEL_; }
-const char* failLevel(bool playerIsGrubble) { return playerIsGrubble ? FAIL_GRUBBLE_LEVEL_ : FAIL_WORKER_LEVEL_; }
+const char* playLevelPrefix(bool playerIsGrubble) { return playerIsGrubble ? kPlaySeekerLevelPrefix : kPlayHiderLevelPrefix; }
+const char* winLevelPrefix(bool playerIsGrubble) { return playerIsGrubble ? kWinSeekerLevelPrefix : kWinHiderLevelPrefix; }
+const char* failLevelPrefix(bool playerIsGrubble) { return playerIsGrubble ? kFailSeekerLevelPrefix : kFailHiderLevelPrefix; }
 
 std::string levelNumber(long long level) {
     // The magnitude as unsigned, so that the lowest value has one too.

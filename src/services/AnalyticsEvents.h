@@ -17,30 +17,30 @@ class Game;
 namespace AnalyticsEvents {
 
 // ---- level names: the prefix, followed by the level number ----
-inline constexpr const char* START_GAME_TUMBO_LEVEL_ = "START_GAME_TUMBO_LEVEL_";
-inline constexpr const char* PLAY_WORKER_LEVEL_ = "PLAY_WORKER_LEVEL_";
-inline constexpr const char* PLAY_GRUBBLE_LEVEL_ = "PLAY_GRUBBLE_LEVEL_";
-inline constexpr const char* WIN_WORKER_LEVEL_ = "WIN_WORKER_LEVEL_";
-inline constexpr const char* WIN_GRUBBLE_LEVEL_ = "WIN_GRUBBLE_LEVEL_";
-inline constexpr const char* FAIL_WORKER_LEVEL_ = "FAIL_WORKER_LEVEL_";
-inline constexpr const char* FAIL_GRUBBLE_LEVEL_ = "FAIL_GRUBBLE_LEVEL_";
-inline constexpr const char* REPLAY_LEVEL_ = "REPLAY_LEVEL_";
-inline constexpr const char* REWARD_AD_SHOW_SKIP_LEVEL_ = "REWARD_AD_SHOW_SKIP_LEVEL_";
-inline constexpr const char* REWARD_AD_SHOW_RELOAD_INVISIBLE_LEVEL_ = "REWARD_AD_SHOW_RELOAD_INVISIBLE_LEVEL_";
-inline constexpr const char* REWARD_AD_SHOW_START_INVISIBLE_LEVEL_ = "REWARD_AD_SHOW_START_INVISIBLE_LEVEL_";
+inline constexpr const char* kStartGameLevelPrefix = "START_GAME_TUMBO_LEVEL_";
+inline constexpr const char* kPlayHiderLevelPrefix = "PLAY_WORKER_LEVEL_";
+inline constexpr const char* kPlaySeekerLevelPrefix = "PLAY_GRUBBLE_LEVEL_";
+inline constexpr const char* kWinHiderLevelPrefix = "WIN_WORKER_LEVEL_";
+inline constexpr const char* kWinSeekerLevelPrefix = "WIN_GRUBBLE_LEVEL_";
+inline constexpr const char* kFailHiderLevelPrefix = "FAIL_WORKER_LEVEL_";
+inline constexpr const char* kFailSeekerLevelPrefix = "FAIL_GRUBBLE_LEVEL_";
+inline constexpr const char* kReplayLevelPrefix = "REPLAY_LEVEL_";
+inline constexpr const char* kSkipLevelVideoPrefix = "REWARD_AD_SHOW_SKIP_LEVEL_";
+inline constexpr const char* kInvisibleRetryVideoPrefix = "REWARD_AD_SHOW_RELOAD_INVISIBLE_LEVEL_";
+inline constexpr const char* kStartInvisibleVideoPrefix = "REWARD_AD_SHOW_START_INVISIBLE_LEVEL_";
 
 // ---- bare names ----
-inline constexpr const char* REWARD_AD_SHOW_X2_SPEED = "REWARD_AD_SHOW_X2_SPEED";
-inline constexpr const char* REWARD_AD_SHOW_X2_COIN = "REWARD_AD_SHOW_X2_COIN";
-inline constexpr const char* VIDEO_REWARD_AD = "VIDEO_REWARD_AD";
-inline constexpr const char* INTER_AD_SHOW = "INTER_AD_SHOW";
-inline constexpr const char* INTER_AD_ERROR = "INTER_AD_ERROR";
+inline constexpr const char* kBoostVideoRewarded = "REWARD_AD_SHOW_X2_SPEED";
+inline constexpr const char* kMultiplierVideoRewarded = "REWARD_AD_SHOW_X2_COIN";
+inline constexpr const char* kRewardedVideoShown = "VIDEO_REWARD_AD";
+inline constexpr const char* kInterstitialShown = "INTER_AD_SHOW";
+inline constexpr const char* kInterstitialOfflineError = "INTER_AD_ERROR";
 
 /// The play, win and fail prefixes of the player's side: the seeker (`playerIsGrubble`)
 /// takes the GRUBBLE name, a hider the WORKER name.
-const char* playLevel(bool playerIsGrubble);
-const char* winLevel(bool playerIsGrubble);
-const char* failLevel(bool playerIsGrubble);
+const char* playLevelPrefix(bool playerIsGrubble);
+const char* winLevelPrefix(bool playerIsGrubble);
+const char* failLevelPrefix(bool playerIsGrubble);
 
 /// A level number in the format "000": at least three digits, zero-padded on the left; a
 /// negative number (a tampered save) keeps its sign in front ("-005").

@@ -14,72 +14,72 @@ void AttributionStartup::onStart() {
     config.setLogDelegate([&log = game().log()](const std::string& message) { log.info("{}", message); });
     const Ref<AttributionStartup> self(this);
     config.setEventSuccessDelegate([self](const EventSuccessData& d) {
-        if (self) self->EventSuccessCallback(d);
+        if (self) self->onEventTracked(d);
     });
     config.setEventFailureDelegate([self](const EventFailureData& d) {
-        if (self) self->EventFailureCallback(d);
+        if (self) self->onEventTrackingFailed(d);
     });
     config.setSessionSuccessDelegate([self](const SessionSuccessData& d) {
-        if (self) self->SessionSuccessCallback(d);
+        if (self) self->onSessionTracked(d);
     });
     config.setSessionFailureDelegate([self](const SessionFailureData& d) {
-        if (self) self->SessionFailureCallback(d);
+        if (self) self->onSessionTrackingFailed(d);
     });
     config.setDeferredDeeplinkDelegate([self](const std::optional<std::string>& link) {
-        if (self) self->DeferredDeeplinkCallback(link);
+        if (self) self->onDeferredDeeplink(link);
     });
     config.setAttributionChangedDelegate([self](const AttributionData& d) {
-        if (self) self->AttributionChangedCallback(d);
+        if (self) self->onAttributionChanged(d);
     });
     game().slot<AttributionSdk>().start(std::move(config));
 }
 
-void AttributionStartup::AttributionChangedCallback(const AttributionData& a) {
+void AttributionStartup::onAttributionChanged(const AttributionData& a) {
     game().log().info("Attribution changed!");
-    line("Tracker name: ", a.trackerName);
-    line("Tracker token: ", a.trackerToken);
-    line("Network: ", a.network);
-    line("Campaign: ", a.campaign);
-    line("Adgroup: ", a.adgroup);
-    line("Creative: ", a.creative);
-    line("Click label: ", a.clickLabel);
-    line("ADID: ", a.adid);
+    logValue("Tracker name: ", a.trackerName);
+    logValue("Tracker token: ", a.trackerToken);
+    logValue("Network: ", a.network);
+    logValue("Campaign: ", a.campaign);
+    logValue("Adgroup: ", a.adgroup);
+    logValue("Creative: ", a.creative);
+    logValue("Click label: ", a.clickLabel);
+    logValue("ADID: ", a.adid);
 }
 
 // Events and sessions, tracked or failed, report the same lines in the same order.
 template <class Report> void AttributionStartup::reportLines(const Report& r) {
-    line("Message: ", r.message);
-    line("Timestamp: ", r.timestamp);
-    line("Adid: ", r.adid);
+    logValue("Message: ", r.message);
+    logValue("Timestamp: ", r.timestamp);
+    logValue("Adid: ", r.adid);
     if constexpr (requires { r.eventToken; }) {
-        line("EventToken: ", r.eventToken);
-        line("CallbackId: ", r.callbackId);
+        logValue("EventToken: ", r.eventToken);
+        logValue("CallbackId: ", r.callbackId);
     }
-    line("JsonResponse: ", r.jsonResponse);
+    logValue("JsonResponse: ", r.jsonResponse);
     if constexpr (requires { r.willRetry; }) game().log().info("WillRetry: {}", r.willRetry);
 }
 
-void AttributionStartup::EventSuccessCallback(const EventSuccessData& e) {
+void AttributionStartup::onEventTracked(const EventSuccessData& e) {
     game().log().info("Event tracked successfully!");
     reportLines(e);
 }
 
-void AttributionStartup::EventFailureCallback(const EventFailureData& e) {
+void AttributionStartup::onEventTrackingFailed(const EventFailureData& e) {
     game().log().info("Event tracking failed!");
     reportLines(e);
 }
 
-void AttributionStartup::SessionSuccessCallback(const SessionSuccessData& s) {
+void AttributionStartup::onSessionTracked(const SessionSuccessData& s) {
     game().log().info("Session tracked successfully!");
     reportLines(s);
 }
 
-void AttributionStartup::SessionFailureCallback(const SessionFailureData& s) {
+void AttributionStartup::onSessionTrackingFailed(const SessionFailureData& s) {
     game().log().info("Session tracking failed!");
     reportLines(s);
 }
 
-void AttributionStartup::DeferredDeeplinkCallback(const std::optional<std::string>& deeplink) {
+void AttributionStartup::onDeferredDeeplink(const std::optional<std::string>& deeplink) {
     game().log().info("Deferred deeplink reported!");
     if (deeplink)
         game().log().info("Deeplink URL: {}", *deeplink);
@@ -87,10 +87,10 @@ void AttributionStartup::DeferredDeeplinkCallback(const std::optional<std::strin
         game().log().info("Deeplink URL is null!");
 }
 
-void AttributionStartup::line(const char* label, const std::optional<std::string>& value) {
+void AttributionStartup::logValue(const char* label, const std::optional<std::string>& value) {
     if (value) game().log().info("{}{}", label, *value);
 }
 
-void AttributionStartup::line(const char* label, const std::optional<nlohmann::json>& value) {
+void AttributionStartup::logValue(const char* label, const std::optional<nlohmann::json>& value) {
     if (value) game().log().info("{}{}", label, value->dump());
 }

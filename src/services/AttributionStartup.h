@@ -21,15 +21,15 @@ public:
 
     // Each writes its first line, then one line per value present, label then value;
     // "WillRetry: " is always written.
-    void AttributionChangedCallback(const platform::AttributionData& attribution);
-    void EventSuccessCallback(const platform::EventSuccessData& eventSuccess);
-    void EventFailureCallback(const platform::EventFailureData& eventFailure);
-    void SessionSuccessCallback(const platform::SessionSuccessData& sessionSuccess);
-    void SessionFailureCallback(const platform::SessionFailureData& sessionFailure);
-    void DeferredDeeplinkCallback(const std::optional<std::string>& deeplink);
+    void onAttributionChanged(const platform::AttributionData& attribution);
+    void onEventTracked(const platform::EventSuccessData& eventSuccess);
+    void onEventTrackingFailed(const platform::EventFailureData& eventFailure);
+    void onSessionTracked(const platform::SessionSuccessData& sessionSuccess);
+    void onSessionTrackingFailed(const platform::SessionFailureData& sessionFailure);
+    void onDeferredDeeplink(const std::optional<std::string>& deeplink);
 
 private:
-    void line(const char* label, const std::optional<std::string>& value);
-    void line(const char* label, const std::optional<nlohmann::json>& value);
+    void logValue(const char* label, const std::optional<std::string>& value);
+    void logValue(const char* label, const std::optional<nlohmann::json>& value);
     template <class Report> void reportLines(const Report& r);
 };

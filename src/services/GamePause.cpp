@@ -5,10 +5,10 @@
 #include "screens/SettingsPopup.h"
 #include "services/Ads.h"
 
-bool GamePause::IsHeld(platform::Game& game) {
+bool GamePause::isHeld(platform::Game& game) {
     const SettingsPopup* settings = SettingsPopup::instance(game);
     const Ads* ads = Ads::instance(game);
-    return (settings && settings->isActive) || (ads && ads->isGameHidden) || platform::sdkOverlayShowing(game);
+    return (settings && settings->isOpen) || (ads && ads->isGameHidden) || platform::sdkOverlayShowing(game);
 }
 
-void GamePause::Resume(platform::Game& game) { game.time().timeScale = IsHeld(game) ? 0.0f : 1.0f; }
+void GamePause::resume(platform::Game& game) { game.time().timeScale = isHeld(game) ? 0.0f : 1.0f; }

@@ -12,7 +12,7 @@ class Game;
 class GamePause {
 public:
     /// True while the popup is open, the window is hidden or an ad or the purchase dialog shows.
-    static bool IsHeld(platform::Game& game);
+    static bool isHeld(platform::Game& game);
     /// Time scale 1 when nothing holds the pause, else 0.
-    static void Resume(platform::Game& game);
+    static void resume(platform::Game& game);
 };

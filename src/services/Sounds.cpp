@@ -11,25 +11,25 @@ void Sounds::onCreate() {
     object().keepAcrossLoads();
 }
 
-void Sounds::PlaySoundWinLose(bool isWin) {
-    if (!soundOn(game()) || !audioGame) return;
-    audioGame->clip = isWin ? audioWin : audioLose;
-    audioGame->play();
+void Sounds::playResultJingle(bool isWin) {
+    if (!soundEffectsOn(game()) || !jingleSource) return;
+    jingleSource->clip = isWin ? winJingle : loseJingle;
+    jingleSource->play();
 }
 
-bool Sounds::soundOn(platform::Game& game) { return PlayerProfile::profile(game).settingSound == 0; }
+bool Sounds::soundEffectsOn(platform::Game& game) { return PlayerProfile::profile(game).settingSound == 0; }
 
 void Sounds::playEffect(platform::Game& game, platform::AudioSource* source) {
-    if (source && soundOn(game)) source->play();
+    if (source && soundEffectsOn(game)) source->play();
 }
 
 void Sounds::playEffect(platform::Game& game, platform::AudioSource* source,
                               std::shared_ptr<const platform::AudioClip> clip) {
-    if (!source || !soundOn(game)) return;
+    if (!source || !soundEffectsOn(game)) return;
     source->clip = std::move(clip);
     source->play();
 }
 
-void Sounds::PlayClick(platform::Game& game) {
-    if (Sounds* sm = instance(game)) playEffect(game, sm->audioClick.get());
+void Sounds::playClick(platform::Game& game) {
+    if (Sounds* sm = instance(game)) playEffect(game, sm->clickSource.get());
 }

@@ -17,27 +17,27 @@ public:
     static constexpr const char* kClassName = "Sounds";
     static Sounds* instance(platform::Game& game);
 
-    platform::Ref<platform::AudioSource> audioGame;           ///< plays the win and lose jingles
-    platform::Ref<platform::AudioSource> audioClick;          ///< button click
-    platform::Ref<platform::AudioSource> audioOclock;         ///< clock tick of the countdowns
-    platform::Ref<platform::AudioSource> musicGame;           ///< the music
-    std::shared_ptr<const platform::AudioClip> audioBubble;   ///< capture
-    std::shared_ptr<const platform::AudioClip> audioRevival;  ///< rescue
-    std::shared_ptr<const platform::AudioClip> audioWin;
-    std::shared_ptr<const platform::AudioClip> audioLose;
+    platform::Ref<platform::AudioSource> jingleSource;           ///< plays the win and lose jingles
+    platform::Ref<platform::AudioSource> clickSource;          ///< button click
+    platform::Ref<platform::AudioSource> tickSource;         ///< clock tick of the countdowns
+    platform::Ref<platform::AudioSource> musicSource;           ///< the music
+    std::shared_ptr<const platform::AudioClip> captureClip;   ///< capture
+    std::shared_ptr<const platform::AudioClip> rescueClip;  ///< rescue
+    std::shared_ptr<const platform::AudioClip> winJingle;
+    std::shared_ptr<const platform::AudioClip> loseJingle;
 
     void onCreate() override;
 
     /// The win or the lose jingle from its start on audioGame, when sounds are on.
-    void PlaySoundWinLose(bool isWin);
+    void playResultJingle(bool isWin);
 
     /// True when sound effects may play now.
-    static bool soundOn(platform::Game& game);
+    static bool soundEffectsOn(platform::Game& game);
     /// Plays `source` from its start when sounds are on (the game's one sound rule).
     static void playEffect(platform::Game& game, platform::AudioSource* source);
     /// Gives `source` the clip and plays it, when sounds are on.
     static void playEffect(platform::Game& game, platform::AudioSource* source,
                            std::shared_ptr<const platform::AudioClip> clip);
     /// The click of a button, when sounds are on.
-    static void PlayClick(platform::Game& game);
+    static void playClick(platform::Game& game);
 };

@@ -16,7 +16,7 @@ VibratorBridge& bridge(platform::Game& game) { return game.slot<VibratorBridge>(
 
 }  // namespace
 
-void Vibration::Vibrate(platform::Game& game, std::int64_t milliseconds) {
+void Vibration::vibrate(platform::Game& game, std::int64_t milliseconds) {
     VibratorBridge& b = bridge(game);
     ++b.calls;
     b.vibrator.vibrate(milliseconds);
@@ -28,19 +28,19 @@ void Vibration::Vibrate(platform::Game& game, const std::vector<std::int64_t>& p
     b.vibrator.vibrate(pattern, repeat);
 }
 
-void Vibration::Cancel(platform::Game& game) {
+void Vibration::cancel(platform::Game& game) {
     VibratorBridge& b = bridge(game);
     ++b.calls;
     b.vibrator.cancel();
 }
 
-bool Vibration::HasVibrator(platform::Game& game) {
+bool Vibration::hasVibrator(platform::Game& game) {
     bridge(game);
     return true;
 }
 
 int Vibration::bridgeCalls(platform::Game& game) { return bridge(game).calls; }
 
-void Vibration::VibrateIfOn(platform::Game& game, std::int64_t milliseconds) {
-    if (PlayerProfile::profile(game).settingRung == 0) Vibrate(game, milliseconds);
+void Vibration::vibrateIfEnabled(platform::Game& game, std::int64_t milliseconds) {
+    if (PlayerProfile::profile(game).settingRung == 0) vibrate(game, milliseconds);
 }

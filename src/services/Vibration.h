@@ -15,11 +15,11 @@ public:
     Vibration() = delete;
 
     /// Vibrates for `milliseconds` (a capture vibrates 55 ms).
-    static void Vibrate(platform::Game& game, std::int64_t milliseconds);
+    static void vibrate(platform::Game& game, std::int64_t milliseconds);
     /// Plays a pattern of off/on durations [ms]; `repeat` is the index to loop from, or -1.
     static void Vibrate(platform::Game& game, const std::vector<std::int64_t>& pattern, int repeat);
-    static void Cancel(platform::Game& game);
-    static bool HasVibrator(platform::Game& game);
+    static void cancel(platform::Game& game);
+    static bool hasVibrator(platform::Game& game);
 
     /// Calls made through the bridge so far (for tests and the debug overlay).
     static int bridgeCalls(platform::Game& game);
@@ -27,5 +27,5 @@ public:
     /// The vibration of a capture, given when vibration is on (settingRung 0).
     static constexpr std::int64_t kCaptureMilliseconds = 55;
     /// Vibrates `milliseconds` when the vibration setting is on.
-    static void VibrateIfOn(platform::Game& game, std::int64_t milliseconds);
+    static void vibrateIfEnabled(platform::Game& game, std::int64_t milliseconds);
 };

@@ -9,9 +9,9 @@
 #include "platform/ui/Sprite.h"
 
 struct HiderSkin {
-    std::shared_ptr<platform::Mesh> meshProduct;
-    std::shared_ptr<platform::Material> materialProduct;
-    std::shared_ptr<platform::Material> materialHandProduct;
-    platform::Sprite sprProduct;
+    std::shared_ptr<platform::Mesh> bodyMesh;
+    std::shared_ptr<platform::Material> bodyMaterial;
+    std::shared_ptr<platform::Material> handMaterial;
+    platform::Sprite iconSprite;
     int price = 0;  ///< gold
 };

@@ -7,7 +7,7 @@
 #include "platform/ui/Sprite.h"
 
 struct SeekerSkin {
-    std::shared_ptr<platform::Material> materialProduct;
-    platform::Sprite sprProduct;
+    std::shared_ptr<platform::Material> bodyMaterial;
+    platform::Sprite iconSprite;
     int price = 0;  ///< gold
 };

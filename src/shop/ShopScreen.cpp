@@ -16,66 +16,66 @@ ShopScreen* ShopScreen::instance(platform::Game& game) { return platform::instan
 
 const platform::OperationTable& ShopScreen::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<ShopScreen>({
-        {"LoadTypeShop", &ShopScreen::LoadTypeShop},
-        {"LoadDetail", &ShopScreen::LoadDetail},
-        {"SetTextCoin", &ShopScreen::SetTextCoin},
-        {"BackShop", &ShopScreen::BackShop},
+        {"LoadTypeShop", &ShopScreen::openTab},
+        {"LoadDetail", &ShopScreen::showSelectedSkin},
+        {"SetTextCoin", &ShopScreen::showGoldBalance},
+        {"BackShop", &ShopScreen::onBackPressed},
     });
     return table;
 }
 
 void ShopScreen::onStart() {
     platform::setInstance(game(), this);
-    SetTextCoin();
-    LoadTypeShop(0);
+    showGoldBalance();
+    openTab(0);
 }
 
-void ShopScreen::LoadTypeShop(int idShop) {
-    Sounds::PlayClick(game());
+void ShopScreen::openTab(int idShop) {
+    Sounds::playClick(game());
     const bool seeker = idShop != 0;
-    if (modelPlayer) modelPlayer->setActive(!seeker);
-    if (modelGrubble) modelGrubble->setActive(seeker);
-    if (shopProductPlayer) shopProductPlayer->setActive(!seeker);
-    if (shopProductGrubble) shopProductGrubble->setActive(seeker);
-    if (imgTypePlayer) imgTypePlayer->sprite = seeker ? sprTypeUnSelect : sprTypeSelect;
-    if (imgTypeGrubble) imgTypeGrubble->sprite = seeker ? sprTypeSelect : sprTypeUnSelect;
+    if (hiderPreview) hiderPreview->setActive(!seeker);
+    if (seekerPreview) seekerPreview->setActive(seeker);
+    if (hiderTilePage) hiderTilePage->setActive(!seeker);
+    if (seekerTilePage) seekerTilePage->setActive(seeker);
+    if (hiderTabButton) hiderTabButton->sprite = seeker ? unselectedTabSprite : selectedTabSprite;
+    if (seekerTabButton) seekerTabButton->sprite = seeker ? selectedTabSprite : unselectedTabSprite;
 
-    bool& built = seeker ? loadFirstShopGrubble : loadFirstShopPlayer;
+    bool& built = seeker ? seekerTilesBuilt : hiderTilesBuilt;
     if (!built) {
         built = true;
         buildTiles(seeker ? 1 : 0);
     }
-    LoadDetail(seeker ? 1 : 0);
+    showSelectedSkin(seeker ? 1 : 0);
 }
 
-void ShopScreen::LoadDetail(int id) {
+void ShopScreen::showSelectedSkin(int id) {
     const SkinCatalogue* data = SkinCatalogue::instance(game());
     if (!data) return;
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
     if (id == 0) {
-        if (data->productShop.empty() || !SkinnedMeshRendererDetail) return;
+        if (data->hiderSkins.empty() || !hiderPreviewBody) return;
         const HiderSkin& skin = data->hiderSkin(profile.idItemShopPlayer);
-        if (skin.meshProduct) SkinnedMeshRendererDetail->mesh = skin.meshProduct;
-        if (skin.materialProduct) SkinnedMeshRendererDetail->material = skin.materialProduct;
+        if (skin.bodyMesh) hiderPreviewBody->mesh = skin.bodyMesh;
+        if (skin.bodyMaterial) hiderPreviewBody->material = skin.bodyMaterial;
     } else {
-        if (data->produProductShopGrubblectShop.empty() || !SkinnedMeshRendererGrubble) return;
+        if (data->seekerSkins.empty() || !seekerPreviewBody) return;
         const SeekerSkin& skin = data->seekerSkin(profile.idItemShopGrubble);
-        if (skin.materialProduct) SkinnedMeshRendererGrubble->material = skin.materialProduct;
+        if (skin.bodyMaterial) seekerPreviewBody->material = skin.bodyMaterial;
     }
 }
 
-void ShopScreen::SetTextCoin() {
-    if (txtGold) txtGold->text = std::to_string(PlayerProfile::profile(game()).GoldPlayer);
+void ShopScreen::showGoldBalance() {
+    if (goldBalanceLabel) goldBalanceLabel->text = std::to_string(PlayerProfile::profile(game()).GoldPlayer);
 }
 
-void ShopScreen::BackShop() {
-    Sounds::PlayClick(game());
+void ShopScreen::onBackPressed() {
+    Sounds::playClick(game());
     game().scenes().load("SampleScene");
 }
 
-void ShopScreen::select(ShopTile& tile) {
+void ShopScreen::selectSkin(ShopTile& tile) {
     PlayerProfile::Profile& profile = PlayerProfile::profile(game());
-    const bool seeker = tile.typeProduct != 0;
+    const bool seeker = tile.skinKind != 0;
     int PlayerProfile::Profile::*field =
         seeker ? &PlayerProfile::Profile::idItemShopGrubble : &PlayerProfile::Profile::idItemShopPlayer;
     // The old frame goes first, so pressing the selected tile again leaves its frame shown. A
@@ -83,57 +83,57 @@ void ShopScreen::select(ShopTile& tile) {
     int framed = profile.*field;
     if (const SkinCatalogue* data = SkinCatalogue::instance(game()))
         framed = seeker ? data->validSeekerId(framed) : data->validHiderId(framed);
-    if (ShopTile* old = tileAt(tile.typeProduct, framed); old && old->boder) old->boder->setActive(false);
-    if (tile.boder) tile.boder->setActive(true);
-    profile.set(field, tile.id);
-    LoadDetail(seeker ? 1 : 0);
+    if (ShopTile* old = tileAt(tile.skinKind, framed); old && old->selectionFrame) old->selectionFrame->setActive(false);
+    if (tile.selectionFrame) tile.selectionFrame->setActive(true);
+    profile.set(field, tile.skinId);
+    showSelectedSkin(seeker ? 1 : 0);
 }
 
 void ShopScreen::buildTiles(int typeProduct) {
     const SkinCatalogue* data = SkinCatalogue::instance(game());
-    SceneObject* container = typeProduct != 0 ? shopGrubble.get() : shopPlayer.get();
-    if (!data || !container || !itemShop) return;
+    SceneObject* container = typeProduct != 0 ? seekerTileContainer.get() : hiderTileContainer.get();
+    if (!data || !container || !tileTemplate) return;
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
     const bool seeker = typeProduct != 0;
-    const int count = static_cast<int>(seeker ? data->produProductShopGrubblectShop.size() : data->productShop.size());
+    const int count = static_cast<int>(seeker ? data->seekerSkins.size() : data->hiderSkins.size());
     // A stored selection beyond the catalogue reads as skin 0, as the characters read it.
     const int selected =
         seeker ? data->validSeekerId(profile.idItemShopGrubble) : data->validHiderId(profile.idItemShopPlayer);
     for (int k = 0; k < count; ++k) {
-        SceneObject& clone = game().instantiate(*itemShop, container);
+        SceneObject& clone = game().instantiate(*tileTemplate, container);
         clone.setName("ItemShop" + std::to_string(k));
         clone.setActive(true);
         ShopTile* tile = clone.getComponent<ShopTile>();
         if (!tile) continue;
-        tile->typeProduct = typeProduct;
-        tile->id = k;
+        tile->skinKind = typeProduct;
+        tile->skinId = k;
         if (seeker) {
-            const SeekerSkin& skin = data->produProductShopGrubblectShop[static_cast<std::size_t>(k)];
-            if (tile->imgProduct) tile->imgProduct->sprite = skin.sprProduct;
+            const SeekerSkin& skin = data->seekerSkins[static_cast<std::size_t>(k)];
+            if (tile->iconBackdrop) tile->iconBackdrop->sprite = skin.iconSprite;
             tile->price = skin.price;
-            if (tile->iconProduct && modelGrubble && skin.materialProduct)
-                tile->iconProduct->setParts(SkinIcon::partsOf(*modelGrubble, SkinnedMeshRendererGrubble.get(), nullptr,
-                                                              skin.materialProduct->color));
+            if (tile->portrait && seekerPreview && skin.bodyMaterial)
+                tile->portrait->setParts(SkinIcon::partsOf(*seekerPreview, seekerPreviewBody.get(), nullptr,
+                                                              skin.bodyMaterial->color));
         } else {
-            const HiderSkin& skin = data->productShop[static_cast<std::size_t>(k)];
-            if (tile->imgProduct) tile->imgProduct->sprite = skin.sprProduct;
+            const HiderSkin& skin = data->hiderSkins[static_cast<std::size_t>(k)];
+            if (tile->iconBackdrop) tile->iconBackdrop->sprite = skin.iconSprite;
             tile->price = skin.price;
-            if (tile->iconProduct && modelPlayer && skin.materialProduct) {
+            if (tile->portrait && hiderPreview && skin.bodyMaterial) {
                 // The tile shows the hider from the hips up, where the skins differ.
-                tile->iconProduct->cropBelow = 0.4f;
-                tile->iconProduct->setParts(SkinIcon::partsOf(*modelPlayer, SkinnedMeshRendererDetail.get(),
-                                                              skin.meshProduct, skin.materialProduct->color));
+                tile->portrait->cropBelow = 0.4f;
+                tile->portrait->setParts(SkinIcon::partsOf(*hiderPreview, hiderPreviewBody.get(),
+                                                              skin.bodyMesh, skin.bodyMaterial->color));
             }
         }
         const std::string key = seeker ? PlayerProfile::keyProductGrubble(k) : PlayerProfile::keyProductPlayer(k);
-        tile->isBuy = k == 0 || profile.store.getInt(key) != 0;
-        if (tile->btnBuy) tile->btnBuy->setActive(!tile->isBuy);
-        if (tile->boder) tile->boder->setActive(k == selected);
+        tile->isOwned = k == 0 || profile.store.getInt(key) != 0;
+        if (tile->buyButton) tile->buyButton->setActive(!tile->isOwned);
+        if (tile->selectionFrame) tile->selectionFrame->setActive(k == selected);
     }
 }
 
 ShopTile* ShopScreen::tileAt(int typeProduct, int id) const {
-    const SceneObject* container = typeProduct != 0 ? shopGrubble.get() : shopPlayer.get();
+    const SceneObject* container = typeProduct != 0 ? seekerTileContainer.get() : hiderTileContainer.get();
     if (!container || id < 0 || id >= container->childCount()) return nullptr;
     return container->child(id).getComponent<ShopTile>();
 }

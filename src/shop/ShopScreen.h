@@ -20,36 +20,36 @@ public:
     /// The live shop screen; its tiles reach it through this.
     static ShopScreen* instance(platform::Game& game);
 
-    platform::Ref<platform::TextLabel> txtGold;
-    platform::Ref<platform::SceneObject> itemShop;     ///< tile template (kept inactive), cloned per entry
-    platform::Ref<platform::SceneObject> shopPlayer;   ///< container of the hider tiles
-    platform::Ref<platform::SceneObject> shopGrubble;  ///< container of the seeker tiles
-    platform::Ref<platform::MeshRenderer> SkinnedMeshRendererDetail;   ///< hider preview body
-    platform::Ref<platform::MeshRenderer> SkinnedMeshRendererGrubble;  ///< seeker preview body
-    platform::Ref<platform::SceneObject> modelPlayer;                  ///< the hider preview, shown on its tab
-    platform::Ref<platform::SceneObject> modelGrubble;                 ///< the seeker preview, shown on its tab
-    platform::Ref<platform::Image> imgTypePlayer;                      ///< hider tab button
-    platform::Ref<platform::Image> imgTypeGrubble;                     ///< seeker tab button
-    platform::Sprite sprTypeSelect;
-    platform::Sprite sprTypeUnSelect;
-    platform::Ref<platform::SceneObject> shopProductPlayer;   ///< page of the hider tiles
-    platform::Ref<platform::SceneObject> shopProductGrubble;  ///< page of the seeker tiles
+    platform::Ref<platform::TextLabel> goldBalanceLabel;
+    platform::Ref<platform::SceneObject> tileTemplate;     ///< tile template (kept inactive), cloned per entry
+    platform::Ref<platform::SceneObject> hiderTileContainer;   ///< container of the hider tiles
+    platform::Ref<platform::SceneObject> seekerTileContainer;  ///< container of the seeker tiles
+    platform::Ref<platform::MeshRenderer> hiderPreviewBody;   ///< hider preview body
+    platform::Ref<platform::MeshRenderer> seekerPreviewBody;  ///< seeker preview body
+    platform::Ref<platform::SceneObject> hiderPreview;                  ///< the hider preview, shown on its tab
+    platform::Ref<platform::SceneObject> seekerPreview;                 ///< the seeker preview, shown on its tab
+    platform::Ref<platform::Image> hiderTabButton;                      ///< hider tab button
+    platform::Ref<platform::Image> seekerTabButton;                     ///< seeker tab button
+    platform::Sprite selectedTabSprite;
+    platform::Sprite unselectedTabSprite;
+    platform::Ref<platform::SceneObject> hiderTilePage;   ///< page of the hider tiles
+    platform::Ref<platform::SceneObject> seekerTilePage;  ///< page of the seeker tiles
 
     /// Publishes the shop, shows the gold and opens the hider tab.
     void onStart() override;
 
     /// Switches to a tab: 0 the hider skins, anything else the seeker skins.
-    void LoadTypeShop(int idShop);
+    void openTab(int idShop);
     /// Shows the selected skin of a kind on its preview: 0 hider, anything else seeker.
-    void LoadDetail(int id);
+    void showSelectedSkin(int id);
     /// Writes the gold balance into txtGold.
-    void SetTextCoin();
+    void showGoldBalance();
     /// The back button: the main scene replaces the shop.
-    void BackShop();
+    void onBackPressed();
 
     /// Moves the frame of the tile's kind to `tile`, stores the selection and shows it on the
     /// preview. The tile must be owned (ShopTile::eventSelect checks).
-    void select(ShopTile& tile);
+    void selectSkin(ShopTile& tile);
 
     static const platform::OperationTable& operationTable();
 
@@ -59,6 +59,6 @@ private:
     /// The tile of catalogue index `id` in a kind's container, or nullptr.
     ShopTile* tileAt(int typeProduct, int id) const;
 
-    bool loadFirstShopPlayer = false;   ///< the hider tiles have been built
-    bool loadFirstShopGrubble = false;  ///< the seeker tiles have been built
+    bool hiderTilesBuilt = false;   ///< the hider tiles have been built
+    bool seekerTilesBuilt = false;  ///< the seeker tiles have been built
 };

@@ -9,31 +9,31 @@
 
 const platform::OperationTable& ShopTile::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<ShopTile>({
-        {"EventBuy", &ShopTile::EventBuy},
-        {"eventSelect", &ShopTile::eventSelect},
+        {"EventBuy", &ShopTile::onBuyPressed},
+        {"eventSelect", &ShopTile::onTilePressed},
     });
     return table;
 }
 
 void ShopTile::onStart() {
-    if (txtPrice) txtPrice->text = std::to_string(price);
+    if (priceLabel) priceLabel->text = std::to_string(price);
 }
 
-void ShopTile::EventBuy() {
+void ShopTile::onBuyPressed() {
     PlayerProfile::Profile& profile = PlayerProfile::profile(game());
-    if (isBuy || profile.GoldPlayer < price) return;
-    isBuy = true;
+    if (isOwned || profile.GoldPlayer < price) return;
+    isOwned = true;
     profile.set(&PlayerProfile::Profile::GoldPlayer, profile.GoldPlayer - price);
-    profile.store.setInt(typeProduct != 0 ? PlayerProfile::keyProductGrubble(id) : PlayerProfile::keyProductPlayer(id), 1);
-    eventSelect();
-    if (btnBuy) btnBuy->setActive(false);
-    if (ShopScreen* shop = ShopScreen::instance(game())) shop->SetTextCoin();
+    profile.store.setInt(skinKind != 0 ? PlayerProfile::keyProductGrubble(skinId) : PlayerProfile::keyProductPlayer(skinId), 1);
+    onTilePressed();
+    if (buyButton) buyButton->setActive(false);
+    if (ShopScreen* shop = ShopScreen::instance(game())) shop->showGoldBalance();
 }
 
-void ShopTile::eventSelect() {
-    Sounds::PlayClick(game());
-    if (!isBuy) return;
+void ShopTile::onTilePressed() {
+    Sounds::playClick(game());
+    if (!isOwned) return;
     ShopScreen* shop = ShopScreen::instance(game());
     if (!shop) return;
-    shop->select(*this);
+    shop->selectSkin(*this);
 }

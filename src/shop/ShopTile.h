@@ -14,24 +14,24 @@ class ShopTile : public platform::Behaviour<ShopTile> {
 public:
     static constexpr const char* kClassName = "ShopTile";
 
-    int typeProduct = 0;                        ///< 0: hider skin; 1: seeker skin
-    int id = 0;                                 ///< catalogue index of the skin
-    platform::Ref<platform::Image> imgProduct;  ///< the icon's backdrop (the entry's sprProduct)
-    platform::Ref<SkinIcon> iconProduct;        ///< the portrait drawn from the skin's model
-    platform::Ref<platform::TextLabel> txtPrice;
+    int skinKind = 0;                        ///< 0: hider skin; 1: seeker skin
+    int skinId = 0;                                 ///< catalogue index of the skin
+    platform::Ref<platform::Image> iconBackdrop;  ///< the icon's backdrop (the entry's sprProduct)
+    platform::Ref<SkinIcon> portrait;        ///< the portrait drawn from the skin's model
+    platform::Ref<platform::TextLabel> priceLabel;
     int price = 0;                                ///< gold
-    platform::Ref<platform::SceneObject> btnBuy;  ///< hidden once the skin is owned
-    platform::Ref<platform::SceneObject> boder;   ///< selection frame, on the selected tile only
-    bool isBuy = false;                           ///< the skin is owned
+    platform::Ref<platform::SceneObject> buyButton;  ///< hidden once the skin is owned
+    platform::Ref<platform::SceneObject> selectionFrame;   ///< selection frame, on the selected tile only
+    bool isOwned = false;                           ///< the skin is owned
 
     /// Shows the price, once the shop has filled it in.
     void onStart() override;
 
     /// The buy button: pays the price when the gold is enough, stores the ownership and selects
     /// the skin. With too little gold nothing at all happens.
-    void EventBuy();
+    void onBuyPressed();
     /// The tile itself: selects the skin if it is owned (the click sounds either way).
-    void eventSelect();
+    void onTilePressed();
 
     static const platform::OperationTable& operationTable();
 };

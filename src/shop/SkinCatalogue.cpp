@@ -10,9 +10,9 @@ void SkinCatalogue::onCreate() {
 }
 
 const HiderSkin& SkinCatalogue::hiderSkin(int id) const {
-    return productShop.at(static_cast<std::size_t>(validHiderId(id)));
+    return hiderSkins.at(static_cast<std::size_t>(validHiderId(id)));
 }
 
 const SeekerSkin& SkinCatalogue::seekerSkin(int id) const {
-    return produProductShopGrubblectShop.at(static_cast<std::size_t>(validSeekerId(id)));
+    return seekerSkins.at(static_cast<std::size_t>(validSeekerId(id)));
 }

@@ -14,8 +14,8 @@ public:
     static constexpr const char* kClassName = "SkinCatalogue";
     static SkinCatalogue* instance(platform::Game& game);
 
-    std::vector<HiderSkin> productShop;                           ///< hider skins
-    std::vector<SeekerSkin> produProductShopGrubblectShop;  ///< seeker skins
+    std::vector<HiderSkin> hiderSkins;                           ///< hider skins
+    std::vector<SeekerSkin> seekerSkins;  ///< seeker skins
 
     void onCreate() override;
 
@@ -25,8 +25,8 @@ public:
     /// Seeker skin `id`, read the same way.
     const SeekerSkin& seekerSkin(int id) const;
     /// `id` if the hider catalogue holds it, else 0.
-    int validHiderId(int id) const { return id >= 0 && id < static_cast<int>(productShop.size()) ? id : 0; }
+    int validHiderId(int id) const { return id >= 0 && id < static_cast<int>(hiderSkins.size()) ? id : 0; }
     int validSeekerId(int id) const {
-        return id >= 0 && id < static_cast<int>(produProductShopGrubblectShop.size()) ? id : 0;
+        return id >= 0 && id < static_cast<int>(seekerSkins.size()) ? id : 0;
     }
 };

@@ -34,7 +34,7 @@ std::vector<SkinIcon::Part> SkinIcon::partsOf(const platform::SceneObject& model
     return parts;
 }
 
-void SkinIcon::project() {
+void SkinIcon::projectTriangles() {
     projected_ = true;
     triangles_.clear();
     // The viewer stands in front of the figure (its face looks along +z), so the figure's +x
@@ -87,7 +87,7 @@ void SkinIcon::project() {
 }
 
 void SkinIcon::paint(platform::UiPainter& painter, const platform::UiFrame& frame) {
-    if (!projected_) project();
+    if (!projected_) projectTriangles();
     const platform::Rect& r = frame.rect;
     const float side = std::min(r.width(), r.height()) * (1.0f - 2.0f * margin);
     const Vec2 origin = r.center() - Vec2{side * 0.5f};

@@ -43,7 +43,7 @@ private:
         float depth;          ///< larger is nearer
         platform::Color color;
     };
-    void project();
+    void projectTriangles();
 
     std::vector<Part> parts_;
     std::vector<Triangle> triangles_;  ///< projected once per change of parts

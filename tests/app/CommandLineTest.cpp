@@ -17,25 +17,25 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(r.options->dataDir->string(), "/tmp/x");
     EXPECT_EQ(r.options->seed, 42u);
     EXPECT_TRUE(r.options->seedGiven);
-    EXPECT_EQ(*r.options->frames, 10u);
+    EXPECT_EQ(*r.options->frameLimit, 10u);
     EXPECT_FLOAT_EQ(*r.options->fixedDt, 0.02f);
     EXPECT_FALSE(parse({}).options->seedGiven);
     const auto tools = parse({"--check-levels", "--preview-level", "3", "--ads", "flaky"});
     ASSERT_TRUE(tools.options);
     EXPECT_TRUE(tools.options->checkLevels);
     EXPECT_EQ(*tools.options->previewLevel, 3);
-    EXPECT_EQ(*tools.options->ads, "flaky");
+    EXPECT_EQ(*tools.options->adFill, "flaky");
     const auto bot = parse({"--autoplay", "alternate", "--matches", "20"});
     ASSERT_TRUE(bot.options);
-    EXPECT_EQ(*bot.options->autoplay, "alternate");
+    EXPECT_EQ(*bot.options->autoplaySide, "alternate");
     EXPECT_EQ(bot.options->matches, 20);
     const auto shot = parse({"--shot-scene", "caught", "--screenshot", "c.png"});
     ASSERT_TRUE(shot.options);
     EXPECT_EQ(*shot.options->shotScene, "caught");
     const auto rec = parse({"--record", "/tmp/run.rec", "--autoplay", "seek", "--seed", "4"});
     ASSERT_TRUE(rec.options);
-    EXPECT_EQ(rec.options->record->string(), "/tmp/run.rec");
-    EXPECT_FALSE(rec.options->replay);
+    EXPECT_EQ(rec.options->recordingPath->string(), "/tmp/run.rec");
+    EXPECT_FALSE(rec.options->replayPath);
 }
 
 TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
@@ -62,12 +62,12 @@ TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
         const auto r = parse(args);
         EXPECT_FALSE(r.options) << args[0];
         EXPECT_EQ(r.exitCode, 2) << args[0];
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
     }
     const auto help = parse({"--help"});
     EXPECT_FALSE(help.options);
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("--seed"), std::string::npos);
+    EXPECT_NE(help.stdoutText.find("--seed"), std::string::npos);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(GameScene, BuildsTheManagersAndKeepsOneSetAcrossLoads) {
     EXPECT_NE(Ads::instance(game), nullptr);
     Sounds* sounds = Sounds::instance(game);
     ASSERT_NE(sounds, nullptr);
-    EXPECT_FLOAT_EQ(gm->timeHide, 10.0f) << "tuning from config/game.json";
+    EXPECT_FLOAT_EQ(gm->hidingTime, 10.0f) << "tuning from config/game.json";
     EXPECT_TRUE(game.findObject("PanelLobby")->activeSelf());
     EXPECT_FALSE(game.findObject("PanelPlayGame"));
 
@@ -48,9 +48,9 @@ TEST(GameConfig, ReadsValuesAndRejectsBadOnes) {
     std::string error;
     GameConfig c = GameConfig::parse(R"({"timeHide": 12.5, "goldGiveRevival": 7})", error);
     EXPECT_TRUE(error.empty());
-    EXPECT_FLOAT_EQ(c.timeHide, 12.5f);
-    EXPECT_EQ(c.goldGiveRevival, 7);
-    EXPECT_FLOAT_EQ(c.speedMovePlayer, 5.0f) << "missing values keep their built-in value";
+    EXPECT_FLOAT_EQ(c.hidingTime, 12.5f);
+    EXPECT_EQ(c.goldPerRescue, 7);
+    EXPECT_FLOAT_EQ(c.playerMoveSpeed, 5.0f) << "missing values keep their built-in value";
 
     struct Bad {
         const char* text;
@@ -66,7 +66,7 @@ TEST(GameConfig, ReadsValuesAndRejectsBadOnes) {
     for (const Bad& b : bad) {
         GameConfig d = GameConfig::parse(b.text, error);
         EXPECT_EQ(error.rfind(b.message, 0), 0u) << b.text << " -> " << error;
-        EXPECT_FLOAT_EQ(d.timeHide, 10.0f) << "a bad file leaves every built-in value";
+        EXPECT_FLOAT_EQ(d.hidingTime, 10.0f) << "a bad file leaves every built-in value";
     }
 }
 

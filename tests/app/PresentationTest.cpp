@@ -71,16 +71,16 @@ protected:
         key(code, false);
     }
     void startHiding() {
-        LobbyScreen::instance(*game)->SelectHideOrSeek(true);
+        LobbyScreen::instance(*game)->chooseSide(true);
         step(2);
-        ASSERT_TRUE(MatchManager::instance(*game)->isPlayGame);
+        ASSERT_TRUE(MatchManager::instance(*game)->matchRunning);
     }
     float timeScale() const { return game->time().timeScale; }
-    bool popupOpen() const { return settings->isActive && settings->popupSetting->activeSelf(); }
+    bool popupOpen() const { return settings->isOpen && settings->popupWindow->activeSelf(); }
     /// A rewarded video on screen, asked for by the boost button of the match.
     void showVideo() {
         step(20);  // a video loads
-        MatchHud::instance(*game)->EventSpeedUp();
+        MatchHud::instance(*game)->onBoostPressed();
         ASSERT_TRUE(game->slot<AdNetwork>().overlayShowing());
     }
 
@@ -109,7 +109,7 @@ TEST_F(Presentation, FocusLostInAMatchOpensTheSettingsAndOnlyThePlayerResumes) {
 
     tap(SDL_SCANCODE_ESCAPE);  // the player closes the popup
     step();
-    EXPECT_FALSE(settings->isActive);
+    EXPECT_FALSE(settings->isOpen);
     EXPECT_EQ(timeScale(), 1);
 }
 
@@ -123,17 +123,17 @@ TEST_F(Presentation, FocusLostOutsideAMatchOpensNothing) {
         {"tutorial",
          [](Game& g) {
              PlayerProfile::profile(g).set(&PlayerProfile::Profile::isFirstWorker, 0);
-             LobbyScreen::instance(g)->SelectHideOrSeek(true);
+             LobbyScreen::instance(g)->chooseSide(true);
          }},
         {"win screen",
          [](Game& g) {
-             LobbyScreen::instance(g)->SelectHideOrSeek(true);
-             ScreenSwitcher::instance(g)->ActivePanel(ScreenId::Win);
+             LobbyScreen::instance(g)->chooseSide(true);
+             ScreenSwitcher::instance(g)->show(ScreenId::Win);
          }},
         {"lose screen",
          [](Game& g) {
-             LobbyScreen::instance(g)->SelectHideOrSeek(true);
-             ScreenSwitcher::instance(g)->ActivePanel(ScreenId::Lose);
+             LobbyScreen::instance(g)->chooseSide(true);
+             ScreenSwitcher::instance(g)->show(ScreenId::Lose);
          }},
     };
     for (const Case& c : cases) {
@@ -142,7 +142,7 @@ TEST_F(Presentation, FocusLostOutsideAMatchOpensNothing) {
         step(2);
         window(SDL_WINDOWEVENT_FOCUS_LOST);
         step(2);
-        EXPECT_FALSE(settings->isActive) << c.where;
+        EXPECT_FALSE(settings->isOpen) << c.where;
         EXPECT_EQ(timeScale(), 1) << c.where;
     }
 }
@@ -176,14 +176,14 @@ TEST_F(Presentation, FocusLostUnderAVideoPausesTheMatchOnceTheVideoCloses) {
 
     window(SDL_WINDOWEVENT_FOCUS_LOST);
     step(2);
-    EXPECT_FALSE(settings->isActive) << "the popup never opens under the video";
+    EXPECT_FALSE(settings->isOpen) << "the popup never opens under the video";
 
     tap(SDL_SCANCODE_ESCAPE);  // closes the video early, without its reward
     step(3);
     EXPECT_FALSE(game->slot<AdNetwork>().overlayShowing());
     EXPECT_TRUE(popupOpen()) << "the match waits for the player who left during the video";
     EXPECT_EQ(timeScale(), 0);
-    EXPECT_FALSE(MatchManager::instance(*game)->isSpeedUp);
+    EXPECT_FALSE(MatchManager::instance(*game)->speedUpActive);
 }
 
 TEST_F(Presentation, TheWindowShownAgainUnderAVideoStaysPausedUntilItCloses) {
@@ -215,25 +215,25 @@ TEST_F(Presentation, KeysAnswerTheVideoAndThePurchaseDialog) {
     tap(SDL_SCANCODE_RETURN);
     step(3);
     EXPECT_FALSE(game->slot<AdNetwork>().overlayShowing());
-    EXPECT_TRUE(MatchManager::instance(*game)->isSpeedUp);
+    EXPECT_TRUE(MatchManager::instance(*game)->speedUpActive);
     EXPECT_EQ(timeScale(), 1);
 
     tap(SDL_SCANCODE_ESCAPE);  // the settings
     step();
     ASSERT_TRUE(popupOpen());
     Purchases& store = game->slot<Purchases>();
-    settings->BuyRemoveAds();
+    settings->buyAdRemoval();
     ASSERT_TRUE(store.dialogShowing());
     tap(SDL_SCANCODE_ESCAPE);
     step(2);
     EXPECT_FALSE(store.dialogShowing());
     EXPECT_TRUE(popupOpen()) << "Esc answered the dialog, not the popup under it";
-    EXPECT_EQ(Ads::instance(*game)->removeAds, 0);
-    settings->BuyRemoveAds();
+    EXPECT_EQ(Ads::instance(*game)->adsRemoved, 0);
+    settings->buyAdRemoval();
     tap(SDL_SCANCODE_SPACE);
     step(2);
     EXPECT_FALSE(store.dialogShowing());
-    EXPECT_EQ(Ads::instance(*game)->removeAds, 1);
+    EXPECT_EQ(Ads::instance(*game)->adsRemoved, 1);
     EXPECT_EQ(timeScale(), 0) << "the popup still holds the pause";
 }
 

@@ -16,7 +16,7 @@ struct CaptureRescue : CharacterFixture {
         return l;
     }
     static bool caught(const Character& h) {
-        return !h.isRevival && !h.isCharacterPlayGame && h.object().layer() == platform::layers::CaughtHider;
+        return !h.isFree && !h.inMatch && h.object().layer() == platform::layers::CaughtHider;
     }
 };
 
@@ -24,14 +24,14 @@ TEST_F(CaptureRescue, CaptureCagesAnAiHiderOnTheSpot) {
     buildLevel();
     play();
     Character& h = *hiders[1];
-    h.hide();
+    h.hideModel();
     seen(h, *seekers[0]);
     EXPECT_TRUE(caught(h));
-    EXPECT_TRUE(h.cageCharacter->activeSelf());
-    EXPECT_FALSE(h.cagePlayer->activeSelf());
-    EXPECT_TRUE(h.modelCharacter->activeSelf()) << "the caught hider is shown";
-    EXPECT_TRUE(h.aniCharacterNow->getBool("LoseAndDie"));
-    EXPECT_EQ(gm->countSeek, 1);
+    EXPECT_TRUE(h.cage->activeSelf());
+    EXPECT_FALSE(h.playerCage->activeSelf());
+    EXPECT_TRUE(h.visibleModel->activeSelf()) << "the caught hider is shown";
+    EXPECT_TRUE(h.activeAnimation->getBool("LoseAndDie"));
+    EXPECT_EQ(gm->caughtCount, 1);
     const Vec3 cagedAt = at(&h);
     run(2.0f);
     EXPECT_LT(flat(at(&h), cagedAt), 0.05f) << "stays in its cage";
@@ -59,16 +59,16 @@ TEST_F(CaptureRescue, CaptureGuardsLeaveEverythingAsItWas) {
         play();
         Character& h = c.player ? *player : *hiders[1];
         if (c.caughtBefore) seen(h, *seekers[0]);
-        gm->isPlayerInvisible = c.invisible;
-        const int count = gm->countSeek;
+        gm->playerInvisible = c.invisible;
+        const int count = gm->caughtCount;
         const int layer = h.object().layer();
-        const bool revival = h.isRevival, inPlay = h.isCharacterPlayGame;
-        h.isInRadaGrubble = c.inSight;
-        h.BeFoundByGrubble(seekers[0]);
-        EXPECT_EQ(gm->countSeek, count);
+        const bool revival = h.isFree, inPlay = h.inMatch;
+        h.inCaptureCone = c.inSight;
+        h.capture(seekers[0]);
+        EXPECT_EQ(gm->caughtCount, count);
         EXPECT_EQ(h.object().layer(), layer);
-        EXPECT_EQ(h.isRevival, revival);
-        EXPECT_EQ(h.isCharacterPlayGame, inPlay);
+        EXPECT_EQ(h.isFree, revival);
+        EXPECT_EQ(h.inMatch, inPlay);
         EXPECT_FALSE(gm->resultDecided());
     }
 }
@@ -76,14 +76,14 @@ TEST_F(CaptureRescue, CaptureGuardsLeaveEverythingAsItWas) {
 TEST_F(CaptureRescue, TheGoalIsEveryHiderButOffsetWin) {
     buildLevel(sixHiders());
     play();
-    gm->offsetWin = 2;
+    gm->hidersSpared = 2;
     for (int i = 1; i <= 3; ++i)
         seen(*hiders[static_cast<std::size_t>(i)], *seekers[0]);
-    EXPECT_EQ(gm->countSeek, 3);
+    EXPECT_EQ(gm->caughtCount, 3);
     EXPECT_FALSE(gm->resultDecided()) << "three of a goal of four";
     seen(*hiders[4], *seekers[0]);
     EXPECT_TRUE(gm->resultDecided());
-    EXPECT_FALSE(gm->isPlayGame);
+    EXPECT_FALSE(gm->matchRunning);
     run(4.1f);
     EXPECT_EQ(shownScreen(), ScreenId::Lose);
 }
@@ -93,13 +93,13 @@ TEST_F(CaptureRescue, ThePlayersCaptureLosesAtOnceAndTheSeekerBites) {
     play();
     Character& seeker = *seekers[0];
     seeker.transform().setEulerAngles({0, 90, 0});  // looking away along +x
-    seeker.aniCharacterNow = seeker.aniCharacterGrubble;
+    seeker.activeAnimation = seeker.seekerAnimation;
     const int vibrations = Vibration::bridgeCalls(*game);
 
     seen(*player, seeker);
     EXPECT_TRUE(gm->resultDecided());
-    EXPECT_TRUE(player->cagePlayer->activeSelf());
-    EXPECT_FALSE(player->cageCharacter->activeSelf());
+    EXPECT_TRUE(player->playerCage->activeSelf());
+    EXPECT_FALSE(player->cage->activeSelf());
     EXPECT_EQ(player->object().layer(), platform::layers::CaughtHider);
     EXPECT_EQ(Vibration::bridgeCalls(*game), vibrations + 1);
     // The seeker at (0, 0, -10) turns to the player at the origin: it faces +z.
@@ -107,10 +107,10 @@ TEST_F(CaptureRescue, ThePlayersCaptureLosesAtOnceAndTheSeekerBites) {
 
     run(0.6f);
     // The camera point is the one the level set-up handed to the look camera.
-    ASSERT_TRUE(look->camera);
-    const Vec3 toFace = platform::math::normalize(seeker.posFaceGrubble->position() - look->camera->position());
-    EXPECT_LT(platform::math::angle(look->camera->forward(), toFace), 1.0f);
-    EXPECT_EQ(seeker.aniCharacterNow->currentState(), "Bite");
+    ASSERT_TRUE(look->cameraPoint);
+    const Vec3 toFace = platform::math::normalize(seeker.seekerFace->position() - look->cameraPoint->position());
+    EXPECT_LT(platform::math::angle(look->cameraPoint->forward(), toFace), 1.0f);
+    EXPECT_EQ(seeker.activeAnimation->currentState(), "Bite");
     run(3.5f);
     EXPECT_EQ(shownScreen(), ScreenId::Lose);
 }
@@ -133,11 +133,11 @@ TEST_F(CaptureRescue, CapturesPayAndVibrateOnlyForASeekerPlayer) {
         layout.playerHides = !c.playerIsGrubble;
         buildLevel(layout);
         PlayerProfile::profile(*game).set(&PlayerProfile::Profile::settingRung, c.vibrationSetting);
-        gm->goldGiveRevival = 10;
+        gm->goldPerRescue = 10;
         play();
         const int vibrations = Vibration::bridgeCalls(*game);
         seen(*hiders[1], *seekers[0]);
-        EXPECT_EQ(gm->goldLevelNow, c.gold);
+        EXPECT_EQ(gm->matchGold, c.gold);
         EXPECT_EQ(Vibration::bridgeCalls(*game) - vibrations, c.vibrations);
     }
 }
@@ -169,28 +169,28 @@ TEST_F(CaptureRescue, RescueRules) {
         hiders.clear();
         seekers.clear();
         buildLevel();
-        gm->goldGiveRevival = 10;
+        gm->goldPerRescue = 10;
         Character& caged = c.cageThePlayer ? *player : *hiders[1];
         Character& rescuer = c.playerFrees ? *player : *hiders[2];
         if (c.captured) seen(caged, *seekers[0]);
         if (c.levelReplaced) {
-            gm->listCharacter.clear();
-            gm->countSeek = 0;
+            gm->hiders.clear();
+            gm->caughtCount = 0;
         }
-        const int count = gm->countSeek;
-        caged.isInRadaGrubble = c.inSight;
-        caged.CharacterRevival(&rescuer);
-        EXPECT_EQ(gm->countSeek, c.freed ? count - 1 : count);
-        EXPECT_EQ(gm->goldLevelNow, c.gold);
-        EXPECT_EQ(gm->goldRescued, c.gold > 0 ? 1 : 0);
+        const int count = gm->caughtCount;
+        caged.inCaptureCone = c.inSight;
+        caged.free(&rescuer);
+        EXPECT_EQ(gm->caughtCount, c.freed ? count - 1 : count);
+        EXPECT_EQ(gm->matchGold, c.gold);
+        EXPECT_EQ(gm->rescueCount, c.gold > 0 ? 1 : 0);
         if (!c.captured) {
-            EXPECT_FALSE(caged.isCharacterPlayGame) << "not started before its match";
+            EXPECT_FALSE(caged.inMatch) << "not started before its match";
             continue;
         }
-        EXPECT_EQ(caged.isRevival, c.freed);
-        EXPECT_EQ(caged.isCharacterPlayGame, c.freed);
+        EXPECT_EQ(caged.isFree, c.freed);
+        EXPECT_EQ(caged.inMatch, c.freed);
         if (!c.cageThePlayer) {
-            EXPECT_EQ(caged.cageCharacter->activeSelf(), !c.freed);
+            EXPECT_EQ(caged.cage->activeSelf(), !c.freed);
             EXPECT_EQ(caged.object().layer(), c.freed ? platform::layers::FreeHider : platform::layers::CaughtHider);
         }
     }
@@ -199,21 +199,21 @@ TEST_F(CaptureRescue, RescueRules) {
 TEST_F(CaptureRescue, WalkingIntoACageFreesTheHiderWhichRunsToAPatrolPoint) {
     buildLevel();
     play();
-    gm->goldGiveRevival = 10;
+    gm->goldPerRescue = 10;
     Character& h = *hiders[1];
     seen(h, *seekers[0]);
     run(0.1f);
     player->transform().setPosition(at(&h) + Vec3{0.7f, 0, 0});
     run(0.1f);
-    EXPECT_TRUE(h.isRevival);
-    EXPECT_EQ(gm->countSeek, 0);
-    EXPECT_EQ(gm->goldLevelNow, 10);
-    EXPECT_TRUE(h.aniCharacterNow->getBool("Run"));
-    EXPECT_FALSE(h.aniCharacterNow->getBool("LoseAndDie"));
+    EXPECT_TRUE(h.isFree);
+    EXPECT_EQ(gm->caughtCount, 0);
+    EXPECT_EQ(gm->matchGold, 10);
+    EXPECT_TRUE(h.activeAnimation->getBool("Run"));
+    EXPECT_FALSE(h.activeAnimation->getBool("LoseAndDie"));
     bool onAPoint = false;
-    for (int i = 0; i < level->pointAi->childCount(); ++i)
+    for (int i = 0; i < level->patrolPointRoot->childCount(); ++i)
         onAPoint =
-            onAPoint || flat(h._navMeshAgent->destination(), level->pointAi->child(i).transform().position()) < 0.05f;
+            onAPoint || flat(h.navAgent->destination(), level->patrolPointRoot->child(i).transform().position()) < 0.05f;
     EXPECT_TRUE(onAPoint);
 }
 

@@ -20,18 +20,18 @@ TEST_F(CharacterCore, EveryHiderWearsTheHiderSkinAndOnlyTheBlueSeekerTheSeekerSk
     Character& blue = *seekers[0];
     Character& pink = *seekers[1];
     const auto pinkOwn =
-        app::prefabs::grubble(*game, false)->getComponent<Character>()->skinnedMeshRendererGrubble->material;
+        app::prefabs::seeker(*game, false)->getComponent<Character>()->seekerBody->material;
 
-    ASSERT_EQ(gm->listCharacter.size(), 3u);
-    ASSERT_EQ(gm->listGrubble.size(), 2u);
+    ASSERT_EQ(gm->hiders.size(), 3u);
+    ASSERT_EQ(gm->seekers.size(), 2u);
     for (Character* h : hiders) {
         SCOPED_TRACE(h->isPlayer ? "player's hider" : "AI hider");
-        EXPECT_EQ(h->skinnedMeshRendererMan->material, shop->productShop[3].materialProduct);
-        EXPECT_EQ(h->skinnedMeshRendererMan->mesh, shop->productShop[3].meshProduct);
+        EXPECT_EQ(h->hiderBody->material, shop->hiderSkins[3].bodyMaterial);
+        EXPECT_EQ(h->hiderBody->mesh, shop->hiderSkins[3].bodyMesh);
     }
-    EXPECT_EQ(blue.skinnedMeshRendererGrubble->material, shop->produProductShopGrubblectShop[2].materialProduct);
-    EXPECT_NE(pink.skinnedMeshRendererGrubble->material, shop->produProductShopGrubblectShop[2].materialProduct);
-    EXPECT_EQ(pink.skinnedMeshRendererGrubble->material->color, pinkOwn->color);
+    EXPECT_EQ(blue.seekerBody->material, shop->seekerSkins[2].bodyMaterial);
+    EXPECT_NE(pink.seekerBody->material, shop->seekerSkins[2].bodyMaterial);
+    EXPECT_EQ(pink.seekerBody->material->color, pinkOwn->color);
 }
 
 TEST_F(CharacterCore, AiHidersMoveToTheFreeLayerThePlayersHiderDoesNot) {
@@ -40,8 +40,8 @@ TEST_F(CharacterCore, AiHidersMoveToTheFreeLayerThePlayersHiderDoesNot) {
     for (std::size_t i = 1; i < hiders.size(); ++i)
         EXPECT_EQ(hiders[i]->object().layer(), platform::layers::FreeHider);
     EXPECT_EQ(seekers[0]->object().layer(), platform::layers::Seeker);
-    EXPECT_TRUE(hiders[1]->isRevival);
-    EXPECT_FLOAT_EQ(seekers[0]->radiusRadaFollowPlayerOfGrubble, gm->radiusRadaFollowPlayerOfGrubble);
+    EXPECT_TRUE(hiders[1]->isFree);
+    EXPECT_FLOAT_EQ(seekers[0]->pursuitRadius, gm->pursuitRadius);
 }
 
 TEST_F(CharacterCore, MatchStartGivesThePlayerTheCameraAndSendsAiHidersWalking) {
@@ -49,20 +49,20 @@ TEST_F(CharacterCore, MatchStartGivesThePlayerTheCameraAndSendsAiHidersWalking) 
     platform::SceneObject& rig = game->createObject("rig");
     auto& overview = game->createObject("cameraExtra1", &rig).addComponent<platform::VirtualCamera>();
     auto& firstPerson = game->createObject("cameraExtra2", &rig).addComponent<platform::VirtualCamera>();
-    level->cameraExtra1 = &overview;
-    level->cameraExtra2 = &firstPerson;
+    level->overviewCamera = &overview;
+    level->followCamera = &firstPerson;
     play();
 
-    EXPECT_EQ(gm->characterIsPlayer.get(), player);
-    EXPECT_FALSE(player->_navMeshAgent->enabled());
+    EXPECT_EQ(gm->playerCharacter.get(), player);
+    EXPECT_FALSE(player->navAgent->enabled());
     EXPECT_FALSE(overview.object().activeSelf());
-    EXPECT_EQ(firstPerson.follow.get(), player->posCameraFirstPersion.get());
+    EXPECT_EQ(firstPerson.follow.get(), player->firstPersonCameraPose.get());
     for (std::size_t i = 1; i < hiders.size(); ++i) {
-        EXPECT_TRUE(hiders[i]->isRun);
-        EXPECT_TRUE(hiders[i]->isSetDestinationAi);
-        EXPECT_TRUE(hiders[i]->_navMeshAgent->hasDestination());
+        EXPECT_TRUE(hiders[i]->isRunning);
+        EXPECT_TRUE(hiders[i]->walkPending);
+        EXPECT_TRUE(hiders[i]->navAgent->hasDestination());
     }
-    EXPECT_FALSE(seekers[0]->isRun);  // a seeker waits for the hunt
+    EXPECT_FALSE(seekers[0]->isRunning);  // a seeker waits for the hunt
 }
 
 TEST_F(CharacterCore, AiHiderPausesThreeSecondsAtEachPatrolPoint) {
@@ -72,12 +72,12 @@ TEST_F(CharacterCore, AiHiderPausesThreeSecondsAtEachPatrolPoint) {
     buildLevel(layout);
     play();
     Character& h = *hiders[1];
-    for (int i = 0; i < 180 && h.isRun; ++i)
+    for (int i = 0; i < 180 && h.isRunning; ++i)
         game->step(kDt);
-    ASSERT_FALSE(h.isRun) << "never arrived";
+    ASSERT_FALSE(h.isRunning) << "never arrived";
     EXPECT_LT(flat(at(&h), {-12, 0, -12}), 0.4f);
     const double arrived = game->time().time;
-    while (!h.isSetDestinationAi && game->time().time - arrived < 5)
+    while (!h.walkPending && game->time().time - arrived < 5)
         game->step(kDt);
     EXPECT_NEAR(game->time().time - arrived, Character::kPauseAtPoint, 2 * kDt);
 }
@@ -87,12 +87,12 @@ TEST_F(CharacterCore, AfterEndGameAiCharactersStandIdleAndPursuitCallsStop) {
     play();
     hunt();
     Character& seeker = *seekers[0];
-    seeker.radiusRadaFollowPlayerOfGrubble = 30;  // the player stays within reach
-    seeker.AiGrubble(3);                          // a pursuit: the turn, then the 0.1 s calls
+    seeker.pursuitRadius = 30;  // the player stays within reach
+    seeker.order(3);                          // a pursuit: the turn, then the 0.1 s calls
     run(1.3f);
     ASSERT_TRUE(seeker.isInvoking("GrubbleFollowPlayer"));
 
-    gm->ShowWinLose(false);
+    gm->decide(false);
     std::vector<Vec3> standing;
     for (Character* c : hiders)
         standing.push_back(at(c));
@@ -102,12 +102,12 @@ TEST_F(CharacterCore, AfterEndGameAiCharactersStandIdleAndPursuitCallsStop) {
     EXPECT_FALSE(seeker.isInvoking("GrubbleFollowPlayer"));
     for (std::size_t i = 1; i < hiders.size(); ++i) {
         EXPECT_LT(flat(at(hiders[i]), standing[i]), 0.05f);
-        EXPECT_FALSE(hiders[i]->isRun);
-        EXPECT_FALSE(hiders[i]->aniCharacterNow->getBool("Run"));
-        EXPECT_FALSE(hiders[i]->isCharacterPlayGame);
+        EXPECT_FALSE(hiders[i]->isRunning);
+        EXPECT_FALSE(hiders[i]->activeAnimation->getBool("Run"));
+        EXPECT_FALSE(hiders[i]->inMatch);
     }
     EXPECT_LT(flat(at(&seeker), standing.back()), 0.05f);
-    EXPECT_FALSE(seeker.isRun);
+    EXPECT_FALSE(seeker.isRunning);
 }
 
 TEST_F(CharacterCore, EndGameDuringATurnStartsNoWalkAndNoPursuit) {
@@ -115,12 +115,12 @@ TEST_F(CharacterCore, EndGameDuringATurnStartsNoWalkAndNoPursuit) {
     play();
     hunt();
     Character& seeker = *seekers[0];
-    seeker.AiGrubble(3);
+    seeker.order(3);
     run(0.3f);  // still turning
-    gm->ShowWinLose(true);
+    gm->decide(true);
     run(1.5f);
     EXPECT_FALSE(seeker.isInvoking("GrubbleFollowPlayer"));
-    EXPECT_FALSE(seeker.isSetDestinationAi);
+    EXPECT_FALSE(seeker.walkPending);
     EXPECT_FALSE(game->slot<platform::TweenManager>().isTweening(seeker.object()));
 }
 
@@ -128,15 +128,15 @@ TEST_F(CharacterCore, SelectTargetAfterLeavingPlayDoesNothing) {
     buildLevel();
     play();
     Character& h = *hiders[1];
-    h.isSetDestinationAi = false;
-    const Vec3 destination = h._navMeshAgent->destination();
-    h.ControlAni(CharacterAnimation::Idle);
-    h.startRoutine(h.SelectTarget(0));
-    h.isCharacterPlayGame = false;
+    h.walkPending = false;
+    const Vec3 destination = h.navAgent->destination();
+    h.playAnimation(CharacterAnimation::Idle);
+    h.startRoutine(h.chooseDestination(0));
+    h.inMatch = false;
     game->step(kDt);
-    EXPECT_FALSE(h.isSetDestinationAi);
-    EXPECT_FALSE(h.isRun);
-    EXPECT_EQ(h._navMeshAgent->destination(), destination);
+    EXPECT_FALSE(h.walkPending);
+    EXPECT_FALSE(h.isRunning);
+    EXPECT_EQ(h.navAgent->destination(), destination);
 }
 
 TEST_F(CharacterCore, WinAndLoseTriggersFollowTheSides) {
@@ -159,25 +159,25 @@ TEST_F(CharacterCore, WinAndLoseTriggersFollowTheSides) {
         layout.seekers = {{0, 0, -10}, {6, 0, -10}};
         buildLevel(layout);
         Character* who = c.character == 0 ? player : c.character == 1 ? hiders[1] : seekers[1];
-        who->aniCharacterNow = who->isGrubble ? who->aniCharacterGrubble : who->aniCharacterMan;
+        who->activeAnimation = who->isSeeker ? who->seekerAnimation : who->hiderAnimation;
         const std::string onLose = std::string(c.onWin) == "Win" ? "LoseAndDie" : "Win";
-        who->AniWinGame();
-        EXPECT_TRUE(who->aniCharacterNow->getTrigger(c.onWin));
-        who->aniCharacterNow->resetTrigger(c.onWin);
-        who->AniLoseGame();
-        EXPECT_TRUE(who->aniCharacterNow->getTrigger(onLose));
+        who->onPlayerWon();
+        EXPECT_TRUE(who->activeAnimation->getTrigger(c.onWin));
+        who->activeAnimation->resetTrigger(c.onWin);
+        who->onPlayerLost();
+        EXPECT_TRUE(who->activeAnimation->getTrigger(onLose));
     }
 }
 
 TEST_F(CharacterCore, OutlinesFollowTheToggle) {
     buildLevel();
-    ASSERT_TRUE(hiders[1]->outLineMan->enabled());
-    gm->OnOffOutLine();
-    EXPECT_FALSE(hiders[1]->outLineMan->enabled());
-    EXPECT_FALSE(seekers[0]->outLineGrubble->enabled());
-    gm->OnOffOutLine();
-    EXPECT_TRUE(hiders[1]->outLineMan->enabled());
-    EXPECT_TRUE(seekers[0]->outLineGrubble->enabled());
+    ASSERT_TRUE(hiders[1]->hiderOutline->enabled());
+    gm->toggleOutlines();
+    EXPECT_FALSE(hiders[1]->hiderOutline->enabled());
+    EXPECT_FALSE(seekers[0]->seekerOutline->enabled());
+    gm->toggleOutlines();
+    EXPECT_TRUE(hiders[1]->hiderOutline->enabled());
+    EXPECT_TRUE(seekers[0]->seekerOutline->enabled());
 }
 
 TEST_F(CharacterCore, SeekerPatrolDrawAvoidsThePointEverySeekerHeadsToAndNeverHangs) {
@@ -207,9 +207,9 @@ TEST_F(CharacterCore, SeekerPatrolDrawAvoidsThePointEverySeekerHeadsToAndNeverHa
         buildLevel(layout);
         play();
         for (Character* s : seekers)
-            s->_navMeshAgent->setDestination(c.everyoneHeadsTo);
+            s->navAgent->setDestination(c.everyoneHeadsTo);
         for (int draw = 0; draw < 50; ++draw) {
-            const Vec3 p = seekers[0]->RandomNav();
+            const Vec3 p = seekers[0]->randomPatrolPoint();
             bool ok = false;
             for (Vec3 allowed : c.allowed)
                 ok = ok || flat(p, allowed) < 0.01f;
@@ -222,8 +222,8 @@ TEST_F(CharacterCore, RandomNavWithoutPatrolPointsStaysWhereItIs) {
     Layout layout;
     layout.patrolPoints.clear();
     buildLevel(layout);
-    EXPECT_EQ(hiders[1]->RandomNav(), at(hiders[1]));
-    EXPECT_EQ(seekers[0]->RandomNav(), at(seekers[0]));
+    EXPECT_EQ(hiders[1]->randomPatrolPoint(), at(hiders[1]));
+    EXPECT_EQ(seekers[0]->randomPatrolPoint(), at(seekers[0]));
 }
 
 }  // namespace

@@ -44,20 +44,20 @@ struct CharacterFixture : MatchFixture {
         platform::Game& g = *game;
         shop = &addProfileAndCatalogue(layout.hiderSkin, layout.seekerSkin);
         gm = &g.createObject("GameManager").addComponent<MatchManager>();
-        gm->playerIsGrubble = !layout.playerHides;
+        gm->playerIsSeeker = !layout.playerHides;
         questionMask = &g.createObject("questionMask");
         questionMask->setActive(false);
-        gm->questionMask = questionMask;
+        gm->questionMark = questionMask;
         addScreens();
         display = &screens[1]->addComponent<MatchHud>();
         platform::SceneObject& row = g.createObject("dots", screens[1]);
         for (std::size_t i = 0; i < layout.hiders.size(); ++i)
             g.createObject("dot", &row).addComponent<platform::Image>();
-        display->parentDot = &row;
+        display->captureDotRow = &row;
 
         cameraPoint = &g.createObject("CameraPoint");
         look = &g.createObject("Look").addComponent<LookCamera>();
-        look->camera = &cameraPoint->transform();
+        look->cameraPoint = &cameraPoint->transform();
 
         platform::NavBuildInput floor;
         platform::NavBox box;
@@ -71,10 +71,10 @@ struct CharacterFixture : MatchFixture {
         platform::SceneObject& points = g.createObject("pointAi", &levelRoot);
         for (platform::Vec3 p : layout.patrolPoints)
             g.createObject("point", &points).transform().setPosition(p);
-        level->pointAi = &points;
+        level->patrolPointRoot = &points;
         platform::SceneObject& parent = g.createObject("parentCharacterAI", &levelRoot);
-        level->parentCharacterAI = &parent;
-        gm->parentCharacterAI = &parent;
+        level->hiderRoot = &parent;
+        gm->hidersRoot = &parent;
 
         const auto hiderTemplate = app::prefabs::hider(g);
         for (std::size_t i = 0; i < layout.hiders.size(); ++i) {
@@ -83,7 +83,7 @@ struct CharacterFixture : MatchFixture {
             hiders.push_back(o.getComponent<Character>());
         }
         for (std::size_t i = 0; i < layout.seekers.size(); ++i) {
-            const auto seekerTemplate = app::prefabs::grubble(g, i == 0);
+            const auto seekerTemplate = app::prefabs::seeker(g, i == 0);
             platform::SceneObject& o = g.instantiate(*seekerTemplate, &levelRoot);
             o.transform().setPosition(layout.seekers[i]);
             seekers.push_back(o.getComponent<Character>());
@@ -91,30 +91,30 @@ struct CharacterFixture : MatchFixture {
         if (layout.playerHides && !hiders.empty()) {
             player = hiders.front();
             player->isPlayer = true;  // as the level set-up does before the characters' first frame
-            look->player = &player->transform();
+            look->character = &player->transform();
         } else if (!seekers.empty()) {
             player = seekers.front();
             player->isPlayer = true;
         }
-        panel->ActivePanel(ScreenId::Lobby);
+        panel->show(ScreenId::Lobby);
         g.step(kDt);
     }
 
     /// The match start as the lobby makes it, the characters started 0.1 s later.
     void play() {
-        gm->PlayGame();
+        gm->startMatch();
         run(0.2f);
     }
     /// The hiding countdown is over: the seekers hunt.
     void hunt() {
-        gm->grubblePlay = true;
-        gm->turnOnRadaGrubble.raise();
+        gm->seekersHunting = true;
+        gm->hidingOver.raise();
     }
     /// A seeker's cone seeing `hider` this frame, as the cone hands it over.
     void seen(Character& hider, Character& seeker) {
-        hider.isInRadaGrubble = true;
-        hider.BeFoundByGrubble(&seeker);
-        hider.isInRadaGrubble = false;
+        hider.inCaptureCone = true;
+        hider.capture(&seeker);
+        hider.inCaptureCone = false;
     }
     static platform::Vec3 at(const Character* c) { return c->transform().position(); }
     static float flat(platform::Vec3 a, platform::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }

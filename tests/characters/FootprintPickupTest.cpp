@@ -21,7 +21,7 @@ struct FootprintPickup : CharacterFixture {
         buildLevel();
         container = &game->createObject("Prints");
         pool = &game->createObject("poolManager").addComponent<ObjectPool>();
-        pool->listOfPool.push_back(app::prefabs::footPrintPool(*game, container, amount));
+        pool->pools.push_back(app::prefabs::footprintPool(*game, container, amount));
         game->step(kDt);
     }
     platform::Collider& placePuddle(Color32 colour, Vec3 where) {
@@ -29,8 +29,8 @@ struct FootprintPickup : CharacterFixture {
         p.transform().setPosition(where);
         return *p.getComponent<platform::Collider>();
     }
-    static Footprints& steps(Character& c) { return *c.modelCharacter->getComponent<Footprints>(); }
-    PoolConfig& prints() { return *pool->getPoolByType(PooledKind::FootStep); }
+    static Footprints& steps(Character& c) { return *c.visibleModel->getComponent<Footprints>(); }
+    PoolConfig& prints() { return *pool->poolOf(PooledKind::Footprint); }
     int shownPrints() const {
         int n = 0;
         for (int i = 0; i < container->childCount(); ++i)
@@ -44,28 +44,28 @@ const Color32 kRed{255, 30, 30, 255};
 
 TEST_F(FootprintPickup, LeavingASecondPuddleTakesItsColourAndRestartsTheTime) {
     buildWithPool(4);
-    gm->timeStopStep = 3;
+    gm->footprintTime = 3;
     Character& h = *hiders[1];
     placePuddle(kBlue, {-8, 0, 8});  // the hider stands in it
     platform::Collider& red = placePuddle(kRed, {-14, 0, 14});
     run(0.1f);
     h.transform().setPosition({-8, 0, 12});  // walks out of the blue one
     run(0.1f);
-    ASSERT_TRUE(h.isShowStep);
-    EXPECT_EQ(h.colorVungNuoc, kBlue);
+    ASSERT_TRUE(h.leavesFootprints);
+    EXPECT_EQ(h.footprintColor, kBlue);
 
     run(1.0f);
     h.onTriggerExit(red);
-    EXPECT_EQ(h.colorVungNuoc, kRed);
-    steps(h).FootStep();
+    EXPECT_EQ(h.footprintColor, kRed);
+    steps(h).onFootfall();
     EXPECT_EQ(container->child(container->childCount() - 1).getComponent<platform::ParticleEffect>()->startColor,
               platform::Color::from(kRed));
     run(2.9f);
-    EXPECT_TRUE(h.isShowStep) << "3 s from the second exit, not the first";
+    EXPECT_TRUE(h.leavesFootprints) << "3 s from the second exit, not the first";
     run(0.2f);
-    EXPECT_FALSE(h.isShowStep);
+    EXPECT_FALSE(h.leavesFootprints);
     const int shown = shownPrints();
-    steps(h).FootStep();
+    steps(h).onFootfall();
     EXPECT_EQ(shownPrints(), shown) << "no prints once the time is up";
 }
 
@@ -73,52 +73,52 @@ TEST_F(FootprintPickup, PrintsLieAtTheFootTurnedWithTheCharacterAndGoBackAfterTh
     buildWithPool(2);
     Character& h = *hiders[1];
     h.transform().setEulerAngles({0, 90, 0});
-    h.isShowStep = true;
-    ASSERT_EQ(prints().pool.size(), 2u);
+    h.leavesFootprints = true;
+    ASSERT_EQ(prints().idle.size(), 2u);
     for (int i = 0; i < 3; ++i)
-        steps(h).FootStep();
-    EXPECT_TRUE(prints().pool.empty());
+        steps(h).onFootfall();
+    EXPECT_TRUE(prints().idle.empty());
     EXPECT_EQ(container->childCount(), 3) << "a third print was made when the pool ran dry";
     EXPECT_EQ(shownPrints(), 3);
     platform::Transform& print = container->child(0).transform();
-    EXPECT_LT(platform::math::distance(print.position(), steps(h).posFootStep->position()), 1e-4f);
+    EXPECT_LT(platform::math::distance(print.position(), steps(h).printPoint->position()), 1e-4f);
     EXPECT_NEAR(platform::math::wrapAngle(print.eulerAngles().z), -90.0f, 0.5f);
 
     run(Footprints::kPrintLifetime + 0.1f);
     EXPECT_EQ(shownPrints(), 0);
-    EXPECT_EQ(prints().pool.size(), 3u) << "the pool keeps what it grew to";
+    EXPECT_EQ(prints().idle.size(), 3u) << "the pool keeps what it grew to";
     EXPECT_NEAR(platform::math::angle(print.rotation(), platform::Quat{1, 0, 0, 0}), 0.0f, 0.5f);
-    pool->coolObject(&container->child(0), PooledKind::FootStep);
-    EXPECT_EQ(prints().pool.size(), 3u) << "a print handed back twice is held once";
+    pool->giveBack(&container->child(0), PooledKind::Footprint);
+    EXPECT_EQ(prints().idle.size(), 3u) << "a print handed back twice is held once";
 }
 
 TEST_F(FootprintPickup, HidingAModelHandsItsPrintsBackAtOnce) {
     buildWithPool(4);
     Character& h = *hiders[1];
-    h.isShowStep = true;
-    steps(h).FootStep();
-    steps(h).FootStep();
+    h.leavesFootprints = true;
+    steps(h).onFootfall();
+    steps(h).onFootfall();
     ASSERT_EQ(shownPrints(), 2);
-    h.hide();
+    h.hideModel();
     EXPECT_EQ(shownPrints(), 0);
-    EXPECT_EQ(prints().pool.size(), 4u);
+    EXPECT_EQ(prints().idle.size(), 4u);
 }
 
 TEST_F(FootprintPickup, ACaughtHiderKeepsItsPrintsOnAndFreedTheyRunOutFromTheTimeLeft) {
     buildWithPool(4);
-    gm->timeStopStep = 3;
+    gm->footprintTime = 3;
     Character& h = *hiders[1];
     platform::Collider& blue = placePuddle(kBlue, {14, 0, -14});
     h.onTriggerExit(blue);
     run(1.0f);
     seen(h, *seekers[0]);
     run(5.0f);
-    EXPECT_TRUE(h.isShowStep) << "the capture ended the timer";
-    h.CharacterRevival(hiders[2]);
+    EXPECT_TRUE(h.leavesFootprints) << "the capture ended the timer";
+    h.free(hiders[2]);
     run(1.9f);
-    EXPECT_TRUE(h.isShowStep);
+    EXPECT_TRUE(h.leavesFootprints);
     run(0.2f);
-    EXPECT_FALSE(h.isShowStep) << "the two seconds that were left";
+    EXPECT_FALSE(h.leavesFootprints) << "the two seconds that were left";
 }
 
 TEST_F(FootprintPickup, AnyoneUsesUpAPickupOnlyThePlayerIsPaid) {
@@ -146,18 +146,18 @@ TEST_F(FootprintPickup, AnyoneUsesUpAPickupOnlyThePlayerIsPaid) {
         coin.transform().setPosition({6, 0, 0});
         GoldPickup& pickup = *coin.getComponent<GoldPickup>();
         if (c.aiFirst) {
-            hiders[1]->_navMeshAgent->setEnabled(false);  // stands where it is put
+            hiders[1]->navAgent->setEnabled(false);  // stands where it is put
             hiders[1]->transform().setPosition({6, 0, 0});
             game->step(kDt);
-            EXPECT_FALSE(pickup.modelGold->activeSelf());
+            EXPECT_FALSE(pickup.coinModel->activeSelf());
         }
         player->transform().setPosition({6, 0, 0});
         game->step(kDt);
         game->step(kDt);
-        EXPECT_FALSE(pickup.modelGold->activeSelf());
+        EXPECT_FALSE(pickup.coinModel->activeSelf());
         EXPECT_FALSE(coin.getComponent<platform::Collider>()->enabled());
-        EXPECT_EQ(gm->goldLevelNow, c.gold);
-        EXPECT_EQ(gm->goldCollect, c.gold);
+        EXPECT_EQ(gm->matchGold, c.gold);
+        EXPECT_EQ(gm->pickedUpGold, c.gold);
         EXPECT_EQ(pickup.audio->isPlaying(), c.heard);
     }
 }
@@ -170,9 +170,9 @@ TEST_F(FootprintPickup, TheBiteIsHeardOnlyWithSoundsOn) {
         seekers.clear();
         buildLevel();
         PlayerProfile::profile(*game).set(&PlayerProfile::Profile::settingSound, setting);
-        BiteSound& bite = *seekers[0]->modelCharacter->getComponent<BiteSound>();
-        bite.Bite();
-        EXPECT_EQ(bite.audioCan->isPlaying(), setting == 0);
+        BiteSound& bite = *seekers[0]->visibleModel->getComponent<BiteSound>();
+        bite.onBite();
+        EXPECT_EQ(bite.biteAudio->isPlaying(), setting == 0);
     }
 }
 

@@ -15,13 +15,13 @@ struct SeekerAi : CharacterFixture {
     /// Only the seeker is started: the hiders stand where they were placed.
     Character& startSeekerOnly() {
         Character& s = *seekers[0];
-        s.PlayGame();
-        gm->grubblePlay = true;
+        s.joinMatch();
+        gm->seekersHunting = true;
         return s;
     }
     bool isPatrolPoint(Vec3 p) const {
-        for (int i = 0; i < level->pointAi->childCount(); ++i)
-            if (flat(p, level->pointAi->child(i).transform().position()) < 0.05f) return true;
+        for (int i = 0; i < level->patrolPointRoot->childCount(); ++i)
+            if (flat(p, level->patrolPointRoot->child(i).transform().position()) < 0.05f) return true;
         return false;
     }
     /// Starts a pursuit and lets its turn finish.
@@ -29,12 +29,12 @@ struct SeekerAi : CharacterFixture {
         play();
         hunt();
         Character& s = *seekers[0];
-        s.AiGrubble(3);
+        s.order(3);
         run(Character::kTurnTime + 0.1f);
         return s;
     }
     bool pursuing(const Character& s) const {
-        return s.isFollowPlayer || s.isInvoking("GrubbleFollowPlayer") || questionMask->activeSelf();
+        return s.isPursuing || s.isInvoking("GrubbleFollowPlayer") || questionMask->activeSelf();
     }
 };
 
@@ -49,8 +49,8 @@ TEST_F(SeekerAi, StandsStillUntilTheHuntStarts) {
     run(1.5f);
     EXPECT_EQ(at(&s), from);
     EXPECT_EQ(s.transform().rotation(), facing);
-    EXPECT_FALSE(s.isMoveTarget);
-    EXPECT_FALSE(s.isFollowCharacterInRada);
+    EXPECT_FALSE(s.patrolling);
+    EXPECT_FALSE(s.chasingNearbyHiders);
 }
 
 TEST_F(SeekerAi, DecidesFromTheHidersNearIt) {
@@ -74,23 +74,23 @@ TEST_F(SeekerAi, DecidesFromTheHidersNearIt) {
         Layout layout;
         layout.hiders = c.hiders;
         buildLevel(layout);
-        if (c.oneRuns) hiders[1]->isRun = true;
+        if (c.oneRuns) hiders[1]->isRunning = true;
         Character& s = startSeekerOnly();
         game->step(kDt);
-        EXPECT_EQ(s.isMoveTarget, c.patrols);
-        EXPECT_EQ(s.isFollowCharacterInRada, !c.patrols);
+        EXPECT_EQ(s.patrolling, c.patrols);
+        EXPECT_EQ(s.chasingNearbyHiders, !c.patrols);
         if (c.goesForAHider) {
             bool onAHider = false;
             for (Character* h : hiders)
-                onAHider = onAHider || flat(s.targetAiGrubble, at(h)) < 0.01f;
+                onAHider = onAHider || flat(s.seekerGoal, at(h)) < 0.01f;
             EXPECT_TRUE(onAHider);
         } else {
-            EXPECT_TRUE(isPatrolPoint(s.targetAiGrubble));
+            EXPECT_TRUE(isPatrolPoint(s.seekerGoal));
         }
         // Turn-and-go: it stands and turns for 1 s to face the point, then walks there running.
-        EXPECT_FALSE(s.isRun);
+        EXPECT_FALSE(s.isRunning);
         const Vec3 standing = at(&s);
-        const Vec3 way = s.targetAiGrubble - standing;
+        const Vec3 way = s.seekerGoal - standing;
         const double decided = game->time().time;
         while (game->slot<platform::TweenManager>().isTweening(s.object()))
             game->step(kDt);
@@ -98,9 +98,9 @@ TEST_F(SeekerAi, DecidesFromTheHidersNearIt) {
         EXPECT_LT(flat(at(&s), standing), 0.05f) << "stood while it turned";
         EXPECT_LT(platform::math::angle(s.transform().forward(), {way.x, 0, way.z}), 1.0f);
         run(0.1f);
-        EXPECT_TRUE(s.isRun);
-        EXPECT_TRUE(s.isSetDestinationAi);
-        EXPECT_LT(flat(s._navMeshAgent->destination(), s.targetAiGrubble), 0.05f);
+        EXPECT_TRUE(s.isRunning);
+        EXPECT_TRUE(s.walkPending);
+        EXPECT_LT(flat(s.navAgent->destination(), s.seekerGoal), 0.05f);
     }
 }
 
@@ -109,14 +109,14 @@ TEST_F(SeekerAi, GoesToWhereThePlayerStoodStillOnce) {
     play();
     hunt();
     Character& s = *seekers[0];
-    s.AiGrubble(2);
-    EXPECT_TRUE(s.isMovingPlayer);
-    EXPECT_EQ(s.targetAiGrubble, at(player));
+    s.order(2);
+    EXPECT_TRUE(s.goingToPlayer);
+    EXPECT_EQ(s.seekerGoal, at(player));
     run(Character::kTurnTime + 0.1f);
-    EXPECT_LT(flat(s._navMeshAgent->destination(), at(player)), 0.05f);
-    for (int i = 0; i < 600 && s.isMovingPlayer; ++i)
+    EXPECT_LT(flat(s.navAgent->destination(), at(player)), 0.05f);
+    for (int i = 0; i < 600 && s.goingToPlayer; ++i)
         game->step(kDt);
-    EXPECT_FALSE(s.isMovingPlayer) << "arrival ends the walk";
+    EXPECT_FALSE(s.goingToPlayer) << "arrival ends the walk";
 }
 
 TEST_F(SeekerAi, PursuitEndsOutOfReachWhenInvisibleOrAtItsTimeLimit) {
@@ -131,7 +131,7 @@ TEST_F(SeekerAi, PursuitEndsOutOfReachWhenInvisibleOrAtItsTimeLimit) {
              f.player->transform().setPosition({15, 0, 15});
          },
          0.1f + 2 * kDt},
-        {"the player turns invisible", [](CharacterFixture& f) { f.gm->isPlayerInvisible = true; }, 0.1f + 2 * kDt},
+        {"the player turns invisible", [](CharacterFixture& f) { f.gm->playerInvisible = true; }, 0.1f + 2 * kDt},
         {"the time runs out", [](CharacterFixture&) {}, 2.0f + 2 * kDt},
     };
     for (const Case& c : cases) {
@@ -142,14 +142,14 @@ TEST_F(SeekerAi, PursuitEndsOutOfReachWhenInvisibleOrAtItsTimeLimit) {
         Layout layout;
         layout.seekers = {{0, 0, -5}};
         buildLevel(layout);
-        seekers[0]->timeGrubbleFollowPlayer = 2.0f;
+        seekers[0]->pursuitDuration = 2.0f;
         Character& s = pursue();
-        ASSERT_TRUE(s.isFollowPlayer);
+        ASSERT_TRUE(s.isPursuing);
         ASSERT_TRUE(questionMask->activeSelf());
         ASSERT_TRUE(s.isInvoking("GrubbleFollowPlayer"));
         c.act(*this);
         const double from = game->time().time;
-        while (s.isFollowPlayer && game->time().time - from < 3)
+        while (s.isPursuing && game->time().time - from < 3)
             game->step(kDt);
         EXPECT_FALSE(pursuing(s));
         EXPECT_LE(game->time().time - from, c.endsWithin);
@@ -164,11 +164,11 @@ TEST_F(SeekerAi, ModeThreeTwiceStartsAndStopsAPursuitForGood) {
     play();
     hunt();
     Character& s = *seekers[0];
-    s.AiGrubble(3);
-    EXPECT_TRUE(s.isFollowPlayer);
+    s.order(3);
+    EXPECT_TRUE(s.isPursuing);
     EXPECT_TRUE(questionMask->activeSelf());
-    s.AiGrubble(3);
-    EXPECT_FALSE(s.isFollowPlayer);
+    s.order(3);
+    EXPECT_FALSE(s.isPursuing);
     EXPECT_FALSE(questionMask->activeSelf());
     // The turn of the called-off pursuit completes; nothing of the pursuit may start then.
     for (int frame = 0; frame < 120; ++frame) {
@@ -180,13 +180,13 @@ TEST_F(SeekerAi, ModeThreeTwiceStartsAndStopsAPursuitForGood) {
 TEST_F(SeekerAi, AnyModeOutOfPlayChangesNothing) {
     buildLevel();
     Character& s = *seekers[0];
-    s.targetAiGrubble = {1, 2, 3};
+    s.seekerGoal = {1, 2, 3};
     for (int mode = 0; mode < 5; ++mode) {
         SCOPED_TRACE(mode);
-        s.AiGrubble(mode);
-        EXPECT_EQ(s.targetAiGrubble, (Vec3{1, 2, 3}));
-        EXPECT_FALSE(s.isFollowPlayer);
-        EXPECT_FALSE(s.isMovingPlayer);
+        s.order(mode);
+        EXPECT_EQ(s.seekerGoal, (Vec3{1, 2, 3}));
+        EXPECT_FALSE(s.isPursuing);
+        EXPECT_FALSE(s.goingToPlayer);
         EXPECT_FALSE(game->slot<platform::TweenManager>().isTweening(s.object()));
     }
 }

@@ -39,27 +39,27 @@ struct MatchFixture : ::testing::Test {
         gm = &g.createObject("GameManager").addComponent<MatchManager>();
         addScreens();
         display = &screens[1]->addComponent<MatchHud>();
-        display->sprRedDot = platform::Sprite::circle({1, 0, 0, 1});
-        display->sprNormalDot = platform::Sprite::circle({1, 1, 1, 1});
+        display->caughtDotSprite = platform::Sprite::circle({1, 0, 0, 1});
+        display->freeDotSprite = platform::Sprite::circle({1, 1, 1, 1});
         platform::SceneObject& row = g.createObject("dots", screens[1]);
         for (int i = 0; i < hiderCount; ++i)
-            g.createObject("dot", &row).addComponent<platform::Image>().sprite = display->sprNormalDot;
-        display->parentDot = &row;
+            g.createObject("dot", &row).addComponent<platform::Image>().sprite = display->freeDotSprite;
+        display->captureDotRow = &row;
         platform::SceneObject& parent = g.createObject("parentCharacterAI");
-        gm->parentCharacterAI = &parent;
+        gm->hidersRoot = &parent;
         for (int i = 0; i < hiderCount; ++i) {
             auto& c = g.createObject("hider", &parent).addComponent<Character>();
-            c.isMan = true;
+            c.isHider = true;
             hiders.push_back(&c);
-            gm->listCharacter.emplace_back(&c);
+            gm->hiders.emplace_back(&c);
         }
         for (int i = 0; i < seekerCount; ++i) {
             auto& c = g.createObject("seeker").addComponent<Character>();
-            c.isGrubble = true;
+            c.isSeeker = true;
             seekers.push_back(&c);
-            gm->listGrubble.emplace_back(&c);
+            gm->seekers.emplace_back(&c);
         }
-        panel->ActivePanel(ScreenId::Lobby);
+        panel->show(ScreenId::Lobby);
         g.step(kDt);
     }
 
@@ -69,7 +69,7 @@ struct MatchFixture : ::testing::Test {
         const char* names[] = {"PanelLobby", "PanelPlayGame", "PanelWin", "PanelLose"};
         for (int i = 0; i < 4; ++i) {
             screens[i] = &game->createObject(names[i]);
-            panel->allPanelGame.push_back({static_cast<ScreenId>(i), screens[i]});
+            panel->screens.push_back({static_cast<ScreenId>(i), screens[i]});
         }
     }
 
@@ -85,13 +85,13 @@ struct MatchFixture : ::testing::Test {
         SkinCatalogue& shop = g.createObject("DataShop").addComponent<SkinCatalogue>();
         for (int i = 0; i < 5; ++i) {
             HiderSkin skin;
-            skin.meshProduct = platform::meshes::box(platform::Vec3{0.5f + 0.01f * static_cast<float>(i)});
-            skin.materialProduct = platform::Material::make({0.1f * static_cast<float>(i), 1, 0, 1});
-            skin.materialHandProduct = platform::Material::make({0.1f * static_cast<float>(i), 0, 1, 1});
-            shop.productShop.push_back(skin);
+            skin.bodyMesh = platform::meshes::box(platform::Vec3{0.5f + 0.01f * static_cast<float>(i)});
+            skin.bodyMaterial = platform::Material::make({0.1f * static_cast<float>(i), 1, 0, 1});
+            skin.handMaterial = platform::Material::make({0.1f * static_cast<float>(i), 0, 1, 1});
+            shop.hiderSkins.push_back(skin);
             SeekerSkin monster;
-            monster.materialProduct = platform::Material::make({1, 0.1f * static_cast<float>(i), 0, 1});
-            shop.produProductShopGrubblectShop.push_back(monster);
+            monster.bodyMaterial = platform::Material::make({1, 0.1f * static_cast<float>(i), 0, 1});
+            shop.seekerSkins.push_back(monster);
         }
         return shop;
     }
@@ -105,14 +105,14 @@ struct MatchFixture : ::testing::Test {
             s.clip = std::move(clip);
             return platform::Ref<platform::AudioSource>(&s);
         };
-        sm.audioGame = source("audioGame", lib.win);
-        sm.audioClick = source("audioClick", lib.click);
-        sm.audioOclock = source("audioOclock", lib.tick);
-        sm.musicGame = source("musicGame", lib.music);
-        sm.audioBubble = lib.bubble;
-        sm.audioRevival = lib.rescue;
-        sm.audioWin = lib.win;
-        sm.audioLose = lib.lose;
+        sm.jingleSource = source("audioGame", lib.win);
+        sm.clickSource = source("audioClick", lib.click);
+        sm.tickSource = source("audioOclock", lib.tick);
+        sm.musicSource = source("musicGame", lib.music);
+        sm.captureClip = lib.bubble;
+        sm.rescueClip = lib.rescue;
+        sm.winJingle = lib.win;
+        sm.loseJingle = lib.lose;
         return sm;
     }
 
@@ -122,11 +122,11 @@ struct MatchFixture : ::testing::Test {
     }
     /// Starts a match as the lobby does, and lets the characters start.
     void startMatch() {
-        gm->PlayGame();
+        gm->startMatch();
         run(0.2f);
         for (auto* h : hiders)
-            h->isCharacterPlayGame = true;
-        if (!gm->playerIsGrubble) gm->characterIsPlayer = hiders.front();
+            h->inMatch = true;
+        if (!gm->playerIsSeeker) gm->playerCharacter = hiders.front();
     }
     ScreenId shownScreen() const {
         for (int i = 0; i < 4; ++i)

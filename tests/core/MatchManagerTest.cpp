@@ -31,15 +31,15 @@ TEST_F(Results, TheResultTable) {
         hiders.clear();
         seekers.clear();
         build(c.hiders);
-        gm->playerIsGrubble = c.seeker;
-        gm->offsetWin = c.offsetWin;
+        gm->playerIsSeeker = c.seeker;
+        gm->hidersSpared = c.offsetWin;
         startMatch();
         for (int i = 0; i < c.captures; ++i) {
-            gm->CountSeek(true);
-            if (!c.viaTimer && gm->countSeek == gm->captureGoal()) gm->ShowWinLose(gm->playerIsGrubble);
+            gm->updateCaughtCount(true);
+            if (!c.viaTimer && gm->caughtCount == gm->captureGoal()) gm->decide(gm->playerIsSeeker);
         }
-        if (c.viaTimer) gm->CheckEndTimeGamePlay();
-        EXPECT_FALSE(gm->isPlayGame) << c.what;
+        if (c.viaTimer) gm->onTimeUp();
+        EXPECT_FALSE(gm->matchRunning) << c.what;
         run(4.5f);
         EXPECT_EQ(shownScreen(), c.expect) << c.what;
     }
@@ -47,28 +47,28 @@ TEST_F(Results, TheResultTable) {
 
 TEST_F(Results, ACaughtHiderLosesAndTheTimerChangesNothingAfterwards) {
     build(6);
-    gm->offsetWin = 2;
+    gm->hidersSpared = 2;
     startMatch();
-    gm->CountSeek(true);
-    hiders[0]->isCharacterPlayGame = false;  // the player's own capture
-    gm->ShowWinLose(false);
+    gm->updateCaughtCount(true);
+    hiders[0]->inMatch = false;  // the player's own capture
+    gm->decide(false);
     run(1.0f);
-    gm->CheckEndTimeGamePlay();  // the timer still runs out during the sequence
+    gm->onTimeUp();  // the timer still runs out during the sequence
     run(3.5f);
     EXPECT_EQ(shownScreen(), ScreenId::Lose);
 }
 
 TEST_F(Results, OnlyTheFirstDecisionOfAMatchCounts) {
     build(3);
-    gm->playerIsGrubble = true;
+    gm->playerIsSeeker = true;
     startMatch();
     for (int i = 0; i < 3; ++i)
-        gm->CountSeek(true);
-    gm->ShowWinLose(true);  // every hider caught
+        gm->updateCaughtCount(true);
+    gm->decide(true);  // every hider caught
     int endGames = 0;
-    gm->endGame.add([&] { ++endGames; });
+    gm->matchEnded.add([&] { ++endGames; });
     run(0.5f);
-    gm->CheckEndTimeGamePlay();  // fewer than 4 caught would read as a loss
+    gm->onTimeUp();  // fewer than 4 caught would read as a loss
     run(4.5f);
     EXPECT_EQ(shownScreen(), ScreenId::Win) << "the win stays on screen";
     EXPECT_EQ(endGames, 0) << "no second end of game";
@@ -76,10 +76,10 @@ TEST_F(Results, OnlyTheFirstDecisionOfAMatchCounts) {
 
 TEST_F(Results, InvisibilityEndsWithTheMatch) {
     build(3);
-    gm->isPlayerInvisible = true;  // an invisible start
+    gm->playerInvisible = true;  // an invisible start
     startMatch();
-    gm->CheckEndTimeGamePlay();
-    EXPECT_FALSE(gm->isPlayerInvisible);
+    gm->onTimeUp();
+    EXPECT_FALSE(gm->playerInvisible);
 }
 
 TEST_F(Results, StagedTimingAndEventOrder) {
@@ -92,21 +92,21 @@ TEST_F(Results, StagedTimingAndEventOrder) {
         std::vector<std::pair<std::string, double>> log;
         const double t0 = game->time().time;
         auto note = [&](const char* what) { log.emplace_back(what, game->time().time - t0); };
-        gm->endGame.add([&] { note("endGame"); });
+        gm->matchEnded.add([&] { note("endGame"); });
         bool jingleWithEvent = false;
         auto jingle = [&] {
-            jingleWithEvent = sounds->audioGame->isPlaying() &&
-                              sounds->audioGame->clip == (win ? sounds->audioWin : sounds->audioLose);
+            jingleWithEvent = sounds->jingleSource->isPlaying() &&
+                              sounds->jingleSource->clip == (win ? sounds->winJingle : sounds->loseJingle);
         };
-        gm->CharacterWin.add([&] {
+        gm->winAnimationsStart.add([&] {
             note("CharacterWin");
             jingle();
         });
-        gm->CharacterLose.add([&] {
+        gm->loseAnimationsStart.add([&] {
             note("CharacterLose");
             jingle();
         });
-        gm->ShowWinLose(win);
+        gm->decide(win);
         double shownAt = -1;
         for (int i = 0; i < 300 && shownAt < 0; ++i) {
             game->step(kDt);
@@ -123,13 +123,13 @@ TEST_F(Results, StagedTimingAndEventOrder) {
 
 TEST_F(Results, PlayGameStartsTheMatch) {
     build(4);
-    gm->goldLevelNow = 40;
+    gm->matchGold = 40;
     int started = 0;
-    gm->actionPlayCharacterAi.add([&] { ++started; });
-    gm->PlayGame();
-    EXPECT_TRUE(gm->isPlayGame);
-    EXPECT_EQ(gm->goldLevelNow, 0);
-    EXPECT_EQ(shownScreen(), ScreenId::GamePlay);
+    gm->charactersStart.add([&] { ++started; });
+    gm->startMatch();
+    EXPECT_TRUE(gm->matchRunning);
+    EXPECT_EQ(gm->matchGold, 0);
+    EXPECT_EQ(shownScreen(), ScreenId::Match);
     EXPECT_TRUE(hiders[0]->isPlayer) << "the first hider is the player's";
     EXPECT_FALSE(hiders[1]->isPlayer);
     run(0.05f);
@@ -152,12 +152,12 @@ TEST_F(StartEvent, SentOncePerLevelInTheRunAndAcrossARestart) {
     game = std::make_unique<Game>(options);
     build(4);
     PlayerProfile::profile(*game).LevelPlayer = 0;
-    gm->PlayGame();
-    gm->PlayGame();  // a retry in the same run
+    gm->startMatch();
+    gm->startMatch();  // a retry in the same run
     EXPECT_EQ(countStarts("START_GAME_TUMBO_LEVEL_001"), 1);
     EXPECT_EQ(game->prefs().getInt("LogEventStartLevel01"), 1);
     PlayerProfile::profile(*game).set(&PlayerProfile::Profile::LevelPlayer, 4);
-    gm->PlayGame();
+    gm->startMatch();
     EXPECT_EQ(countStarts("START_GAME_TUMBO_LEVEL_005"), 1);
     EXPECT_EQ(game->prefs().getInt("LogEventStartLevel41"), 1);
 
@@ -166,7 +166,7 @@ TEST_F(StartEvent, SentOncePerLevelInTheRunAndAcrossARestart) {
     seekers.clear();
     game = std::make_unique<Game>(options);
     build(4);
-    gm->PlayGame();
+    gm->startMatch();
     EXPECT_EQ(PlayerProfile::profile(*game).LevelPlayer, 4);
     EXPECT_EQ(countStarts("START_GAME_TUMBO_LEVEL_005"), 0) << "the stored key remembers it";
     game.reset();
@@ -178,31 +178,31 @@ struct Counting : MatchFixture {};
 TEST_F(Counting, DotsFollowCapturesAndRescues) {
     build(4);
     startMatch();
-    auto dot = [&](int i) { return display->parentDot->child(i).getComponent<Image>()->sprite; };
+    auto dot = [&](int i) { return display->captureDotRow->child(i).getComponent<Image>()->sprite; };
     for (int i = 0; i < 3; ++i)
-        gm->CountSeek(true);
-    EXPECT_EQ(dot(0), display->sprRedDot);
-    EXPECT_EQ(dot(2), display->sprRedDot);
-    EXPECT_EQ(dot(3), display->sprNormalDot);
-    gm->CountSeek(false);
-    EXPECT_EQ(gm->countSeek, 2);
-    EXPECT_EQ(dot(2), display->sprNormalDot) << "a rescue clears the last red dot";
-    EXPECT_EQ(dot(1), display->sprRedDot);
+        gm->updateCaughtCount(true);
+    EXPECT_EQ(dot(0), display->caughtDotSprite);
+    EXPECT_EQ(dot(2), display->caughtDotSprite);
+    EXPECT_EQ(dot(3), display->freeDotSprite);
+    gm->updateCaughtCount(false);
+    EXPECT_EQ(gm->caughtCount, 2);
+    EXPECT_EQ(dot(2), display->freeDotSprite) << "a rescue clears the last red dot";
+    EXPECT_EQ(dot(1), display->caughtDotSprite);
     for (int i = 0; i < 5; ++i)
-        gm->CountSeek(true);  // more than there are dots
-    EXPECT_EQ(gm->countSeek, 7);
+        gm->updateCaughtCount(true);  // more than there are dots
+    EXPECT_EQ(gm->caughtCount, 7);
 }
 
 TEST_F(Counting, SetGoldShowsTheMatchGoldAndLeavesTheBalance) {
     build(2);
     PlayerProfile::profile(*game).set(&PlayerProfile::Profile::GoldPlayer, 100);
     auto& label = game->createObject("gold").addComponent<TextLabel>();
-    gm->txtGold = &label;
+    gm->goldLabel = &label;
     startMatch();
-    gm->SetGold(15);
-    gm->SetGold(10);
+    gm->addMatchGold(15);
+    gm->addMatchGold(10);
     EXPECT_EQ(label.text, "125");
-    EXPECT_EQ(gm->goldLevelNow, 25);
+    EXPECT_EQ(gm->matchGold, 25);
     EXPECT_EQ(PlayerProfile::profile(*game).GoldPlayer, 100);
     EXPECT_EQ(game->prefs().getInt("GoldPlayer"), 100);
 }
@@ -210,14 +210,14 @@ TEST_F(Counting, SetGoldShowsTheMatchGoldAndLeavesTheBalance) {
 TEST_F(Counting, OutlineToggleAndDuplicateTargets) {
     build(2, 0);
     int on = 0, off = 0;
-    gm->turnOnOutLine.add([&] { ++on; });
-    gm->turnOffOutLine.add([&] { ++off; });
-    gm->OnOffOutLine();
-    gm->OnOffOutLine();
+    gm->outlinesOn.add([&] { ++on; });
+    gm->outlinesOff.add([&] { ++off; });
+    gm->toggleOutlines();
+    gm->toggleOutlines();
     EXPECT_EQ(off, 1);
     EXPECT_EQ(on, 1);
-    EXPECT_TRUE(gm->isOnOutLine);
-    EXPECT_FALSE(gm->CheckDuplicateTargetOfGrubble({1, 0, 1})) << "no seekers: nothing to go to";
+    EXPECT_TRUE(gm->outlinesShown);
+    EXPECT_FALSE(gm->someSeekerHeadsElsewhere({1, 0, 1})) << "no seekers: nothing to go to";
 }
 
 struct Settings : MatchFixture {};
@@ -228,17 +228,17 @@ TEST_F(Settings, SoundAndVibrationSettingsGateEveryEffect) {
     for (int setting : {0, 1, 2}) {
         p.settingSound = setting;
         p.settingRung = setting;
-        sounds->audioClick->stop();
-        sounds->audioGame->stop();
-        Sounds::PlayClick(*game);
-        sounds->PlaySoundWinLose(true);
+        sounds->clickSource->stop();
+        sounds->jingleSource->stop();
+        Sounds::playClick(*game);
+        sounds->playResultJingle(true);
         AudioSource& hiderVoice = game->createObject("voice").addComponent<AudioSource>();
-        Sounds::playEffect(*game, &hiderVoice, sounds->audioBubble);
+        Sounds::playEffect(*game, &hiderVoice, sounds->captureClip);
         const int before = Vibration::bridgeCalls(*game);
-        Vibration::VibrateIfOn(*game, Vibration::kCaptureMilliseconds);
+        Vibration::vibrateIfEnabled(*game, Vibration::kCaptureMilliseconds);
         const bool on = setting == 0;
-        EXPECT_EQ(sounds->audioClick->isPlaying(), on) << setting;
-        EXPECT_EQ(sounds->audioGame->isPlaying(), on) << setting;
+        EXPECT_EQ(sounds->clickSource->isPlaying(), on) << setting;
+        EXPECT_EQ(sounds->jingleSource->isPlaying(), on) << setting;
         EXPECT_EQ(hiderVoice.isPlaying(), on) << setting;
         EXPECT_EQ(Vibration::bridgeCalls(*game) - before, on ? 1 : 0) << setting;
     }
@@ -246,11 +246,11 @@ TEST_F(Settings, SoundAndVibrationSettingsGateEveryEffect) {
 
 TEST_F(Settings, AWinJingleReplacesALoseJingle) {
     build(1);
-    sounds->PlaySoundWinLose(false);
+    sounds->playResultJingle(false);
     run(0.3f);
-    sounds->PlaySoundWinLose(true);
-    EXPECT_EQ(sounds->audioGame->clip, sounds->audioWin);
-    EXPECT_LT(sounds->audioGame->time(), 0.01f) << "from the start";
+    sounds->playResultJingle(true);
+    EXPECT_EQ(sounds->jingleSource->clip, sounds->winJingle);
+    EXPECT_LT(sounds->jingleSource->time(), 0.01f) << "from the start";
 }
 
 }  // namespace

@@ -27,11 +27,11 @@ struct Screens : ::testing::Test {
             screens[i] = &game.createObject(names[i]);
             screens[i]->addComponent<CountsEnables>();
             screens[i]->setActive(i == 0);
-            panel->allPanelGame.push_back({static_cast<ScreenId>(i), screens[i]});
+            panel->screens.push_back({static_cast<ScreenId>(i), screens[i]});
         }
         extraWin = &game.createObject("WinBanner");
         extraWin->setActive(false);
-        panel->allPanelGame.push_back({ScreenId::Win, extraWin});
+        panel->screens.push_back({ScreenId::Win, extraWin});
         game.step(1.0f / 60);
     }
     std::vector<bool> shown() const {
@@ -45,19 +45,19 @@ struct Screens : ::testing::Test {
 
 TEST_F(Screens, ShowsOneKindAndHidesTheOthers) {
     EXPECT_EQ(ScreenSwitcher::instance(game), panel) << "published on its first frame";
-    panel->ActivePanel(ScreenId::Win);
+    panel->show(ScreenId::Win);
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, true, false, true})) << "entries of one kind go together";
-    panel->ActivePanel(ScreenId::GamePlay);
+    panel->show(ScreenId::Match);
     EXPECT_EQ(shown(), (std::vector<bool>{false, true, false, false, false}));
 }
 
 TEST_F(Screens, ShowingTheShownScreenRunsNothingAgainAndAnUnknownKindHidesAll) {
-    panel->ActivePanel(ScreenId::GamePlay);
+    panel->show(ScreenId::Match);
     auto* gp = screens[1]->getComponent<CountsEnables>();
     const int enables = gp->enables, disables = gp->disables;
-    panel->ActivePanel(ScreenId::GamePlay);
+    panel->show(ScreenId::Match);
     EXPECT_EQ(gp->enables, enables);
-    panel->ActivePanel(static_cast<ScreenId>(7));
+    panel->show(static_cast<ScreenId>(7));
     EXPECT_EQ(shown(), (std::vector<bool>(5, false)));
     EXPECT_EQ(gp->disables, disables + 1);
 }

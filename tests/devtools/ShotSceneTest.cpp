@@ -30,17 +30,17 @@ TEST(ShotScene, EveryMomentIsReachedAndShowsWhatItsNameSays) {
     };
     const Case cases[] = {
         {"lobby", [](Game& g) { return shown(g, "PanelLobby"); }},
-        {"hiding", [](Game& g) { return shown(g, "PanelPlayGame") && !MatchManager::instance(g)->grubblePlay; }},
-        {"cone", [](Game& g) { return MatchManager::instance(g)->grubblePlay && MatchManager::instance(g)->isPlayGame; }},
+        {"hiding", [](Game& g) { return shown(g, "PanelPlayGame") && !MatchManager::instance(g)->seekersHunting; }},
+        {"cone", [](Game& g) { return MatchManager::instance(g)->seekersHunting && MatchManager::instance(g)->matchRunning; }},
         {"caught",
          [](Game& g) {
              const MatchManager* gm = MatchManager::instance(g);
-             return gm->resultDecided() && !gm->characterIsPlayer->isCharacterPlayGame && shown(g, "PanelPlayGame");
+             return gm->resultDecided() && !gm->playerCharacter->inMatch && shown(g, "PanelPlayGame");
          }},
         {"win", [](Game& g) { return shown(g, "PanelWin"); }},
         {"lose", [](Game& g) { return shown(g, "PanelLose"); }},
         {"shop", [](Game& g) { return g.scenes().activeScene() == "SceneShop"; }},
-        {"settings", [](Game& g) { return SettingsPopup::instance(g)->isActive && g.time().timeScale == 0; }},
+        {"settings", [](Game& g) { return SettingsPopup::instance(g)->isOpen && g.time().timeScale == 0; }},
         {"video", [](Game& g) { return g.slot<AdNetwork>().overlayShowing(); }},
         {"purchase", [](Game& g) { return g.slot<Purchases>().dialogShowing(); }},
     };

@@ -95,7 +95,7 @@ TEST(Simulation, BadArgumentsGiveOneLineAndStatusTwo) {
         const auto r = parse(args);
         EXPECT_FALSE(r.options) << args[0];
         EXPECT_EQ(r.exitCode, 2) << args[0];
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.stderrText.find('\n'), r.stderrText.size() - 1) << r.stderrText;
     }
     app::SimulateOptions beyond = smallRun(1);
     beyond.level = 13;

@@ -44,12 +44,12 @@ public:
     bool timerRanOut = false;
 
     platform::Routine Run(MatchManager* gm) {
-        co_await platform::seconds(gm->timeHide);
-        gm->grubblePlay = true;
-        gm->turnOnRadaGrubble.raise();
-        co_await platform::seconds(gm->timeGame);
+        co_await platform::seconds(gm->hidingTime);
+        gm->seekersHunting = true;
+        gm->hidingOver.raise();
+        co_await platform::seconds(gm->matchTime);
         timerRanOut = true;
-        gm->CheckEndTimeGamePlay();
+        gm->onTimeUp();
     }
 };
 
@@ -89,7 +89,7 @@ public:
         if (caged.empty()) caged.assign(hiders.size(), false);
         const std::uint64_t frame = game().time().frameCount;
         for (std::size_t i = 0; i < hiders.size(); ++i) {
-            const bool now = !hiders[i]->isRevival;
+            const bool now = !hiders[i]->isFree;
             if (now && !caged[i]) checkCapture(static_cast<int>(i), frame);
             if (!now && caged[i]) ++rescues;
             caged[i] = now;
@@ -102,8 +102,8 @@ public:
             redDots += isRed ? 1 : 0;
             if (isRed && redPrefix == d) ++redPrefix;
         }
-        if (gm->countSeek != cagedCount || redDots != gm->countSeek || redPrefix != redDots)
-            note("count " + std::to_string(gm->countSeek) + ", caged " + std::to_string(cagedCount) + ", red dots " +
+        if (gm->caughtCount != cagedCount || redDots != gm->caughtCount || redPrefix != redDots)
+            note("count " + std::to_string(gm->caughtCount) + ", caged " + std::to_string(cagedCount) + ", red dots " +
                  std::to_string(redDots) + " (" + std::to_string(redPrefix) + " from the first)");
     }
 
@@ -115,7 +115,7 @@ private:
     void checkCapture(int h, std::uint64_t frame) {
         const Character& hider = *hiders[static_cast<std::size_t>(h)];
         for (std::size_t s = 0; s < seekers.size(); ++s) {
-            const VisionCone& cone = *seekers[s]->fieldOfViewGrubble->getComponent<VisionCone>();
+            const VisionCone& cone = *seekers[s]->seekerCones->getComponent<VisionCone>();
             bool seen = false;
             for (const auto& t : cone.visibleTargets)
                 seen = seen || t.get() == &hider.transform();
@@ -127,7 +127,7 @@ private:
             const Vec3 flat{to.x - from.x, 0, to.z - from.z};
             const Vec3 ahead = cone.transform().forward();
             const float bearing = platform::math::angle(Vec3{ahead.x, 0, ahead.z}, flat);
-            if (glm::length(flat) > cone.vision_range + 0.35f || bearing >= cone.vision_angle * 0.5f)
+            if (glm::length(flat) > cone.visionRange + 0.35f || bearing >= cone.visionAngle * 0.5f)
                 note("hider " + std::to_string(h) + " caught outside cone " + std::to_string(s));
             captures.push_back({frame, game().time().time, h, static_cast<int>(s)});
             return;
@@ -141,8 +141,8 @@ LevelTemplateData yard() {
     LevelTemplateData level;
     level.file = "e2e yard";
     level.name = "Yard";
-    level.rangeFoward = 5;
-    level.radiusRadaFollowPlayerOfGrubble = 7;
+    level.pursuitConeRange = 5;
+    level.pursuitRadius = 7;
     level.floors.push_back({LevelBox::Kind::Floor, {0, -0.1f, 0}, {24, 0.2f, 24}, 0, {}, false});
     auto add = [&](LevelBox::Kind kind, Vec3 c, Vec3 s, bool blocks = true) {
         level.obstacles.push_back({kind, c, s, 0, {}, blocks});
@@ -161,8 +161,8 @@ LevelTemplateData yard() {
             level.patrolPoints.push_back({x, 0, z});
     level.hiders = {{{-9, 0, 9}, 0},  {{-8, 0, -8}, 0}, {{8, 0, -8}, 0},
                     {{8, 0, 9}, 180}, {{-2, 0, 9}, 90}, {{9, 0, 1}, -90}};
-    level.grubbleBlue = {{-1.5f, 0, -7}, 0, 6, 4, 5.5f, 30, 30};
-    level.grubblePink = {{1.5f, 0, -7}, 0, 6, 4, 5.5f, 40, 30};
+    level.blueSeeker = {{-1.5f, 0, -7}, 0, 6, 4, 5.5f, 30, 30};
+    level.pinkSeeker = {{1.5f, 0, -7}, 0, 6, 4, 5.5f, 40, 30};
     return level;
 }
 
@@ -201,32 +201,32 @@ struct Match {
 
         g.createObject("InfoPlayer").addComponent<PlayerProfile>();
         gm = &g.createObject("GameManager").addComponent<MatchManager>();
-        gm->timeHide = 3;
-        gm->timeGame = sc.timeGame;
-        gm->offsetWin = sc.offsetWin;
-        gm->rangeFoward = level.rangeFoward;
-        gm->radiusRadaFollowPlayerOfGrubble = level.radiusRadaFollowPlayerOfGrubble;
-        gm->isPlayerInvisible = sc.playerInvisible;
+        gm->hidingTime = 3;
+        gm->matchTime = sc.timeGame;
+        gm->hidersSpared = sc.offsetWin;
+        gm->pursuitConeRange = level.pursuitConeRange;
+        gm->pursuitRadius = level.pursuitRadius;
+        gm->playerInvisible = sc.playerInvisible;
         platform::SceneObject& marker = g.createObject("questionMask");
         marker.setActive(false);
-        gm->questionMask = &marker;
+        gm->questionMark = &marker;
 
         panel = &g.createObject("ControlPanel").addComponent<ScreenSwitcher>();
         const char* names[] = {"PanelLobby", "PanelPlayGame", "PanelWin", "PanelLose"};
         for (int i = 0; i < 4; ++i) {
             screens[i] = &g.createObject(names[i]);
-            panel->allPanelGame.push_back({static_cast<ScreenId>(i), screens[i]});
+            panel->screens.push_back({static_cast<ScreenId>(i), screens[i]});
         }
         // The dot row of the in-match display, without the display's own timers.
         platform::SceneObject& displayObject = g.createObject("InMatchDots");
         displayObject.setActive(false);
         auto& display = displayObject.addComponent<MatchHud>();
-        display.sprRedDot = platform::Sprite::circle({1, 0.2f, 0.2f, 1});
-        display.sprNormalDot = platform::Sprite::circle({1, 1, 1, 1});
+        display.caughtDotSprite = platform::Sprite::circle({1, 0.2f, 0.2f, 1});
+        display.freeDotSprite = platform::Sprite::circle({1, 1, 1, 1});
         platform::SceneObject& row = g.createObject("dots", &displayObject);
         for (std::size_t i = 0; i < level.hiders.size(); ++i)
-            g.createObject("dot", &row).addComponent<platform::Image>().sprite = display.sprNormalDot;
-        display.parentDot = &row;
+            g.createObject("dot", &row).addComponent<platform::Image>().sprite = display.freeDotSprite;
+        display.captureDotRow = &row;
         platform::setInstance(g, &display);
 
         // The level, built from its template data the way the game builds its levels, cones and
@@ -234,17 +234,17 @@ struct Match {
         const auto made = app::prefabs::levelTemplate(g, level);
         platform::SceneObject& posLevel = g.createObject("posLevel");
         LevelSetup& setUp = *g.instantiate(*made, &posLevel).getComponent<LevelSetup>();
-        for (int i = 0; i < setUp.parentCharacterAI->childCount(); ++i)
-            hiders.push_back(setUp.parentCharacterAI->child(i).getComponent<Character>());
-        seekers = {setUp.grubbleBlue.get(), setUp.grubblePink.get()};
+        for (int i = 0; i < setUp.hiderRoot->childCount(); ++i)
+            hiders.push_back(setUp.hiderRoot->child(i).getComponent<Character>());
+        seekers = {setUp.blueSeeker.get(), setUp.pinkSeeker.get()};
         // As the level set-up does before the characters' first frame.
         hiders.front()->isPlayer = true;
-        gm->parentCharacterAI = setUp.parentCharacterAI;
+        gm->hidersRoot = setUp.hiderRoot;
 
         platform::SceneObject& cameraPoint = g.createObject("CameraPoint");
         auto& look = g.createObject("Look").addComponent<LookCamera>();
-        look.camera = &cameraPoint.transform();
-        look.player = &hiders.front()->transform();
+        look.cameraPoint = &cameraPoint.transform();
+        look.character = &hiders.front()->transform();
 
         platform::SceneObject& tools = g.createObject("E2E");
         clock = &tools.addComponent<MatchClock>();
@@ -253,26 +253,26 @@ struct Match {
         watcher->hiders = hiders;
         watcher->seekers = seekers;
         watcher->dots = &row;
-        watcher->red = display.sprRedDot;
+        watcher->red = display.caughtDotSprite;
 
-        gm->endGame.add([this] {
+        gm->matchEnded.add([this] {
             ++decisions;
             if (decision) return;
-            decision = Decision{game->time().frameCount, game->time().time, gm->countSeek, !hiders.front()->isRevival,
+            decision = Decision{game->time().frameCount, game->time().time, gm->caughtCount, !hiders.front()->isFree,
                                 clock->timerRanOut};
         });
-        gm->CharacterWin.add([this] { winAt = game->time().time; });
-        gm->CharacterLose.add([this] { loseAt = game->time().time; });
-        panel->ActivePanel(ScreenId::Lobby);
+        gm->winAnimationsStart.add([this] { winAt = game->time().time; });
+        gm->loseAnimationsStart.add([this] { loseAt = game->time().time; });
+        panel->show(ScreenId::Lobby);
         g.step(kDt);
     }
 
     /// The lobby's "hide": the match starts, the clock with it; plays until a result screen
     /// shows (or long after the timer would have run out).
     void play() {
-        gm->PlayGame();
+        gm->startMatch();
         clock->startRoutine(clock->Run(gm));
-        const double limit = game->time().time + gm->timeHide + gm->timeGame + 6;
+        const double limit = game->time().time + gm->hidingTime + gm->matchTime + 6;
         while (game->time().time < limit) {
             game->step(kDt);
             if (screens[2]->activeSelf() && !winScreenAt) winScreenAt = game->time().time;
@@ -315,9 +315,9 @@ void expectResultByTheRules(const Match& m) {
         EXPECT_LE(c.frame, d.frame);
     // Every character stopped.
     for (const Character* c : m.hiders)
-        EXPECT_FALSE(c->isCharacterPlayGame);
+        EXPECT_FALSE(c->inMatch);
     for (const Character* c : m.seekers)
-        EXPECT_FALSE(c->isCharacterPlayGame);
+        EXPECT_FALSE(c->inMatch);
 }
 
 TEST(MatchE2E, TheSeekersCatchTheirGoalThroughTheirCones) {
@@ -337,7 +337,7 @@ TEST(MatchE2E, TheSeekersCatchTheirGoalThroughTheirCones) {
         if (!m.watcher->caged[i]) continue;
         const Character& h = *m.hiders[i];
         EXPECT_EQ(h.object().layer(), platform::layers::CaughtHider);
-        EXPECT_TRUE((h.isPlayer ? h.cagePlayer : h.cageCharacter)->activeSelf());
+        EXPECT_TRUE((h.isPlayer ? h.playerCage : h.cage)->activeSelf());
     }
 }
 
@@ -354,7 +354,7 @@ TEST(MatchE2E, HidersHoldOutUntilTheTimerWhenThePlayerCannotBeCaught) {
     expectResultByTheRules(m);
     EXPECT_TRUE(m.winScreenAt);
     for (const Character* s : m.seekers)
-        EXPECT_FALSE(s->isFollowPlayer) << "an invisible player is never pursued";
+        EXPECT_FALSE(s->isPursuing) << "an invisible player is never pursued";
 }
 
 TEST(MatchE2E, TheSameSeedPlaysTheSameMatch) {

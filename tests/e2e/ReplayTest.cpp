@@ -28,9 +28,9 @@ app::ReplayFile recordBot(std::uint64_t seed, const char* side, int matches, int
     platform::Game game(options(seed));
     game.prefs().setInt("GoldPlayer", gold);
     app::CommandLine cl;
-    cl.autoplay = side;
+    cl.autoplaySide = side;
     cl.matches = matches;
-    cl.ads = "always";
+    cl.adFill = "always";
     app::applyCommandLine(game, cl);  // as the headless binary starts
     app::ReplayRecorder recorder(game, cl, "unused.rec");
     app::registerScenes(game);

@@ -50,7 +50,7 @@ struct ScriptedGame : ::testing::Test {
         game->slot<platform::Analytics>().deliverOnNextFrame(true);
         app::registerScenes(*game);
         game->scenes().load("Startup");
-        ASSERT_TRUE(stepUntil([&] { return screen() == "Lobby" && gm() && !gm()->listCharacter.empty(); }, 30))
+        ASSERT_TRUE(stepUntil([&] { return screen() == "Lobby" && gm() && !gm()->hiders.empty(); }, 30))
             << "the lobby never came up";
         screens = {"Lobby"};
     }
@@ -106,29 +106,29 @@ struct ScriptedGame : ::testing::Test {
     /// From the lobby into a match on `side` ("btnHide", "btnSeek"), confirming the tutorial,
     /// with a hiding countdown and a match timer of these lengths [s].
     void play(const char* side, float hide = 2, float timer = 8) {
-        gm()->timeHide = hide;
+        gm()->hidingTime = hide;
         click(side);
         if (screen() == "Tutorial") click("btnOK");
         ASSERT_EQ(screen(), "GamePlay");
-        ASSERT_TRUE(stepUntil([&] { return gm()->grubblePlay; }, hide + 2)) << "the hunt never started";
+        ASSERT_TRUE(stepUntil([&] { return gm()->seekersHunting; }, hide + 2)) << "the hunt never started";
         // The level's own timer is a minute or more; the scripts need less.
-        MatchHud::instance(*game)->timeCountGamePlay = timer;
+        MatchHud::instance(*game)->matchTimeLeft = timer;
     }
     bool decided() { return gm()->resultDecided(); }
     bool onResult() { return screen() == "Win" || screen() == "Lose"; }
 
-    Character& player() { return *gm()->characterIsPlayer; }
+    Character& player() { return *gm()->playerCharacter; }
     std::vector<Character*> hiders() {
         std::vector<Character*> out;
-        for (auto& h : gm()->listCharacter)
+        for (auto& h : gm()->hiders)
             if (h) out.push_back(h.get());
         return out;
     }
     static VisionCone& coneOf(Character& seeker) {
-        return *seeker.fieldOfViewGrubble->getComponent<VisionCone>();
+        return *seeker.seekerCones->getComponent<VisionCone>();
     }
     void blindSeekers() {
-        for (auto& s : gm()->listGrubble)
+        for (auto& s : gm()->seekers)
             if (s) coneOf(*s).setEnabled(false);
     }
     /// Puts `hider` in the middle of the seeker's cone, where nothing can hide it.
@@ -136,11 +136,11 @@ struct ScriptedGame : ::testing::Test {
         const VisionCone& cone = coneOf(seeker);
         platform::Vec3 ahead = cone.transform().forward();
         ahead.y = 0;
-        const platform::Vec3 at = cone.transform().position() + glm::normalize(ahead) * (cone.vision_range * 0.4f);
+        const platform::Vec3 at = cone.transform().position() + glm::normalize(ahead) * (cone.visionRange * 0.4f);
         hider.transform().setPosition({at.x, hider.transform().position().y, at.z});
     }
     Character* anAiSeeker() {
-        for (auto& s : gm()->listGrubble)
+        for (auto& s : gm()->seekers)
             if (s && !s->isPlayer && s->object().activeInHierarchy()) return s.get();
         return nullptr;
     }

@@ -38,7 +38,7 @@ struct GameScene {
     }
     MatchManager& gm() { return *MatchManager::instance(*game); }
     LevelLoader& loader() { return *LevelLoader::instance(*game); }
-    int placedLevels() { return loader().posLevel->childCount(); }
+    int placedLevels() { return loader().levelParent->childCount(); }
     std::unique_ptr<Game> game;
 };
 
@@ -54,28 +54,28 @@ TEST(LevelSetUp, LabelAndTemplateFollowTheProfile) {
         s.load();
         PlayerProfile::profile(*s.game).LevelGame = c.levelGame;
         PlayerProfile::profile(*s.game).LevelPlayer = c.levelPlayer;
-        s.loader().EventLoadLevel();
+        s.loader().reloadLevel();
         s.steps(2);
-        EXPECT_EQ(s.loader().txtLevel->text, c.label);
+        EXPECT_EQ(s.loader().levelNumberLabel->text, c.label);
         ASSERT_EQ(s.placedLevels(), 1);
-        EXPECT_EQ(s.loader().posLevel->child(0).name(), c.templateName);
+        EXPECT_EQ(s.loader().levelParent->child(0).name(), c.templateName);
     }
 }
 
 TEST(LevelSetUp, AReplayReplacesTheLevelAndItsCharacters) {
     GameScene s;
     s.load();
-    Ref<SceneObject> first(&s.loader().posLevel->child(0));
-    std::vector<Ref<Character>> oldHiders = s.gm().listCharacter;
+    Ref<SceneObject> first(&s.loader().levelParent->child(0));
+    std::vector<Ref<Character>> oldHiders = s.gm().hiders;
     ASSERT_FALSE(oldHiders.empty());
-    s.loader().EventLoadLevel();
+    s.loader().reloadLevel();
     s.steps(2);
     EXPECT_FALSE(first) << "the old copy is destroyed";
     for (auto& h : oldHiders)
         EXPECT_FALSE(h) << "and its characters with it";
     EXPECT_EQ(s.placedLevels(), 1);
-    EXPECT_EQ(s.gm().listCharacter.size(), 5u) << "the new copy's hiders registered afresh";
-    EXPECT_EQ(s.gm().countSeek, 0);
+    EXPECT_EQ(s.gm().hiders.size(), 5u) << "the new copy's hiders registered afresh";
+    EXPECT_EQ(s.gm().caughtCount, 0);
 }
 
 TEST(LevelSetUp, WritesTheMatchValuesBeforeTheCharactersStart) {
@@ -83,12 +83,12 @@ TEST(LevelSetUp, WritesTheMatchValuesBeforeTheCharactersStart) {
     s.load();
     MatchManager& gm = s.gm();
     // Level 1 as shipped: an 11 s timer, two hiders spared.
-    EXPECT_FLOAT_EQ(gm.timeGame, 11);
-    EXPECT_EQ(gm.offsetWin, 2);
-    EXPECT_FLOAT_EQ(gm.radiusRadaFollowPlayerOfGrubble, 7);
-    for (auto& h : gm.listCharacter)
-        EXPECT_FLOAT_EQ(h->radiusRadaFollowPlayerOfGrubble, 7) << "copied on the characters' first frame";
-    EXPECT_EQ(gm.parentCharacterAI.get(), LevelSetup::instance(*s.game)->parentCharacterAI.get());
+    EXPECT_FLOAT_EQ(gm.matchTime, 11);
+    EXPECT_EQ(gm.hidersSpared, 2);
+    EXPECT_FLOAT_EQ(gm.pursuitRadius, 7);
+    for (auto& h : gm.hiders)
+        EXPECT_FLOAT_EQ(h->pursuitRadius, 7) << "copied on the characters' first frame";
+    EXPECT_EQ(gm.hidersRoot.get(), LevelSetup::instance(*s.game)->hiderRoot.get());
 }
 
 TEST(LevelSetUp, ThePlayersCharacterFollowsTheSide) {
@@ -100,21 +100,21 @@ TEST(LevelSetUp, ThePlayersCharacterFollowsTheSide) {
     for (const Case& c : cases) {
         GameScene s;
         s.load();
-        s.gm().playerIsGrubble = c.seeker;
-        s.gm().grubbleBlue = c.blue;
-        s.loader().EventLoadLevel();
+        s.gm().playerIsSeeker = c.seeker;
+        s.gm().blueSeekerChosen = c.blue;
+        s.loader().reloadLevel();
         s.steps(2);
         LevelSetup* setup = LevelSetup::instance(*s.game);
-        ASSERT_TRUE(setup && setup->charaterManager2);
-        Character& player = *setup->charaterManager2;
+        ASSERT_TRUE(setup && setup->playerCharacter);
+        Character& player = *setup->playerCharacter;
         EXPECT_TRUE(player.isPlayer);
         if (c.seeker)
             EXPECT_EQ(player.object().name(), c.player);
         else
-            EXPECT_EQ(&player.object(), &setup->parentCharacterAI->child(0));
-        EXPECT_EQ(s.gm().offsetWin, c.seeker ? 0 : 2) << "the seeker side has no offset";
+            EXPECT_EQ(&player.object(), &setup->hiderRoot->child(0));
+        EXPECT_EQ(s.gm().hidersSpared, c.seeker ? 0 : 2) << "the seeker side has no offset";
         int players = 0;
-        for (auto* list : {&s.gm().listCharacter, &s.gm().listGrubble})
+        for (auto* list : {&s.gm().hiders, &s.gm().seekers})
             for (auto& ch : *list)
                 players += ch->isPlayer ? 1 : 0;
         EXPECT_EQ(players, 1);
@@ -126,9 +126,9 @@ TEST(LevelSetUp, AnInvisibleRetryStartsTheMatchOrShowsTheTutorial) {
         GameScene s;
         s.load();
         PlayerProfile::profile(*s.game).isFirstWorker = confirmed;
-        s.gm().CallBackReloadWithInvisible(true);
+        s.gm().onInvisibleVideoDone(true);
         s.steps(2);
-        EXPECT_EQ(s.gm().isPlayGame, confirmed == 1);
+        EXPECT_EQ(s.gm().matchRunning, confirmed == 1);
         EXPECT_EQ(s.game->findObject("PanelLobby"), nullptr) << "the lobby is not shown";
         EXPECT_EQ(s.game->findObject("PanelTutorial") != nullptr, confirmed == 0) << "the tutorial comes first";
     }
@@ -163,14 +163,14 @@ TEST(LevelSetUp, TheTowerTakesOneOfItsColoursAndAnEmptyListIsSkipped) {
     s.load();
     LevelLoader& loader = s.loader();
     for (int i = 0; i < 20; ++i) {
-        loader.ChangeColorTower();
-        EXPECT_EQ(loader.tower->material, loader.groundTower->material);
-        EXPECT_NE(std::find(loader.materialsTower.begin(), loader.materialsTower.end(), loader.tower->material),
-                  loader.materialsTower.end());
+        loader.recolourTower();
+        EXPECT_EQ(loader.tower->material, loader.towerBase->material);
+        EXPECT_NE(std::find(loader.towerMaterials.begin(), loader.towerMaterials.end(), loader.tower->material),
+                  loader.towerMaterials.end());
     }
     const auto kept = loader.tower->material;
-    loader.materialsTower.clear();
-    loader.ChangeColorTower();
+    loader.towerMaterials.clear();
+    loader.recolourTower();
     EXPECT_EQ(loader.tower->material, kept) << "nothing to draw from: the tower keeps its colour";
 }
 

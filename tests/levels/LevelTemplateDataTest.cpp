@@ -29,18 +29,18 @@ TEST(LevelTemplate, AValidFileReadsEveryValue) {
     ASSERT_TRUE(std::holds_alternative<LevelTemplateData>(parsed)) << std::get<LevelError>(parsed).message;
     const auto& d = std::get<LevelTemplateData>(parsed);
     EXPECT_EQ(d.name, "Yard");
-    EXPECT_FLOAT_EQ(d.timeGamePlayOfLevel, 60);
-    EXPECT_EQ(d.offsetWin, 1);
-    EXPECT_FLOAT_EQ(d.colorLightMap.b, 0.8f);
-    EXPECT_FLOAT_EQ(d.colorLightMap.a, 1.0f) << "alpha defaults to 1";
+    EXPECT_FLOAT_EQ(d.matchTime, 60);
+    EXPECT_EQ(d.hidersSpared, 1);
+    EXPECT_FLOAT_EQ(d.lightColor.b, 0.8f);
+    EXPECT_FLOAT_EQ(d.lightColor.a, 1.0f) << "alpha defaults to 1";
     ASSERT_EQ(d.obstacles.size(), 1u);
     EXPECT_EQ(d.obstacles[0].kind, LevelBox::Kind::Crate);
     EXPECT_FLOAT_EQ(d.obstacles[0].yaw, 30);
-    EXPECT_EQ(d.puddles[0].colorVungNuoc.b, 255);
-    EXPECT_EQ(d.gold[0].goldPlus, 25);
+    EXPECT_EQ(d.puddles[0].footprintColor.b, 255);
+    EXPECT_EQ(d.gold[0].goldValue, 25);
     EXPECT_EQ(d.patrolPoints.size(), 2u);
     EXPECT_EQ(d.hiders.size(), 2u);
-    EXPECT_FLOAT_EQ(d.grubblePink.visionAngle, 45);
+    EXPECT_FLOAT_EQ(d.pinkSeeker.visionAngle, 45);
 }
 
 TEST(LevelTemplate, BadFilesAreRejectedWithTheirPath) {

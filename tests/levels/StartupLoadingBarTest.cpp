@@ -13,8 +13,8 @@ TEST(StartupLoadingBar, TheBarFillsOnTimeAndTheGameSceneTakesOverWhenFull) {
     game.scenes().add("Startup", [&](platform::Game& g) {
         bar = &g.createObject("bar").addComponent<platform::Image>();
         auto& loading = g.createObject("Loading").addComponent<StartupLoadingBar>();
-        loading.imgBar = bar;
-        loading.offset = 2;  // full after half a second
+        loading.barImage = bar;
+        loading.fillRate = 2;  // full after half a second
     });
     game.scenes().add("SampleScene", [](platform::Game& g) { g.createObject("main"); });
     game.scenes().load("Startup");

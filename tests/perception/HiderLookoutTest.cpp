@@ -19,17 +19,17 @@ struct FieldOfViewAIManTest : PerceptionFixture {
             game->createObject("point", points)
                 .transform()
                 .setPosition({-20.0f + 5.0f * static_cast<float>(i), 0, -20});
-        level.pointAi = points;
+        level.patrolPointRoot = points;
     }
     /// A hider in play facing two seekers 3 units ahead; it stands still (its agent is off),
     /// so every destination it is given reads straight back from targetAi.
     Character& watchingHider(bool player) {
         patrolPoints();
         Character& hider = placeHider({0, 0, 0}, player);
-        placeSeeker({-1, 0, 3}, 180).fieldOfViewGrubble->setActive(false);
-        placeSeeker({1, 0, 3}, 180, false).fieldOfViewGrubble->setActive(false);
-        hider._navMeshAgent->setEnabled(false);
-        hider.isCharacterPlayGame = true;
+        placeSeeker({-1, 0, 3}, 180).seekerCones->setActive(false);
+        placeSeeker({1, 0, 3}, 180, false).seekerCones->setActive(false);
+        hider.navAgent->setEnabled(false);
+        hider.inMatch = true;
         return hider;
     }
     Vec3 point(int i) const { return points->child(i).transform().position(); }
@@ -38,7 +38,7 @@ struct FieldOfViewAIManTest : PerceptionFixture {
 TEST_F(FieldOfViewAIManTest, EverySeekerSeenStartsOneDestinationChangeAndTheLaterDecides) {
     Character& hider = watchingHider(false);
     const HiderLookout& look = lookOutOf(hider);
-    EXPECT_EQ(look.charater.get(), &hider);
+    EXPECT_EQ(look.hider.get(), &hider);
     EXPECT_EQ(HiderLookout::instance(*game), &look);
     EXPECT_TRUE(look.viewMesh && look.viewMesh->empty());
     EXPECT_EQ(look.viewMesh->name(), "View Mesh");
@@ -47,7 +47,7 @@ TEST_F(FieldOfViewAIManTest, EverySeekerSeenStartsOneDestinationChangeAndTheLate
     // The first search comes 0.2 s after the first frame.
     run(0.15f);
     EXPECT_TRUE(look.visibleTargets.empty());
-    EXPECT_FALSE(hider.isSetDestinationAi);
+    EXPECT_FALSE(hider.walkPending);
     while (look.visibleTargets.empty())
         step();
     EXPECT_EQ(look.visibleTargets.size(), 2u);
@@ -55,9 +55,9 @@ TEST_F(FieldOfViewAIManTest, EverySeekerSeenStartsOneDestinationChangeAndTheLate
     const int first = expected.range(0, 8);
     const int second = expected.range(0, 8);
     ASSERT_NE(first, second) << "pick another seed: both draws give the same point";
-    EXPECT_EQ(hider.targetAi, point(second));
-    EXPECT_TRUE(hider.isSetDestinationAi);
-    EXPECT_TRUE(hider.isRun);
+    EXPECT_EQ(hider.walkTarget, point(second));
+    EXPECT_TRUE(hider.walkPending);
+    EXPECT_TRUE(hider.isRunning);
 
     // Four more searches in the next 0.9 s, two draws each, and nothing else drawn.
     run(0.9f);
@@ -71,7 +71,7 @@ TEST_F(FieldOfViewAIManTest, EverySeekerSeenStartsOneDestinationChangeAndTheLate
     EXPECT_TRUE(sameStream());
 
     // Switched off, it forgets what it saw and draws no more.
-    lookOutOf(hider).ControlView(false);
+    lookOutOf(hider).setSearching(false);
     EXPECT_TRUE(look.visibleTargets.empty());
     run(1.0f);
     EXPECT_TRUE(sameStream());
@@ -80,11 +80,11 @@ TEST_F(FieldOfViewAIManTest, EverySeekerSeenStartsOneDestinationChangeAndTheLate
 TEST_F(FieldOfViewAIManTest, ThePlayersCharacterNeverSearches) {
     Character& player = watchingHider(true);
     platform::Random expected = game->random();
-    const Vec3 before = player.targetAi;
+    const Vec3 before = player.walkTarget;
     run(1.0f);
     EXPECT_TRUE(lookOutOf(player).visibleTargets.empty());
-    EXPECT_EQ(player.targetAi, before);
-    EXPECT_FALSE(player.isSetDestinationAi);
+    EXPECT_EQ(player.walkTarget, before);
+    EXPECT_FALSE(player.walkPending);
     EXPECT_EQ(game->random().next(), expected.next());
 }
 

@@ -25,7 +25,7 @@ struct PerceptionFixture : ::testing::Test {
     void SetUp() override {
         platform::Game& g = *game;
         gm = &g.createObject("GameManager").addComponent<MatchManager>();
-        gm->isPlayGame = true;
+        gm->matchRunning = true;
         rig::box(g, {0, -0.1f, 0}, {60, 0.2f, 60}, platform::layers::Default);
         hiderTemplate = rig::hider(g);
     }
@@ -48,14 +48,14 @@ struct PerceptionFixture : ::testing::Test {
         o.transform().setPosition(at);
         o.transform().setEulerAngles({0, yaw, 0});
         auto& c = *o.getComponent<Character>();
-        c.TurnOnRadaGrubble();
+        c.switchConesOn();
         return c;
     }
     static VisionCone& coneOf(const Character& seeker) {
-        return *seeker.fieldOfViewGrubble->getComponent<VisionCone>();
+        return *seeker.seekerCones->getComponent<VisionCone>();
     }
     static PursuitCone& forwardOf(const Character& seeker) {
-        return *seeker.fieldOfViewGrubble->getComponent<PursuitCone>();
+        return *seeker.seekerCones->getComponent<PursuitCone>();
     }
     static HiderLookout& lookOutOf(const Character& hider) {
         return *hider.object().find("FieldOfView")->getComponent<HiderLookout>();

@@ -28,19 +28,19 @@ inline constexpr platform::LayerMask kHiders =
     layerBit(layers::Player) | layerBit(layers::FreeHider) | layerBit(layers::CaughtHider);
 
 using SeekerCones = app::prefabs::SeekerCones;
-using LookOut = app::prefabs::LookOut;
+using LookoutSettings = app::prefabs::LookoutSettings;
 using app::prefabs::equipHider;
 using app::prefabs::equipSeeker;
 
 /// A seeker template with its cones.
 inline std::unique_ptr<platform::SceneObject> seeker(platform::Game& game, bool blue, const SeekerCones& cones = {}) {
-    auto t = app::prefabs::grubble(game, blue);
+    auto t = app::prefabs::seeker(game, blue);
     equipSeeker(*t, blue, cones);
     return t;
 }
 
 /// A hider template with its look-out.
-inline std::unique_ptr<platform::SceneObject> hider(platform::Game& game, const LookOut& look = {}) {
+inline std::unique_ptr<platform::SceneObject> hider(platform::Game& game, const LookoutSettings& look = {}) {
     auto t = app::prefabs::hider(game);
     equipHider(*t, look);
     return t;

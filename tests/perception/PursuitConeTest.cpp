@@ -35,30 +35,30 @@ TEST_F(RadaGrubbleForwardTest, PursuesOnlyAVisiblePlayerItSeesAndListsWhatItSees
         SetUp();
         platform::SceneObject& marker = game->createObject("questionMask");
         marker.setActive(false);
-        gm->questionMask = &marker;
+        gm->questionMark = &marker;
         Character& seeker = placeSeeker({0, 0, 0});
         seeker.isPlayer = c.seekerIsPlayers;
         Character& player = placeHider(c.aiHiderInstead ? Vec3{-12, 0, -12} : Vec3{0, 0, c.distance}, true);
         Character* other = c.aiHiderInstead ? &placeHider({0, 0, c.distance}) : nullptr;
-        gm->isPlayGame = false;  // no captures here: only the forward cone is under test
+        gm->matchRunning = false;  // no captures here: only the forward cone is under test
         step();
-        seeker.isCharacterPlayGame = true;
-        gm->characterIsPlayer = &player;
-        gm->isPlayerInvisible = c.invisible;
-        gm->rangeFoward = 0;
+        seeker.inMatch = true;
+        gm->playerCharacter = &player;
+        gm->playerInvisible = c.invisible;
+        gm->pursuitConeRange = 0;
         step();
-        EXPECT_FALSE(seeker.isFollowPlayer);
+        EXPECT_FALSE(seeker.isPursuing);
         EXPECT_TRUE(forwardOf(seeker).visibleTargets.empty());
-        gm->rangeFoward = c.rangeFoward;
+        gm->pursuitConeRange = c.rangeFoward;
         step();
 
         const PursuitCone& forward = forwardOf(seeker);
-        EXPECT_EQ(forward.charater.get(), &seeker);
+        EXPECT_EQ(forward.seeker.get(), &seeker);
         EXPECT_EQ(holds(forward.visibleTargets, player), c.listed);
         if (other) {
             EXPECT_FALSE(holds(forward.visibleTargets, *other));
         }
-        EXPECT_EQ(seeker.isFollowPlayer, c.pursues);
+        EXPECT_EQ(seeker.isPursuing, c.pursues);
         EXPECT_EQ(marker.activeSelf(), c.pursues);
     }
 }

@@ -20,33 +20,33 @@ struct SightTestTest : PerceptionFixture {
     /// same masks and the same aim height (1); a far seeker owns them, out of play.
     void buildViewer() {
         Character& owner = placeSeeker({20, 0, 20});
-        owner.fieldOfViewGrubble->setActive(false);
+        owner.seekerCones->setActive(false);
         platform::SceneObject& viewer = game->createObject("Viewer");
         viewer.transform().setPosition({0, 0.05f, 0});
         cone = &viewer.addComponent<VisionCone>();
-        cone->vision_range = 6;
-        cone->obstacle_mask = rig::kSightObstacles;
+        cone->visionRange = 6;
+        cone->obstacleMask = rig::kSightObstacles;
         cone->visionMask = rig::kHiders;
         forward = &viewer.addComponent<PursuitCone>();
-        forward->obstacle_mask = rig::kSightObstacles;
+        forward->obstacleMask = rig::kSightObstacles;
         forward->visionMask = rig::kHiders;
-        forward->charater = &owner;
+        forward->seeker = &owner;
         lookOut = &viewer.addComponent<HiderLookout>();
         lookOut->viewRadius = 6;
         lookOut->obstacleMask = rig::kSightObstacles;
-        lookOut->targetMask = rig::kHiders;
-        lookOut->offset = 1.0f;
-        lookOut->charater = &owner;
-        cone->charater = &owner;
-        gm->rangeFoward = 6;
-        gm->isPlayGame = false;  // seen, not caught: the hider stays where each case puts it
+        lookOut->fleeFromMask = rig::kHiders;
+        lookOut->aimHeight = 1.0f;
+        lookOut->hider = &owner;
+        cone->seeker = &owner;
+        gm->pursuitConeRange = 6;
+        gm->matchRunning = false;  // seen, not caught: the hider stays where each case puts it
         target = &placeHider({30, 0, -30});
         setAngle(30);
         step();
     }
     void setAngle(float full) {
-        cone->vision_angle = full;
-        forward->vision_angle = full;
+        cone->visionAngle = full;
+        forward->visionAngle = full;
         lookOut->viewAngle = full;
     }
     /// What each component sees once the look-out has searched again.
@@ -125,7 +125,7 @@ TEST(SightTestSector, IsMeasuredInTheViewersGroundPlane) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SightTest::InSector(c.forward, c.up, c.direction, c.angle), c.inside);
+        EXPECT_EQ(SightTest::inSector(c.forward, c.up, c.direction, c.angle), c.inside);
     }
 }
 

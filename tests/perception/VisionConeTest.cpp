@@ -16,13 +16,13 @@ struct VisionConeTest : PerceptionFixture {
         o.transform().setPosition({0, 0.05f, 0});
         o.transform().setEulerAngles({0, yaw, 0});
         auto& cone = o.addComponent<VisionCone>();
-        cone.vision_angle = angle;
+        cone.visionAngle = angle;
         cone.precision = precision;
-        cone.vision_range = range;
-        cone.obstacle_mask = rig::kSightObstacles;
+        cone.visionRange = range;
+        cone.obstacleMask = rig::kSightObstacles;
         cone.visionMask = rig::kHiders;
-        cone.cone_material = VisionCone::MakeConeMaterial(app::prefabs::kPinkCone);
-        cone.sort_order = 3;
+        cone.coneMaterial = VisionCone::makeConeMaterial(app::prefabs::kPinkCone);
+        cone.sortingOrder = 3;
         return cone;
     }
 };
@@ -45,7 +45,7 @@ TEST_F(VisionConeTest, SweepAndFanFollowTheAngleAndPrecision) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<float> angles = VisionCone::SweepAngles(c.angle, c.precision);
+        const std::vector<float> angles = VisionCone::sweepAngles(c.angle, c.precision);
         ASSERT_EQ(static_cast<int>(angles.size()), c.rimCount);
         EXPECT_FLOAT_EQ(angles.front(), c.first);
         EXPECT_FLOAT_EQ(angles.back(), c.last);
@@ -60,8 +60,8 @@ TEST_F(VisionConeTest, SweepAndFanFollowTheAngleAndPrecision) {
         EXPECT_EQ(mesh.vertices()[0], Vec3{0});
         for (int s = 0; s < c.rimCount; ++s) {
             const Vec3 v = mesh.vertices()[static_cast<std::size_t>(s + 1)];
-            EXPECT_NEAR(v.x, VisionCone::RimVertex(angles[static_cast<std::size_t>(s)], 5).x, 1e-5f);
-            EXPECT_NEAR(v.z, VisionCone::RimVertex(angles[static_cast<std::size_t>(s)], 5).z, 1e-5f);
+            EXPECT_NEAR(v.x, VisionCone::rimVertex(angles[static_cast<std::size_t>(s)], 5).x, 1e-5f);
+            EXPECT_NEAR(v.z, VisionCone::rimVertex(angles[static_cast<std::size_t>(s)], 5).z, 1e-5f);
             EXPECT_EQ(v.y, 0.0f);
         }
         for (const Vec3& n : mesh.normals())
@@ -84,22 +84,22 @@ TEST_F(VisionConeTest, SweepAndFanFollowTheAngleAndPrecision) {
 }
 
 TEST_F(VisionConeTest, TheRimNegativeSideLiesTowardsPlusX) {
-    const Vec3 right = VisionCone::RimVertex(-15, 5);
-    const Vec3 ahead = VisionCone::RimVertex(0, 5);
+    const Vec3 right = VisionCone::rimVertex(-15, 5);
+    const Vec3 ahead = VisionCone::rimVertex(0, 5);
     EXPECT_GT(right.x, 0);
     EXPECT_NEAR(ahead.x, 0, 1e-5f);
     EXPECT_NEAR(ahead.z, 5, 1e-5f);
-    EXPECT_LT(VisionCone::RimVertex(15, 5).x, 0);
+    EXPECT_LT(VisionCone::rimVertex(15, 5).x, 0);
 }
 
 TEST_F(VisionConeTest, RendererIsSetUpOnceAndOnlyVerticesChangeEachFrame) {
     VisionCone& cone = bareCone(30, 60, 5);
     step();
-    ASSERT_TRUE(cone.render);
-    const platform::MeshRenderer& r = *cone.render;
+    ASSERT_TRUE(cone.renderer);
+    const platform::MeshRenderer& r = *cone.renderer;
     EXPECT_EQ(&r.object(), &cone.object());
     EXPECT_EQ(r.mesh, cone.mesh);
-    EXPECT_EQ(r.material, cone.cone_material);
+    EXPECT_EQ(r.material, cone.coneMaterial);
     EXPECT_TRUE(r.material->blended());
     EXPECT_FALSE(r.material->lit);
     EXPECT_EQ(r.sortingOrder, 3);
@@ -136,7 +136,7 @@ TEST_F(VisionConeTest, RimVerticesStopAtTheWallTheirRaysHit) {
         platform::SceneObject& wall =
             rig::box(*game, Vec3{0, 0.05f, 0} + turn * Vec3{0, 0.5f, 2.25f}, {0.8f, 1, 0.5f}, c.wallLayer, c.yaw);
         step(2);
-        const std::vector<float> angles = VisionCone::SweepAngles(30, 60);
+        const std::vector<float> angles = VisionCone::sweepAngles(30, 60);
         int clipped = 0;
         for (std::size_t s = 0; s < angles.size(); ++s) {
             const Vec3 v = cone.mesh->vertices()[s + 1];
@@ -170,23 +170,23 @@ TEST_F(VisionConeTest, HidersInSightAreCaughtWithThisConesSeekerTheOthersOnlyMar
     step(2);
 
     const VisionCone& cone = coneOf(seeker);
-    EXPECT_EQ(cone.charater.get(), &seeker);
+    EXPECT_EQ(cone.seeker.get(), &seeker);
     EXPECT_TRUE(holds(cone.visibleTargets, inSight));
     EXPECT_EQ(cone.visibleTargets.size(), 1u);
-    EXPECT_TRUE(inSight.isInRadaGrubble);
-    EXPECT_FALSE(behindWall.isInRadaGrubble);
-    EXPECT_FALSE(aside.isInRadaGrubble);
-    EXPECT_FALSE(inSight.isRevival);
+    EXPECT_TRUE(inSight.inCaptureCone);
+    EXPECT_FALSE(behindWall.inCaptureCone);
+    EXPECT_FALSE(aside.inCaptureCone);
+    EXPECT_FALSE(inSight.isFree);
     EXPECT_EQ(inSight.object().layer(), platform::layers::CaughtHider);
-    EXPECT_TRUE(behindWall.isRevival);
-    EXPECT_TRUE(aside.isRevival);
-    EXPECT_EQ(gm->countSeek, 1);
+    EXPECT_TRUE(behindWall.isFree);
+    EXPECT_TRUE(aside.isFree);
+    EXPECT_EQ(gm->caughtCount, 1);
 
     // Still in sight, in its cage: marked every frame, counted once.
     step(10);
-    EXPECT_TRUE(inSight.isInRadaGrubble);
+    EXPECT_TRUE(inSight.inCaptureCone);
     EXPECT_TRUE(holds(cone.visibleTargets, inSight));
-    EXPECT_EQ(gm->countSeek, 1);
+    EXPECT_EQ(gm->caughtCount, 1);
 }
 
 TEST_F(VisionConeTest, NobodyIsCaughtOnceTheResultIsDecided) {
@@ -194,13 +194,13 @@ TEST_F(VisionConeTest, NobodyIsCaughtOnceTheResultIsDecided) {
     Character& hider = placeHider({8, 0, 8});
     placeHider({-8, 0, 8});
     step(2);
-    gm->ShowWinLose(true);
+    gm->decide(true);
     hider.transform().setPosition({0, 0, 4});
     step(2);
     EXPECT_TRUE(holds(coneOf(seeker).visibleTargets, hider));
-    EXPECT_TRUE(hider.isInRadaGrubble);
-    EXPECT_TRUE(hider.isRevival);
-    EXPECT_EQ(gm->countSeek, 0);
+    EXPECT_TRUE(hider.inCaptureCone);
+    EXPECT_TRUE(hider.isFree);
+    EXPECT_EQ(gm->caughtCount, 0);
 }
 
 struct CagedUnderWatch : PerceptionFixture {
@@ -220,21 +220,21 @@ struct CagedUnderWatch : PerceptionFixture {
         Character& rescuer = placeHider({-8, 0, -8});
         placeHider({8, 0, -8});
         step(2);
-        ASSERT_FALSE(caged.isRevival);
+        ASSERT_FALSE(caged.isFree);
         EXPECT_FALSE(holds(coneOf(*other).visibleTargets, caged));
-        EXPECT_TRUE(caged.isInRadaGrubble);
+        EXPECT_TRUE(caged.inCaptureCone);
 
-        caged.CharacterRevival(&rescuer);
-        EXPECT_FALSE(caged.isRevival);
-        EXPECT_EQ(gm->countSeek, 1);
+        caged.free(&rescuer);
+        EXPECT_FALSE(caged.isFree);
+        EXPECT_EQ(gm->caughtCount, 1);
 
         // Once no cone sees it any more, a touch frees it.
         watcher->transform().setEulerAngles({0, 180, 0});
         step();
-        EXPECT_FALSE(caged.isInRadaGrubble);
-        caged.CharacterRevival(&rescuer);
-        EXPECT_TRUE(caged.isRevival);
-        EXPECT_EQ(gm->countSeek, 0);
+        EXPECT_FALSE(caged.inCaptureCone);
+        caged.free(&rescuer);
+        EXPECT_TRUE(caged.isFree);
+        EXPECT_EQ(gm->caughtCount, 0);
     }
 };
 

@@ -7,7 +7,7 @@ namespace {
 
 /// True when every renderer of the pair wears `material`.
 bool wearsAll(const HandSkin& hands, const std::shared_ptr<platform::Material>& material) {
-    if (hands.skinnedMeshRendererHand->material != material) return false;
+    if (hands.mainRenderer->material != material) return false;
     for (const auto& part : hands.skinParts)
         if (part->material != material) return false;
     return !hands.skinParts.empty();
@@ -28,19 +28,19 @@ TEST_F(PlayerFixture, EachSideGetsItsOwnPairOfHandsInTheSelectedSkin) {
         layout.playerHides = c.hides;
         buildLevel(layout);
         FirstPersonHands* hands = FirstPersonHands::instance(*game);
-        ASSERT_EQ(hands, rig.loadHand);
+        ASSERT_EQ(hands, rig.hands);
         // The level's first frame hid both.
-        EXPECT_FALSE(rig.handMan->object().activeSelf());
-        EXPECT_FALSE(rig.handGrubble->object().activeSelf());
+        EXPECT_FALSE(rig.hiderHands->object().activeSelf());
+        EXPECT_FALSE(rig.seekerHands->object().activeSelf());
 
-        hands->LoadHandPlayer();
-        HandSkin& shown = c.hides ? *rig.handMan : *rig.handGrubble;
-        const HandSkin& hidden = c.hides ? *rig.handGrubble : *rig.handMan;
+        hands->showPlayerHands();
+        HandSkin& shown = c.hides ? *rig.hiderHands : *rig.seekerHands;
+        const HandSkin& hidden = c.hides ? *rig.seekerHands : *rig.hiderHands;
         EXPECT_TRUE(shown.object().activeInHierarchy());
         EXPECT_FALSE(hidden.object().activeSelf());
-        EXPECT_EQ(gm->aniHandPlayer.get(), shown.aniHand.get());
+        EXPECT_EQ(gm->handsAnimation.get(), shown.animation.get());
         const auto skin =
-            c.hides ? shop->productShop[2].materialHandProduct : shop->produProductShopGrubblectShop[3].materialProduct;
+            c.hides ? shop->hiderSkins[2].handMaterial : shop->seekerSkins[3].bodyMaterial;
         EXPECT_TRUE(wearsAll(shown, skin));
     }
 }
@@ -48,60 +48,60 @@ TEST_F(PlayerFixture, EachSideGetsItsOwnPairOfHandsInTheSelectedSkin) {
 TEST_F(PlayerFixture, ANewSkinChosenBetweenMatchesShowsAtTheNextSwitchOn) {
     buildLevel();
     FirstPersonHands& hands = *FirstPersonHands::instance(*game);
-    hands.LoadHandPlayer();
+    hands.showPlayerHands();
     PlayerProfile::profile(*game).set(&PlayerProfile::Profile::idItemShopPlayer, 4);
-    EXPECT_TRUE(wearsAll(*rig.handMan, shop->productShop[2].materialHandProduct));
-    hands.ResetHandPlayer();
-    hands.LoadHandPlayer();
-    EXPECT_TRUE(wearsAll(*rig.handMan, shop->productShop[4].materialHandProduct));
+    EXPECT_TRUE(wearsAll(*rig.hiderHands, shop->hiderSkins[2].handMaterial));
+    hands.hideBothPairs();
+    hands.showPlayerHands();
+    EXPECT_TRUE(wearsAll(*rig.hiderHands, shop->hiderSkins[4].handMaterial));
 }
 
 TEST_F(PlayerFixture, InvisibleHandsAreSeeThroughUntilTimeInvisibleThenTheSkinAndCapturesReturn) {
     buildLevel();
-    gm->isPlayerInvisible = true;
-    FirstPersonHands::instance(*game)->LoadHandPlayer();
-    EXPECT_TRUE(gm->materialPlayerInvisible->seeThrough);
-    EXPECT_TRUE(wearsAll(*rig.handMan, gm->materialPlayerInvisible));
-    run(gm->timeInvisible - 0.1f);
-    EXPECT_TRUE(gm->isPlayerInvisible);
-    EXPECT_TRUE(wearsAll(*rig.handMan, gm->materialPlayerInvisible));
+    gm->playerInvisible = true;
+    FirstPersonHands::instance(*game)->showPlayerHands();
+    EXPECT_TRUE(gm->invisibleHandsMaterial->seeThrough);
+    EXPECT_TRUE(wearsAll(*rig.hiderHands, gm->invisibleHandsMaterial));
+    run(gm->invisibleTime - 0.1f);
+    EXPECT_TRUE(gm->playerInvisible);
+    EXPECT_TRUE(wearsAll(*rig.hiderHands, gm->invisibleHandsMaterial));
     run(0.2f);
-    EXPECT_FALSE(gm->isPlayerInvisible);
-    EXPECT_TRUE(wearsAll(*rig.handMan, shop->productShop[2].materialHandProduct));
+    EXPECT_FALSE(gm->playerInvisible);
+    EXPECT_TRUE(wearsAll(*rig.hiderHands, shop->hiderSkins[2].handMaterial));
 }
 
 TEST_F(PlayerFixture, AnInvisibilityGrantedOnTheNextLevelLastsItsFullTime) {
     buildLevel();
     FirstPersonHands& hands = *FirstPersonHands::instance(*game);
-    gm->isPlayerInvisible = true;
-    hands.LoadHandPlayer();
-    run(gm->timeInvisible * 0.5f);
+    gm->playerInvisible = true;
+    hands.showPlayerHands();
+    run(gm->invisibleTime * 0.5f);
     // A reload for an invisible retry: the hands go down and come up invisible again.
-    hands.ResetHandPlayer();
-    hands.LoadHandPlayer();
-    run(gm->timeInvisible * 0.75f);
-    EXPECT_TRUE(gm->isPlayerInvisible);
-    run(gm->timeInvisible * 0.3f);
-    EXPECT_FALSE(gm->isPlayerInvisible);
+    hands.hideBothPairs();
+    hands.showPlayerHands();
+    run(gm->invisibleTime * 0.75f);
+    EXPECT_TRUE(gm->playerInvisible);
+    run(gm->invisibleTime * 0.3f);
+    EXPECT_FALSE(gm->playerInvisible);
 }
 
 TEST_F(PlayerFixture, ASeekerPlayersHandsLeaveTheInvisibilityAlone) {
     PlayerLayout layout;
     layout.playerHides = false;
     buildLevel(layout);
-    gm->isPlayerInvisible = true;
-    FirstPersonHands::instance(*game)->LoadHandPlayer();
-    EXPECT_TRUE(wearsAll(*rig.handGrubble, shop->produProductShopGrubblectShop[3].materialProduct));
-    run(gm->timeInvisible + 0.5f);
-    EXPECT_TRUE(gm->isPlayerInvisible);
+    gm->playerInvisible = true;
+    FirstPersonHands::instance(*game)->showPlayerHands();
+    EXPECT_TRUE(wearsAll(*rig.seekerHands, shop->seekerSkins[3].bodyMaterial));
+    run(gm->invisibleTime + 0.5f);
+    EXPECT_TRUE(gm->playerInvisible);
 }
 
 TEST_F(PlayerFixture, TheHandsRevivalReachRunsOnTheRevivalTrigger) {
     buildLevel();
     play();
-    FirstPersonHands::instance(*game)->LoadHandPlayer();
+    FirstPersonHands::instance(*game)->showPlayerHands();
     run(0.1f);
-    player->ControlAni(CharacterAnimation::Revival);
+    player->playAnimation(CharacterAnimation::HandRescue);
     run(2 * kDt);
-    EXPECT_EQ(rig.handMan->aniHand->currentState(), "Revival");
+    EXPECT_EQ(rig.hiderHands->animation->currentState(), "Revival");
 }

@@ -35,13 +35,13 @@ struct LookFixture : PlayerFixture {
         PlayerProfile::profile(*game).sensivitePlayer = 1.0f;
     }
     /// One drag event of `delta` pixels in a frame of kDt.
-    void drag(Vec2 delta) { look->OnDrag(delta); }
+    void drag(Vec2 delta) { look->turnBy(delta); }
     float pixelsForDegrees(float degrees) const { return degrees / (PlayerProfile::profile(*game).sensivitePlayer * kDt); }
 };
 
 TEST_F(LookFixture, TheLevelSetUpPointsTheLookAtThePlayersCharacter) {
-    EXPECT_EQ(look->player.get(), &player->transform());
-    EXPECT_EQ(look->camera.get(), player->posCameraFirstPersion.get());
+    EXPECT_EQ(look->character.get(), &player->transform());
+    EXPECT_EQ(look->cameraPoint.get(), player->firstPersonCameraPose.get());
 }
 
 TEST_F(LookFixture, PitchStopsAtNinetyEitherWayAndTurnsBackAtOnce) {
@@ -57,12 +57,12 @@ TEST_F(LookFixture, PitchStopsAtNinetyEitherWayAndTurnsBackAtOnce) {
     };
     for (const Step& s : steps) {
         drag({0, s.dy});
-        EXPECT_NEAR(look->xRotation, s.pitch, 1e-3f);
+        EXPECT_NEAR(look->pitch, s.pitch, 1e-3f);
     }
     // The camera point follows the pitch, blended.
     for (int i = 0; i < 20; ++i)
         drag({0, 0});
-    EXPECT_NEAR(platform::math::angle(look->camera->localRotation(), platform::math::euler({80, 0, 0})), 0, 0.1f);
+    EXPECT_NEAR(platform::math::angle(look->cameraPoint->localRotation(), platform::math::euler({80, 0, 0})), 0, 0.1f);
 }
 
 TEST_F(LookFixture, YawGrowsPastAFullTurnWithoutWrappingAndTheCharacterFollowsSmoothly) {
@@ -74,7 +74,7 @@ TEST_F(LookFixture, YawGrowsPastAFullTurnWithoutWrappingAndTheCharacterFollowsSm
         EXPECT_LT(platform::math::angle(before, now), 12.5f) << "drag " << i;
         before = now;
     }
-    EXPECT_NEAR(look->_rotationVelocity, 1000, 0.1f);
+    EXPECT_NEAR(look->yaw, 1000, 0.1f);
     // The character trails the dragged yaw by a fraction of one step.
     EXPECT_LT(platform::math::angle(player->transform().rotation(), platform::math::euler({0, 1000, 0})), 3.0f);
 }
@@ -83,9 +83,9 @@ TEST_F(LookFixture, AfterResetAllTheFirstDragContinuesFromTheCurrentFacing) {
     for (int i = 0; i < 50; ++i)
         drag({pixelsForDegrees(9), pixelsForDegrees(1)});  // yaw 450, pitch -50
     player->transform().setEulerAngles({0, 200, 0});       // a new level places the character facing elsewhere
-    look->ResetAll();
-    EXPECT_EQ(look->xRotation, 0);
-    EXPECT_NEAR(look->_rotationVelocity, 200, 1e-3f);
+    look->resetForLevel();
+    EXPECT_EQ(look->pitch, 0);
+    EXPECT_NEAR(look->yaw, 200, 1e-3f);
     drag({pixelsForDegrees(2), 0});
     EXPECT_NEAR(yawOf(player->transform()), 201.6f, 0.05f);  // 0.8 of the 2 degrees
 }
@@ -95,24 +95,24 @@ TEST_F(LookFixture, AnUnchosenSensitivityTakesTheDefaultInMemoryOnly) {
         float chosen;    // the profile's value before the drag; 0 is not chosen
         float expected;  // the sensitivity the drag turns with
     };
-    gm->speedRotatePlayer = 0.5f;
+    gm->defaultLookSensitivity = 0.5f;
     for (const Case c : {Case{0, 0.5f}, Case{0.8f, 0.8f}}) {
         PlayerProfile::profile(*game).sensivitePlayer = c.chosen;
-        look->ResetAll();
-        const float from = look->_rotationVelocity;
+        look->resetForLevel();
+        const float from = look->yaw;
         drag({100, 0});
-        EXPECT_NEAR(look->_rotationVelocity - from, 100 * c.expected * kDt, 1e-4f);
+        EXPECT_NEAR(look->yaw - from, 100 * c.expected * kDt, 1e-4f);
         EXPECT_EQ(PlayerProfile::profile(*game).sensivitePlayer, c.expected);
     }
     EXPECT_EQ(game->prefs().getFloat("sensivitePlayer"), 0.0f);
 }
 
 TEST_F(LookFixture, DragsDoNothingOnceThePlayersCharacterLeftTheMatch) {
-    gm->ShowWinLose(false);
+    gm->decide(false);
     run(0.1f);
     const platform::Quat facing = player->transform().rotation();
     drag({pixelsForDegrees(30), pixelsForDegrees(30)});
-    EXPECT_EQ(look->xRotation, 0);
+    EXPECT_EQ(look->pitch, 0);
     EXPECT_EQ(player->transform().rotation(), facing);
 }
 
@@ -141,15 +141,15 @@ TEST_F(LookFixture, TheCaughtSequenceRewindsARunningTurnThenFacesThePlayerAndBit
     run(0.5f);
     ASSERT_GT(flatAngleTo(seeker->transform(), Vec3{6, 0, 7}), 10.0f);
 
-    look->LookAtGrubble(seeker);
+    look->playCaughtSequence(seeker);
     run(0.25f);
     EXPECT_LT(flatAngleTo(seeker->transform(), at(player)), 0.5f);
     run(0.35f);
     // The turn never resumes, and the camera has swung to the face.
     EXPECT_LT(flatAngleTo(seeker->transform(), at(player)), 0.5f);
-    const platform::Transform& camera = *look->camera;
-    EXPECT_LT(platform::math::angle(camera.forward(), seeker->posFaceGrubble->position() - camera.position()), 0.5f);
-    EXPECT_EQ(seeker->aniCharacterNow->currentState(), "Bite");
+    const platform::Transform& camera = *look->cameraPoint;
+    EXPECT_LT(platform::math::angle(camera.forward(), seeker->seekerFace->position() - camera.position()), 0.5f);
+    EXPECT_EQ(seeker->activeAnimation->currentState(), "Bite");
     run(1.5f);
     EXPECT_LT(flatAngleTo(seeker->transform(), at(player)), 0.5f);
 }

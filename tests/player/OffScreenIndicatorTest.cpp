@@ -28,7 +28,7 @@ TEST(OffScreenIndicatorCore, VisibleOnlyStrictlyInsideTheScreenAndInFront) {
         {{1280, 360, 5}, false}, {{640, 0, 5}, false},    {{640, 720, 5}, false}, {{1, 1, 0.01f}, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(OffScreenIndicatorCore::IsTargetVisible(c.p, screen), c.visible)
+        EXPECT_EQ(OffScreenIndicatorCore::isOnScreen(c.p, screen), c.visible)
             << c.p.x << ", " << c.p.y << ", " << c.p.z;
 }
 
@@ -54,7 +54,7 @@ TEST(OffScreenIndicatorCore, TheArrowSitsOnTheFrameOnTheLineTowardsTheTarget) {
     for (const Case& c : cases) {
         Vec3 p = c.p;
         float angle = 0;
-        OffScreenIndicatorCore::GetArrowIndicatorPositionAndAngle(p, angle, centre, bounds);
+        OffScreenIndicatorCore::placeOnFrame(p, angle, centre, bounds);
         EXPECT_NEAR(p.x, c.expected.x, 0.01f) << c.what;
         EXPECT_NEAR(p.y, c.expected.y, 0.01f) << c.what;
         EXPECT_EQ(p.z, 0) << c.what;
@@ -76,9 +76,9 @@ TEST(IndicatorScale, EveryArrowTakesTheSharedSizeWithinItsLimits) {
     arrow.minScale = 0.5f;
     arrow.maxScale = 1.5f;
     for (const Case c : {Case{2, 0.5f}, Case{8, 0.8f}, Case{30, 1.5f}}) {
-        gm.distancePlayerWithGrubble = c.distance;
-        arrow.AutoScale();
-        EXPECT_FLOAT_EQ(arrow.scaleArrow, c.scale);
+        gm.arrowScaleDistance = c.distance;
+        arrow.autoScale();
+        EXPECT_FLOAT_EQ(arrow.scale, c.scale);
         EXPECT_EQ(arrow.transform().localScale(), Vec3{c.scale});
     }
 }
@@ -102,13 +102,13 @@ struct IndicatorFixture : ::testing::Test {
         platform::SceneObject& holder = g.createObject("OffScreenIndicator", &canvas);
         indicator = &holder.addComponent<OffScreenIndicator>();
         pool = &g.createObject("Arrows", &holder).addComponent<EdgeArrowPool>();
-        pool->pooledObject = std::make_shared<platform::ObjectTemplate>();
-        pool->pooledObject->root = g.createTemplate("Arrow");
-        pool->pooledObject->root->addComponent<platform::UiRect>().place({0.5f, 0.5f}, {0, 0}, {64, 64});
-        pool->pooledObject->root->addComponent<platform::Image>().sprite =
+        pool->arrowTemplate = std::make_shared<platform::ObjectTemplate>();
+        pool->arrowTemplate->root = g.createTemplate("Arrow");
+        pool->arrowTemplate->root->addComponent<platform::UiRect>().place({0.5f, 0.5f}, {0, 0}, {64, 64});
+        pool->arrowTemplate->root->addComponent<platform::Image>().sprite =
             platform::Sprite::ofIcon(platform::Icon::Arrow);
-        pool->pooledObject->root->addComponent<EdgeArrow>();
-        pool->pooledAmount = 1;
+        pool->arrowTemplate->root->addComponent<EdgeArrow>();
+        pool->initialCount = 1;
         g.step(MatchFixture::kDt);
     }
     TrackedTarget& mark(Vec3 at) {
@@ -141,49 +141,49 @@ TEST_F(IndicatorFixture, AnOffScreenMarkerGetsAnArrowOnTheFramePointingAtIt) {
     for (const Case& c : cases) {
         TrackedTarget& target = mark(c.at);
         game->step(MatchFixture::kDt);
-        ASSERT_TRUE(target.indicator) << c.what;
-        const EdgeArrow& arrow = *target.indicator;
-        EXPECT_TRUE(arrow.Active()) << c.what;
+        ASSERT_TRUE(target.arrow) << c.what;
+        const EdgeArrow& arrow = *target.arrow;
+        EXPECT_TRUE(arrow.shown()) << c.what;
         Vec2 pivot, pointing;
         arrowOnScreen(arrow, pivot, pointing);
         const Vec2 off = pivot - centre;
         // On the frame: one coordinate at its edge.
         const float edge =
-            std::max(std::fabs(off.x) / indicator->screenBounds.x, std::fabs(off.y) / indicator->screenBounds.y);
+            std::max(std::fabs(off.x) / indicator->frameHalfSize.x, std::fabs(off.y) / indicator->frameHalfSize.y);
         EXPECT_NEAR(edge, 1.0f, 0.01f) << c.what;
         EXPECT_GT(glm::dot(glm::normalize(off), c.side), 0.95f) << c.what;
         EXPECT_GT(glm::dot(pointing, glm::normalize(off)), 0.999f) << c.what;
         target.object().destroy();
         game->step(MatchFixture::kDt);
-        EXPECT_FALSE(arrow.Active()) << c.what << ": back in the pool";
+        EXPECT_FALSE(arrow.shown()) << c.what << ": back in the pool";
     }
-    EXPECT_EQ(pool->pooledObjects.size(), 1u);
+    EXPECT_EQ(pool->arrows.size(), 1u);
     EXPECT_TRUE(indicator->targets.empty());
 }
 
 TEST_F(IndicatorFixture, AnOnScreenMarkerKeepsItsArrowHiddenAndOneWithoutBoxNeedGivesItBack) {
     TrackedTarget& seen = mark({0, 0, 10});
     game->step(MatchFixture::kDt);
-    ASSERT_TRUE(seen.indicator);
+    ASSERT_TRUE(seen.arrow);
     game->step(MatchFixture::kDt);
-    EXPECT_FALSE(seen.indicator->Active());  // assigned, hidden while on screen
+    EXPECT_FALSE(seen.arrow->shown());  // assigned, hidden while on screen
 
     TrackedTarget& seenNoBox = mark({1, 0, 10});
-    seenNoBox.needBoxIndicator = false;
+    seenNoBox.wantsOnScreenMark = false;
     game->step(MatchFixture::kDt);
-    EXPECT_FALSE(seenNoBox.indicator);
+    EXPECT_FALSE(seenNoBox.arrow);
 }
 
 TEST_F(IndicatorFixture, ThePoolGrowsOnlyWhenAllowed) {
-    pool->willGrow = false;
+    pool->canGrow = false;
     TrackedTarget& first = mark({40, 0, 10});
     TrackedTarget& second = mark({-40, 0, 10});
     game->step(MatchFixture::kDt);
-    EXPECT_TRUE(first.indicator);
-    EXPECT_FALSE(second.indicator);
-    pool->willGrow = true;
+    EXPECT_TRUE(first.arrow);
+    EXPECT_FALSE(second.arrow);
+    pool->canGrow = true;
     game->step(MatchFixture::kDt);
-    EXPECT_TRUE(second.indicator);
-    EXPECT_NE(first.indicator.get(), second.indicator.get());
-    EXPECT_EQ(pool->pooledObjects.size(), 2u);
+    EXPECT_TRUE(second.arrow);
+    EXPECT_NE(first.arrow.get(), second.arrow.get());
+    EXPECT_EQ(pool->arrows.size(), 2u);
 }

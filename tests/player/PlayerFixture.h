@@ -54,10 +54,10 @@ struct PlayerFixture : MatchFixture {
         platform::Game& g = *game;
         shop = &addProfileAndCatalogue(layout.hiderSkin, layout.seekerSkin);
         gm = &g.createObject("GameManager").addComponent<MatchManager>();
-        gm->playerIsGrubble = !layout.playerHides;
-        gm->speedMovePlayer = gm->speedMove = 4;
-        gm->countDownGrubbleFollowPlayer = 1;
-        gm->timeInvisible = 2;
+        gm->playerIsSeeker = !layout.playerHides;
+        gm->baseMoveSpeed = gm->moveSpeed = 4;
+        gm->idleTimeBeforeSeekerSent = 1;
+        gm->invisibleTime = 2;
 
         cameraObject = &g.createObject("Main Camera");
         cameraObject->setTag("MainCamera");
@@ -69,17 +69,17 @@ struct PlayerFixture : MatchFixture {
         platform::SceneObject& row = g.createObject("dots", screens[1]);
         for (std::size_t i = 0; i <= layout.hiders.size(); ++i)
             g.createObject("dot", &row).addComponent<platform::Image>();
-        display->parentDot = &row;
+        display->captureDotRow = &row;
         platform::SceneObject& area = g.createObject("LookArea", screens[1]);
         area.addComponent<platform::UiRect>().stretch();
         lookArea = &area.addComponent<platform::DragArea>();
         platform::SceneObject& stickObject = g.createObject("Joystick", screens[1]);
         stickObject.addComponent<platform::UiRect>().place({0, 0}, {200, 190}, {300, 300});
         stick = &stickObject.addComponent<platform::Joystick>();
-        gm->controlOfPlayer = stick;
+        gm->moveJoystick = stick;
 
         app::ui::GameScreens ui;
-        ui.playRoot = screens[1];
+        ui.matchHudRoot = screens[1];
         ui.lookArea = lookArea;
         ui.joystick = stick;
         rig = app::player::buildPlayerRig(g, *cameraObject, *gm, ui);
@@ -99,9 +99,9 @@ struct PlayerFixture : MatchFixture {
         platform::SceneObject& points = g.createObject("pointAi", &levelRoot);
         for (platform::Vec3 p : {platform::Vec3{-20, 0, -20}, platform::Vec3{20, 0, -20}})
             g.createObject("point", &points).transform().setPosition(p);
-        level->pointAi = &points;
+        level->patrolPointRoot = &points;
         platform::SceneObject& parent = g.createObject("parentCharacterAI", &levelRoot);
-        level->parentCharacterAI = &parent;
+        level->hiderRoot = &parent;
 
         const auto hiderTemplate = app::prefabs::hider(g);
         std::vector<platform::Vec3> hiderSpots{layout.playerAt};
@@ -112,28 +112,28 @@ struct PlayerFixture : MatchFixture {
             hiders.push_back(o.getComponent<Character>());
         }
         for (std::size_t i = 0; i < layout.seekers.size(); ++i) {
-            const auto seekerTemplate = app::prefabs::grubble(g, i == 0);
+            const auto seekerTemplate = app::prefabs::seeker(g, i == 0);
             platform::SceneObject& o = g.instantiate(*seekerTemplate, &levelRoot);
             o.transform().setPosition(i == 0 && !layout.playerHides ? layout.playerAt : layout.seekers[i]);
             Character* c = o.getComponent<Character>();
             seekers.push_back(c);
-            (i == 0 ? level->grubbleBlue : level->grubblePink) = c;
+            (i == 0 ? level->blueSeeker : level->pinkSeeker) = c;
         }
-        gm->grubbleBlue = true;
-        panel->ActivePanel(ScreenId::Lobby);
+        gm->blueSeekerChosen = true;
+        panel->show(ScreenId::Lobby);
         g.step(kDt);
         player = layout.playerHides ? hiders.front() : seekers.front();
     }
 
     /// The match start as the lobby makes it, the characters started 0.1 s later.
     void play() {
-        gm->PlayGame();
+        gm->startMatch();
         run(0.2f);
     }
     /// The hiding countdown is over: the seekers hunt.
     void hunt() {
-        gm->grubblePlay = true;
-        gm->turnOnRadaGrubble.raise();
+        gm->seekersHunting = true;
+        gm->hidingOver.raise();
     }
     void hold(platform::Key key, bool down) { game->slot<platform::Input>().injectKey(key, down); }
     PlayerMovement* movement() const { return player->object().getComponent<PlayerMovement>(); }

@@ -93,11 +93,11 @@ namespace {
 TEST(SkinCatalogue, AStoredSkinOutsideTheCatalogueReadsAsTheDefault) {
     Game game(quiet());
     auto& shop = game.createObject("DataShop").addComponent<SkinCatalogue>();
-    shop.productShop.resize(3);
-    shop.produProductShopGrubblectShop.resize(2);
-    shop.productShop[0].price = 0;
-    shop.productShop[2].price = 300;
-    shop.produProductShopGrubblectShop[1].price = 500;
+    shop.hiderSkins.resize(3);
+    shop.seekerSkins.resize(2);
+    shop.hiderSkins[0].price = 0;
+    shop.hiderSkins[2].price = 300;
+    shop.seekerSkins[1].price = 500;
     EXPECT_EQ(SkinCatalogue::instance(game), &shop);
     EXPECT_TRUE(game.findObject("DataShop")->keptAcrossLoads());
     struct Case {
@@ -105,8 +105,8 @@ TEST(SkinCatalogue, AStoredSkinOutsideTheCatalogueReadsAsTheDefault) {
     };
     const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 0}, {3, 0, 0}, {-1, 0, 0}, {1000, 0, 0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(&shop.hiderSkin(c.id), &shop.productShop[static_cast<std::size_t>(c.hiderIndex)]) << c.id;
-        EXPECT_EQ(&shop.seekerSkin(c.id), &shop.produProductShopGrubblectShop[static_cast<std::size_t>(c.seekerIndex)])
+        EXPECT_EQ(&shop.hiderSkin(c.id), &shop.hiderSkins[static_cast<std::size_t>(c.hiderIndex)]) << c.id;
+        EXPECT_EQ(&shop.seekerSkin(c.id), &shop.seekerSkins[static_cast<std::size_t>(c.seekerIndex)])
             << c.id;
     }
 }

@@ -116,10 +116,10 @@ struct DevicePaths : ScreenFixture {
     Button& at(platform::SceneObject* root, const std::string& path) { return buttonAt(*root, path); }
     void startHiderMatch() {
         addHiders(6);
-        gm->offsetWin = 2;
-        gm->characterIsPlayer = gm->listCharacter.front();
-        gm->characterIsPlayer->isCharacterPlayGame = true;
-        gm->PlayGame();
+        gm->hidersSpared = 2;
+        gm->playerCharacter = gm->hiders.front();
+        gm->playerCharacter->inMatch = true;
+        gm->startMatch();
         step();
     }
 };
@@ -136,24 +136,24 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
              ASSERT_TRUE(t.ui.tutorialRoot->activeSelf());
              t.press(t.at(t.ui.tutorialRoot, "card/btnOK"));
              EXPECT_EQ(t.profile().isFirstWorker, 1);
-             EXPECT_EQ(t.shownScreen(), ScreenId::GamePlay);
-             EXPECT_FALSE(t.gm->playerIsGrubble);
+             EXPECT_EQ(t.shownScreen(), ScreenId::Match);
+             EXPECT_FALSE(t.gm->playerIsSeeker);
          }},
         {"the pink monster, its tutorial, the match",
          [](DevicePaths& t) {
              t.press(t.at(t.ui.lobbyRoot, "typePlay/btnSeekPink"));
              ASSERT_TRUE(t.ui.tutorialRoot->activeSelf());
              t.press(t.at(t.ui.tutorialRoot, "card/btnOK"));
-             EXPECT_EQ(t.shownScreen(), ScreenId::GamePlay);
-             EXPECT_TRUE(t.gm->playerIsGrubble);
-             EXPECT_FALSE(t.gm->grubbleBlue);
+             EXPECT_EQ(t.shownScreen(), ScreenId::Match);
+             EXPECT_TRUE(t.gm->playerIsSeeker);
+             EXPECT_FALSE(t.gm->blueSeekerChosen);
          }},
         {"the blue monster",
          [](DevicePaths& t) {
              t.profile().isFirstGrubble = 1;
              t.press(t.at(t.ui.lobbyRoot, "typePlay/btnSeek"));
-             EXPECT_EQ(t.shownScreen(), ScreenId::GamePlay);
-             EXPECT_TRUE(t.gm->grubbleBlue);
+             EXPECT_EQ(t.shownScreen(), ScreenId::Match);
+             EXPECT_TRUE(t.gm->blueSeekerChosen);
          }},
         {"the invisible start asks for a video",
          [](DevicePaths& t) {
@@ -164,34 +164,34 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
          [](DevicePaths& t) {
              t.startHiderMatch();
              t.settingsButton();
-             ASSERT_TRUE(t.ui.settings->isActive);
+             ASSERT_TRUE(t.ui.settings->isOpen);
              EXPECT_EQ(t.game->time().timeScale, 0);
              for (const char* name : {"btnSound", "btnMusic", "btnVibrate"})
-                 t.press(t.at(t.ui.settingRoot, std::string("popupSetting/card/") + name));
+                 t.press(t.at(t.ui.settingsRoot, std::string("popupSetting/card/") + name));
              EXPECT_EQ(t.profile().settingSound, 1);
              EXPECT_EQ(t.profile().settingMusic, 1);
              EXPECT_EQ(t.profile().settingRung, 1);
              if (t.device == Device::Mouse || t.device == Device::Touch)
-                 t.press(t.at(t.ui.settingRoot, "popupSetting/card/btnClose"));
+                 t.press(t.at(t.ui.settingsRoot, "popupSetting/card/btnClose"));
              else
                  t.settingsButton();
-             EXPECT_FALSE(t.ui.settings->isActive);
+             EXPECT_FALSE(t.ui.settings->isOpen);
              EXPECT_EQ(t.game->time().timeScale, 1);
-             const bool outline = t.gm->isOnOutLine;
-             t.press(t.at(t.ui.playRoot, "btnOutline"));
-             EXPECT_NE(t.gm->isOnOutLine, outline);
+             const bool outline = t.gm->outlinesShown;
+             t.press(t.at(t.ui.matchHudRoot, "btnOutline"));
+             EXPECT_NE(t.gm->outlinesShown, outline);
          }},
         {"the speed boost asks for a video",
          [](DevicePaths& t) {
              t.startHiderMatch();
-             t.press(t.at(t.ui.playRoot, "btnSpeedUp"));
+             t.press(t.at(t.ui.matchHudRoot, "btnSpeedUp"));
              EXPECT_TRUE(t.ads->rewardCallback);
              EXPECT_EQ(t.game->time().timeScale, 1) << "no video ready: refused, the match runs on";
          }},
         {"win: the spin, then next level",
          [](DevicePaths& t) {
              t.startHiderMatch();
-             t.panel->ActivePanel(ScreenId::Win);
+             t.panel->show(ScreenId::Win);
              t.step();
              t.press(t.at(t.ui.winRoot, "spin/btnSpin"));
              EXPECT_TRUE(t.ads->rewardCallback);
@@ -203,7 +203,7 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
         {"win: replay",
          [](DevicePaths& t) {
              t.startHiderMatch();
-             t.panel->ActivePanel(ScreenId::Win);
+             t.panel->show(ScreenId::Win);
              t.step();
              t.press(t.at(t.ui.winRoot, "btnReplay"));
              EXPECT_EQ(t.shownScreen(), ScreenId::Lobby);
@@ -211,7 +211,7 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
         {"lose: skip and booster ask for videos, replay goes back",
          [](DevicePaths& t) {
              t.startHiderMatch();
-             t.panel->ActivePanel(ScreenId::Lose);
+             t.panel->show(ScreenId::Lose);
              t.step();
              t.press(t.at(t.ui.loseRoot, "btnSkipLevel"));
              EXPECT_TRUE(t.ads->rewardCallback);
@@ -245,9 +245,9 @@ TEST_F(DevicePaths, KeysAndThePadOpenTheSettingsWhereverThePlayerIs) {
         start(Device::Pad);
         startHiderMatch();
         c.open(*this);
-        EXPECT_TRUE(ui.settings->isActive) << c.name;
+        EXPECT_TRUE(ui.settings->isOpen) << c.name;
         c.open(*this);
-        EXPECT_FALSE(ui.settings->isActive) << c.name << " closes it again";
+        EXPECT_FALSE(ui.settings->isOpen) << c.name << " closes it again";
     }
 }
 
@@ -257,8 +257,8 @@ TEST_F(DevicePaths, AScreenThatOpensFocusesItsMainButtonForKeysAndThePadOnly) {
         startHiderMatch();
         if (d == Device::Keys) tapKey(Key::W);  // walking with the keys
         if (d == Device::Pad) tapPad(PadButton::X);
-        if (d == Device::Mouse || d == Device::Touch) press(at(ui.playRoot, "btnOutline"));
-        panel->ActivePanel(ScreenId::Win);
+        if (d == Device::Mouse || d == Device::Touch) press(at(ui.matchHudRoot, "btnOutline"));
+        panel->show(ScreenId::Win);
         step();
         const bool keys = d == Device::Keys || d == Device::Pad;
         EXPECT_EQ(uiSystem().focused() == &at(ui.winRoot, "btnNextLevel"), keys) << nameOf(d);
@@ -304,12 +304,12 @@ TEST_F(DevicePaths, EachDeviceMovesAndLooksAtOnce) {
     for (const Case& c : cases) {
         start(c.device);
         startHiderMatch();
-        const float yaw = look->player->eulerAngles().y;
+        const float yaw = look->character->eulerAngles().y;
         c.moveAndLook(*this, true);
         step();
         EXPECT_GT(ui.joystick->vertical(), 0.5f) << nameOf(c.device);
         step();
-        EXPECT_GT(look->player->eulerAngles().y, yaw + 0.01f) << nameOf(c.device) << ": turned right";
+        EXPECT_GT(look->character->eulerAngles().y, yaw + 0.01f) << nameOf(c.device) << ": turned right";
         c.moveAndLook(*this, false);
         step();
         EXPECT_EQ(ui.joystick->direction(), Vec2{0}) << nameOf(c.device) << ": let go";
@@ -322,7 +322,7 @@ TEST_F(DevicePaths, TheSensitivitySliderStepsWithKeysAndThePadDuringAMatch) {
         start(d);
         startHiderMatch();  // the arrows move the player until the popup covers the stick
         settingsButton();
-        platform::Slider& slider = *ui.settings->sliderSensitive;
+        platform::Slider& slider = *ui.settings->sensitivitySlider;
         const float before = slider.value();
         for (int i = 0; i < 24 && uiSystem().focused() != &slider; ++i) {
             if (d == Device::Keys)
@@ -336,7 +336,7 @@ TEST_F(DevicePaths, TheSensitivitySliderStepsWithKeysAndThePadDuringAMatch) {
         else
             tapPad(PadButton::DpadRight);
         EXPECT_GT(slider.value(), before) << nameOf(d);
-        EXPECT_EQ(ui.settings->txtSensitive->text, SettingsPopup::FormatSensitive(slider.value()));
+        EXPECT_EQ(ui.settings->sensitivityLabel->text, SettingsPopup::formatSensitivity(slider.value()));
     }
 }
 

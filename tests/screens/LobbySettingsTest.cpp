@@ -20,32 +20,32 @@ TEST_F(LobbyTest, EachSidesTutorialShowsUntilItIsConfirmedOnce) {
 
     // Fresh profile, hide: the hider's page first, then the match.
     lobbyButton("btnHide").click();
-    EXPECT_TRUE(tutorialShows(tutorial.hide.get()));
-    EXPECT_FALSE(tutorial.seek->activeSelf());
-    EXPECT_FALSE(gm->isPlayGame);
+    EXPECT_TRUE(tutorialShows(tutorial.hiderPage.get()));
+    EXPECT_FALSE(tutorial.seekerPage->activeSelf());
+    EXPECT_FALSE(gm->matchRunning);
     buttonAt(*ui.tutorialRoot, "card/btnOK").click();
     EXPECT_EQ(game->prefs().getInt("isFirstWorker"), 1);
     EXPECT_FALSE(ui.tutorialRoot->activeSelf());
-    EXPECT_TRUE(gm->isPlayGame);
-    EXPECT_EQ(shownScreen(), ScreenId::GamePlay);
+    EXPECT_TRUE(gm->matchRunning);
+    EXPECT_EQ(shownScreen(), ScreenId::Match);
 
     // Back in the lobby: hide starts at once; seek still wants its own tutorial, after the
     // level was reloaded for the seeker.
-    panel->ActivePanel(ScreenId::Lobby);
-    EXPECT_TRUE(ui.lobby->typePlay->activeSelf());
+    panel->show(ScreenId::Lobby);
+    EXPECT_TRUE(ui.lobby->sideChoice->activeSelf());
     lobbyButton("btnHide").click();
-    EXPECT_EQ(shownScreen(), ScreenId::GamePlay);
-    panel->ActivePanel(ScreenId::Lobby);
-    ui.txtLevel->text.clear();
+    EXPECT_EQ(shownScreen(), ScreenId::Match);
+    panel->show(ScreenId::Lobby);
+    ui.levelLabel->text.clear();
     lobbyButton("btnSeek").click();
-    EXPECT_EQ(ui.txtLevel->text, "LEVEL 1") << "reloaded for the seeker side";
-    EXPECT_TRUE(gm->playerIsGrubble);
-    EXPECT_TRUE(gm->grubbleBlue);
-    EXPECT_TRUE(tutorialShows(tutorial.seek.get()));
-    EXPECT_FALSE(tutorial.hide->activeSelf());
+    EXPECT_EQ(ui.levelLabel->text, "LEVEL 1") << "reloaded for the seeker side";
+    EXPECT_TRUE(gm->playerIsSeeker);
+    EXPECT_TRUE(gm->blueSeekerChosen);
+    EXPECT_TRUE(tutorialShows(tutorial.seekerPage.get()));
+    EXPECT_FALSE(tutorial.hiderPage->activeSelf());
     buttonAt(*ui.tutorialRoot, "card/btnOK").click();
     EXPECT_EQ(game->prefs().getInt("isFirstGrubble"), 1);
-    EXPECT_EQ(shownScreen(), ScreenId::GamePlay);
+    EXPECT_EQ(shownScreen(), ScreenId::Match);
 }
 
 TEST_F(LobbyTest, SeekButtonsChooseTheMonstersColour) {
@@ -57,11 +57,11 @@ TEST_F(LobbyTest, SeekButtonsChooseTheMonstersColour) {
         game = std::make_unique<platform::Game>(MatchFixture::quiet());
         build();
         profile().isFirstGrubble = 1;
-        gm->grubbleBlue = !c.blue;
+        gm->blueSeekerChosen = !c.blue;
         lobbyButton(c.button).click();
-        EXPECT_TRUE(gm->playerIsGrubble) << c.button;
-        EXPECT_EQ(gm->grubbleBlue, c.blue) << c.button;
-        EXPECT_EQ(shownScreen(), ScreenId::GamePlay) << c.button;
+        EXPECT_TRUE(gm->playerIsSeeker) << c.button;
+        EXPECT_EQ(gm->blueSeekerChosen, c.blue) << c.button;
+        EXPECT_EQ(shownScreen(), ScreenId::Match) << c.button;
         EXPECT_EQ(count("PLAY_GRUBBLE_LEVEL_001"), 1) << c.button;
     }
 }
@@ -69,17 +69,17 @@ TEST_F(LobbyTest, SeekButtonsChooseTheMonstersColour) {
 TEST_F(LobbyTest, HideAfterSelectGrubbleAloneStillAsksForTheHidersTutorial) {
     build();
     profile().isFirstGrubble = 1;  // the seeker's tutorial was seen, not the hider's
-    ui.lobby->SelectGrubble(false);
-    EXPECT_FALSE(gm->playerIsGrubble);
-    EXPECT_TRUE(tutorialShows(ui.tutorial->hide.get()));
+    ui.lobby->chooseSeekerColour(false);
+    EXPECT_FALSE(gm->playerIsSeeker);
+    EXPECT_TRUE(tutorialShows(ui.tutorial->hiderPage.get()));
 }
 
 struct SettingsTest : ScreenFixture {
     SettingsPopup& settings() { return *ui.settings; }
     platform::Button& popupButton(const std::string& name) {
-        return buttonAt(*ui.settingRoot, "popupSetting/card/" + name);
+        return buttonAt(*ui.settingsRoot, "popupSetting/card/" + name);
     }
-    platform::AudioSource* click() { return sounds->audioClick.get(); }
+    platform::AudioSource* click() { return sounds->clickSource.get(); }
 };
 
 TEST_F(SettingsTest, TogglesTurnOneOnAndAnythingElseOffAndSaveAtOnce) {
@@ -92,12 +92,12 @@ TEST_F(SettingsTest, TogglesTurnOneOnAndAnythingElseOffAndSaveAtOnce) {
         platform::Sprite SettingsPopup::*off;
     };
     const Setting all[] = {
-        {"btnVibrate", "settingRung", &PlayerProfile::Profile::settingRung, &SettingsPopup::imgVibrate,
-         &SettingsPopup::rungOn, &SettingsPopup::rungOff},
-        {"btnSound", "settingSound", &PlayerProfile::Profile::settingSound, &SettingsPopup::imgSound,
-         &SettingsPopup::soundOn, &SettingsPopup::soundOff},
-        {"btnMusic", "settingMusic", &PlayerProfile::Profile::settingMusic, &SettingsPopup::imgMusic,
-         &SettingsPopup::musicOn, &SettingsPopup::musicOff},
+        {"btnVibrate", "settingRung", &PlayerProfile::Profile::settingRung, &SettingsPopup::vibrationIcon,
+         &SettingsPopup::vibrationOnSprite, &SettingsPopup::vibrationOffSprite},
+        {"btnSound", "settingSound", &PlayerProfile::Profile::settingSound, &SettingsPopup::soundIcon,
+         &SettingsPopup::soundOnSprite, &SettingsPopup::soundOffSprite},
+        {"btnMusic", "settingMusic", &PlayerProfile::Profile::settingMusic, &SettingsPopup::musicIcon,
+         &SettingsPopup::musicOnSprite, &SettingsPopup::musicOffSprite},
     };
     struct Start {
         int value;
@@ -109,10 +109,10 @@ TEST_F(SettingsTest, TogglesTurnOneOnAndAnythingElseOffAndSaveAtOnce) {
             game = std::make_unique<platform::Game>(MatchFixture::quiet());
             build();
             profile().set(s.field, st.value);
-            settings().SetupSetting();
+            settings().applySavedSettings();
             SettingsPopup& m = settings();
             EXPECT_EQ((m.*s.image)->sprite, st.value == 0 ? m.*s.on : m.*s.off) << "a saved 2 reads as off";
-            settings().ActiveSetting();
+            settings().toggleOpen();
             step();
             for (int expected : {st.first, st.second}) {
                 popupButton(s.button).click();
@@ -120,7 +120,7 @@ TEST_F(SettingsTest, TogglesTurnOneOnAndAnythingElseOffAndSaveAtOnce) {
                 EXPECT_EQ(game->prefs().getInt(s.key), expected);
                 EXPECT_EQ((m.*s.image)->sprite, expected == 0 ? m.*s.on : m.*s.off);
                 if (s.field == &PlayerProfile::Profile::settingMusic) {
-                    EXPECT_EQ(sounds->musicGame->isPlaying(), expected == 0);
+                    EXPECT_EQ(sounds->musicSource->isPlaying(), expected == 0);
                 }
                 EXPECT_EQ(playedNow(click()), profile().settingSound == 0) << "a click only with sound on";
                 step();
@@ -130,30 +130,30 @@ TEST_F(SettingsTest, TogglesTurnOneOnAndAnythingElseOffAndSaveAtOnce) {
 
 TEST_F(SettingsTest, PopupPausesTheGameAndStoresTheSensitivityOnlyWhenItCloses) {
     build();
-    gm->speedRotatePlayer = 8.25f;
-    settings().ActiveSetting();
-    EXPECT_TRUE(settings().isActive);
-    EXPECT_TRUE(settings().popupSetting->activeSelf());
+    gm->defaultLookSensitivity = 8.25f;
+    settings().toggleOpen();
+    EXPECT_TRUE(settings().isOpen);
+    EXPECT_TRUE(settings().popupWindow->activeSelf());
     EXPECT_EQ(game->time().timeScale, 0);
-    EXPECT_FLOAT_EQ(settings().sliderSensitive->value(), 8.25f) << "a fresh profile proposes the default";
-    EXPECT_EQ(settings().txtSensitive->text, "8.3");
+    EXPECT_FLOAT_EQ(settings().sensitivitySlider->value(), 8.25f) << "a fresh profile proposes the default";
+    EXPECT_EQ(settings().sensitivityLabel->text, "8.3");
 
-    settings().sliderSensitive->setValue(12.5f);
-    EXPECT_EQ(settings().txtSensitive->text, "12.5");
+    settings().sensitivitySlider->setValue(12.5f);
+    EXPECT_EQ(settings().sensitivityLabel->text, "12.5");
     EXPECT_EQ(profile().sensivitePlayer, 0);
     EXPECT_EQ(game->prefs().getFloat("sensivitePlayer"), 0) << "nothing stored while open";
 
     // Esc presses the settings button, which closes the popup.
     game->slot<platform::Input>().injectKey(platform::Key::Escape, true);
     step();
-    EXPECT_FALSE(settings().isActive);
-    EXPECT_FALSE(settings().popupSetting->activeSelf());
+    EXPECT_FALSE(settings().isOpen);
+    EXPECT_FALSE(settings().popupWindow->activeSelf());
     EXPECT_EQ(game->time().timeScale, 1);
     EXPECT_FLOAT_EQ(profile().sensivitePlayer, 12.5f);
     EXPECT_FLOAT_EQ(game->prefs().getFloat("sensivitePlayer"), 12.5f);
 
-    settings().ActiveSetting();
-    EXPECT_FLOAT_EQ(settings().sliderSensitive->value(), 12.5f) << "the stored value comes back";
+    settings().toggleOpen();
+    EXPECT_FLOAT_EQ(settings().sensitivitySlider->value(), 12.5f) << "the stored value comes back";
 }
 
 TEST_F(SettingsTest, SensitivityReadsWithAtMostOneDecimal) {
@@ -163,7 +163,7 @@ TEST_F(SettingsTest, SensitivityReadsWithAtMostOneDecimal) {
     };
     for (const Case c : {Case{2.5f, "2.5"}, Case{3, "3"}, Case{0.25f, "0.3"}, Case{0.35f, "0.4"}, Case{1.0f, "1"},
                          Case{0.96f, "1"}, Case{0.04f, "0"}, Case{0.1f, "0.1"}})
-        EXPECT_EQ(SettingsPopup::FormatSensitive(c.value), c.text) << c.value;
+        EXPECT_EQ(SettingsPopup::formatSensitivity(c.value), c.text) << c.value;
 }
 
 TEST_F(SettingsTest, RemovingAdsHidesTheButtonAndTheBanner) {
@@ -173,27 +173,27 @@ TEST_F(SettingsTest, RemovingAdsHidesTheButtonAndTheBanner) {
     ASSERT_TRUE(network.bannerShowing(ads->bannerAdUnitId));
 
     using platform::PurchaseStatus;
-    settings().ProductBoughtCallback(PurchaseStatus::Failure, "cancelled",
+    settings().onPurchaseDone(PurchaseStatus::Failure, "cancelled",
                                      {"removeads", platform::ProductKind::Consumable, "", ""});
-    EXPECT_TRUE(settings().btnRemoveAds->activeSelf());
+    EXPECT_TRUE(settings().removeAdsButton->activeSelf());
     const auto lines = game->log().recentLines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("Buy product failed: cancelled") != l.npos; }));
-    settings().ProductBoughtCallback(PurchaseStatus::Success, "",
+    settings().onPurchaseDone(PurchaseStatus::Success, "",
                                      {"removeads", platform::ProductKind::NonConsumable, "", ""});
-    EXPECT_EQ(ads->removeAds, 0) << "only the consumable kind grants";
+    EXPECT_EQ(ads->adsRemoved, 0) << "only the consumable kind grants";
 
     // Bought through the purchase dialog.
-    settings().ActiveSetting();
+    settings().toggleOpen();
     popupButton("btnRemoveAds").click();
     step();
     auto& purchases = game->slot<platform::Purchases>();
     ASSERT_TRUE(purchases.dialogShowing());
     purchases.pressBuy();
     step();
-    EXPECT_EQ(ads->removeAds, 1);
+    EXPECT_EQ(ads->adsRemoved, 1);
     EXPECT_EQ(game->prefs().getInt("removeAds"), 1);
-    EXPECT_FALSE(settings().btnRemoveAds->activeSelf());
+    EXPECT_FALSE(settings().removeAdsButton->activeSelf());
     EXPECT_FALSE(network.bannerShowing(ads->bannerAdUnitId));
 }
 

@@ -8,17 +8,17 @@ namespace {
 using platform::Color;
 
 struct PlayGameTest : ScreenFixture {
-    MatchHud& display() { return *ui.playGame; }
-    platform::AudioSource* tick() { return sounds->audioOclock.get(); }
-    platform::Button& boostButton() { return buttonAt(*ui.playRoot, "btnSpeedUp"); }
+    MatchHud& display() { return *ui.matchHud; }
+    platform::AudioSource* tick() { return sounds->tickSource.get(); }
+    platform::Button& boostButton() { return buttonAt(*ui.matchHudRoot, "btnSpeedUp"); }
 
     /// A hider match with six hiders, the player's character the first and in play.
     void startHiderMatch() {
         addHiders(6);
-        gm->offsetWin = 2;
-        gm->characterIsPlayer = gm->listCharacter.front();
-        gm->characterIsPlayer->isCharacterPlayGame = true;
-        gm->PlayGame();
+        gm->hidersSpared = 2;
+        gm->playerCharacter = gm->hiders.front();
+        gm->playerCharacter->inMatch = true;
+        gm->startMatch();
     }
 };
 
@@ -36,25 +36,25 @@ TEST_F(PlayGameTest, HidingCountdownCountsDownTicksEachSecondAndReleasesTheSeeke
         build();
         profile().settingSound = c.settingSound;
         int released = 0;
-        gm->turnOnRadaGrubble.add([&released] { ++released; });
-        gm->playerIsGrubble = c.seeker;
-        gm->PlayGame();
+        gm->hidingOver.add([&released] { ++released; });
+        gm->playerIsSeeker = c.seeker;
+        gm->startMatch();
 
-        EXPECT_EQ(display().txtTitleTime->text, c.title);
-        EXPECT_EQ(display().txtTime->text, "9") << "the number 9 shows at once";
-        EXPECT_TRUE(display().countTimeHide->activeSelf());
-        EXPECT_FALSE(display().timeHideAndSeek->activeSelf());
+        EXPECT_EQ(display().hidingCountdownTitle->text, c.title);
+        EXPECT_EQ(display().hidingCountdownLabel->text, "9") << "the number 9 shows at once";
+        EXPECT_TRUE(display().hidingCountdownGroup->activeSelf());
+        EXPECT_FALSE(display().matchTimerGroup->activeSelf());
 
         std::vector<std::string> labels;
         int ticks = 0;
         int frames = 0;
-        while (!gm->grubblePlay && frames < 200) {
+        while (!gm->seekersHunting && frames < 200) {
             step();
             ++frames;
-            labels.push_back(display().txtTime->text);
+            labels.push_back(display().hidingCountdownLabel->text);
             if (playedNow(tick())) {
                 ++ticks;
-                EXPECT_FALSE(gm->grubblePlay) << "no tick in the frame that reaches 0";
+                EXPECT_FALSE(gm->seekersHunting) << "no tick in the frame that reaches 0";
             }
         }
         // 10 s at 8 frames a second: the first step ran when the screen showed.
@@ -63,9 +63,9 @@ TEST_F(PlayGameTest, HidingCountdownCountsDownTicksEachSecondAndReleasesTheSeeke
         EXPECT_EQ(labels.back(), "0");
         EXPECT_EQ(std::count(labels.begin(), labels.end(), "0"), 8) << "0 shows during the last second";
         EXPECT_EQ(released, 1);
-        EXPECT_FALSE(display().countTimeHide->activeSelf());
-        EXPECT_TRUE(display().timeHideAndSeek->activeSelf());
-        EXPECT_EQ(display().txtTimeGame->text, "01:00") << "the match timer starts in the same frame";
+        EXPECT_FALSE(display().hidingCountdownGroup->activeSelf());
+        EXPECT_TRUE(display().matchTimerGroup->activeSelf());
+        EXPECT_EQ(display().matchTimerLabel->text, "01:00") << "the match timer starts in the same frame";
     }
 }
 
@@ -73,27 +73,27 @@ TEST_F(PlayGameTest, MatchTimerDrainsTheClockTurnsRedTicksFromFiveToZeroAndEndsT
     build();
     startHiderMatch();
     run(9.875f);  // the hiding countdown
-    ASSERT_TRUE(gm->grubblePlay);
-    EXPECT_EQ(display().txtTimeGame->text, "01:00");
-    EXPECT_FLOAT_EQ(display().oclock->fillAmount(), 1 - 1.0f / 59.875f * 0.125f);
+    ASSERT_TRUE(gm->seekersHunting);
+    EXPECT_EQ(display().matchTimerLabel->text, "01:00");
+    EXPECT_FLOAT_EQ(display().clockFace->fillAmount(), 1 - 1.0f / 59.875f * 0.125f);
 
-    std::vector<std::string> labels{display().txtTimeGame->text};
+    std::vector<std::string> labels{display().matchTimerLabel->text};
     std::vector<std::string> ticksAt;
     std::string firstRed;
-    float lastFill = display().oclock->fillAmount();
+    float lastFill = display().clockFace->fillAmount();
     int frames = 0;
     while (!gm->resultDecided() && frames < 1000) {
         step();
         ++frames;
-        const std::string& text = display().txtTimeGame->text;
+        const std::string& text = display().matchTimerLabel->text;
         labels.push_back(text);
-        const bool red = display().txtTimeGame->color == Color{1, 0, 0, 1};
+        const bool red = display().matchTimerLabel->color == Color{1, 0, 0, 1};
         if (red && firstRed.empty()) firstRed = text;
         if (!red) {
             EXPECT_GE(text, "00:06") << "white only above the last six seconds";
         }
-        if (playedNow(tick())) ticksAt.push_back(MatchHud::FormatTime(std::ceil(display().timeCountGamePlay)));
-        const float fill = display().oclock->fillAmount();
+        if (playedNow(tick())) ticksAt.push_back(MatchHud::formatTime(std::ceil(display().matchTimeLeft)));
+        const float fill = display().clockFace->fillAmount();
         EXPECT_LE(fill, lastFill);
         if (text == "00:30" && labels[labels.size() - 2] == "00:31") {
             EXPECT_NEAR(fill, 0.5f, 0.02f) << "half the face at half time";
@@ -103,15 +103,15 @@ TEST_F(PlayGameTest, MatchTimerDrainsTheClockTurnsRedTicksFromFiveToZeroAndEndsT
     EXPECT_EQ(labels[1], "00:59");
     EXPECT_EQ(frames, 479);
     EXPECT_EQ(firstRed, "00:06");
-    EXPECT_TRUE(display().timeEnd5);
+    EXPECT_TRUE(display().inFinalSeconds);
     EXPECT_EQ(ticksAt, (std::vector<std::string>{"00:05", "00:04", "00:03", "00:02", "00:01", "00:00"}));
     EXPECT_TRUE(playedNow(tick())) << "the last tick sounds in the frame of the time-out call";
-    EXPECT_FLOAT_EQ(display().oclock->fillAmount(), 0);
+    EXPECT_FLOAT_EQ(display().clockFace->fillAmount(), 0);
 
     // The timer has ended: nothing changes any more until the screen hides.
-    const float left = display().timeCountGamePlay;
+    const float left = display().matchTimeLeft;
     run(1);
-    EXPECT_EQ(display().timeCountGamePlay, left);
+    EXPECT_EQ(display().matchTimeLeft, left);
     EXPECT_FALSE(std::any_of(labels.begin(), labels.end(), [](const std::string& l) { return l[0] == '-'; }));
 }
 
@@ -141,7 +141,7 @@ TEST_F(PlayGameTest, TimeLabelsAreMinutesAndSecondsOfWholeSeconds) {
     };
     for (const Case c : {Case{75, "01:15"}, Case{600, "10:00"}, Case{6000, "100:00"}, Case{60, "01:00"},
                          Case{59.99f, "00:59"}, Case{0.5f, "00:00"}, Case{-0.125f, "00:00"}})
-        EXPECT_EQ(MatchHud::FormatTime(c.seconds), c.text) << c.seconds;
+        EXPECT_EQ(MatchHud::formatTime(c.seconds), c.text) << c.seconds;
 }
 
 TEST_F(PlayGameTest, DotsShowOnePerHiderWithMarksPastTheCaptureGoal) {
@@ -155,24 +155,24 @@ TEST_F(PlayGameTest, DotsShowOnePerHiderWithMarksPastTheCaptureGoal) {
         SCOPED_TRACE(std::string(c.seeker ? "seeker " : "hider ") + std::to_string(c.hiders));
         game = std::make_unique<platform::Game>(MatchFixture::quiet());
         build();
-        platform::SceneObject& row = *display().parentDot;
+        platform::SceneObject& row = *display().captureDotRow;
         ASSERT_EQ(row.childCount(), 12);
-        row.child(0).getComponent<platform::Image>()->sprite = display().sprRedDot;  // left from the last match
-        gm->playerIsGrubble = c.seeker;
-        gm->offsetWin = c.offsetWin;
-        panel->ActivePanel(ScreenId::GamePlay);
+        row.child(0).getComponent<platform::Image>()->sprite = display().caughtDotSprite;  // left from the last match
+        gm->playerIsSeeker = c.seeker;
+        gm->hidersSpared = c.offsetWin;
+        panel->show(ScreenId::Match);
         addHiders(c.hiders);  // the level's hiders join within the first 0.1 s
         run(0.25f);
         for (int i = 0; i < row.childCount(); ++i) {
             platform::SceneObject& dot = row.child(i);
             EXPECT_EQ(dot.activeSelf(), i < c.hiders) << "dot " << i;
             if (i >= c.hiders) continue;
-            EXPECT_EQ(dot.getComponent<platform::Image>()->sprite, display().sprNormalDot) << "dot " << i;
+            EXPECT_EQ(dot.getComponent<platform::Image>()->sprite, display().freeDotSprite) << "dot " << i;
             EXPECT_EQ(dot.child(0).activeSelf(), i >= c.firstMark) << "mark " << i;
         }
         // The match manager paints the dots through the display.
-        gm->CountSeek(true);
-        EXPECT_EQ(row.child(0).getComponent<platform::Image>()->sprite, display().sprRedDot);
+        gm->updateCaughtCount(true);
+        EXPECT_EQ(row.child(0).getComponent<platform::Image>()->sprite, display().caughtDotSprite);
     }
 }
 
@@ -184,45 +184,45 @@ TEST_F(PlayGameTest, BoostDoublesOnceRefusesASecondAndHalvesAtItsEnd) {
     // No video ready: refused at once, and game time runs on.
     boostButton().click();
     EXPECT_EQ(game->time().timeScale, 1);
-    EXPECT_EQ(gm->speedMove, 5);
-    EXPECT_FALSE(gm->isSpeedUp);
+    EXPECT_EQ(gm->moveSpeed, 5);
+    EXPECT_FALSE(gm->speedUpActive);
 
     grantReward();
-    EXPECT_EQ(gm->speedMove, 10);
-    EXPECT_TRUE(gm->isSpeedUp);
-    EXPECT_EQ(display().txtTimeSpeedUp->text, "00:09");
+    EXPECT_EQ(gm->moveSpeed, 10);
+    EXPECT_TRUE(gm->speedUpActive);
+    EXPECT_EQ(display().boostTimeLabel->text, "00:09");
     EXPECT_EQ(count("REWARD_AD_SHOW_X2_SPEED"), 1);
 
     // A second press while it runs is ignored, and so is a second reward.
     boostButton().click();
     EXPECT_EQ(game->time().timeScale, 1);
     grantReward();
-    EXPECT_EQ(gm->speedMove, 10);
+    EXPECT_EQ(gm->moveSpeed, 10);
     EXPECT_EQ(count("REWARD_AD_SHOW_X2_SPEED"), 1);
 
     run(9.75f);
-    EXPECT_TRUE(gm->isSpeedUp);
+    EXPECT_TRUE(gm->speedUpActive);
     run(0.25f);
-    EXPECT_FALSE(gm->isSpeedUp);
-    EXPECT_EQ(gm->speedMove, 5);
-    EXPECT_EQ(display().txtTimeSpeedUp->text, "");
+    EXPECT_FALSE(gm->speedUpActive);
+    EXPECT_EQ(gm->moveSpeed, 5);
+    EXPECT_EQ(display().boostTimeLabel->text, "");
 
     boostButton().click();
     grantReward();
-    EXPECT_EQ(gm->speedMove, 10) << "a new boost after the first ended";
+    EXPECT_EQ(gm->moveSpeed, 10) << "a new boost after the first ended";
 }
 
 TEST_F(PlayGameTest, BoostPausesTheGameWhileItsVideoPlays) {
     build(1.0f);
     startHiderMatch();
     run(1);  // a video has loaded
-    const std::string before = display().txtTime->text;
+    const std::string before = display().hidingCountdownLabel->text;
     boostButton().click();
     EXPECT_EQ(game->time().timeScale, 0);
     step(4);
-    EXPECT_EQ(display().txtTime->text, before) << "the countdown stands still during the video";
+    EXPECT_EQ(display().hidingCountdownLabel->text, before) << "the countdown stands still during the video";
     run(1.5f);  // the video's reward comes at its end, on unscaled time
-    EXPECT_EQ(gm->speedMove, 10);
+    EXPECT_EQ(gm->moveSpeed, 10);
     EXPECT_EQ(game->time().timeScale, 0) << "the finished video is still on screen";
     ASSERT_TRUE(game->slot<platform::AdNetwork>().pressClose());
     step(2);
@@ -236,18 +236,18 @@ TEST_F(PlayGameTest, BoostCutOffByTheEndOfTheMatchLetsTheNextMatchBuyOne) {
     startHiderMatch();
     boostButton().click();
     grantReward();
-    ASSERT_TRUE(gm->isSpeedUp);
+    ASSERT_TRUE(gm->speedUpActive);
     run(2);
-    panel->ActivePanel(ScreenId::Lose);  // the screen hides with 8 s of boost left
-    EXPECT_FALSE(gm->isSpeedUp);
-    EXPECT_EQ(gm->speedMove, 5);
-    EXPECT_FALSE(display().controlPlayer->activeSelf());
+    panel->show(ScreenId::Lose);  // the screen hides with 8 s of boost left
+    EXPECT_FALSE(gm->speedUpActive);
+    EXPECT_EQ(gm->moveSpeed, 5);
+    EXPECT_FALSE(display().onScreenControls->activeSelf());
 
-    gm->PlayGame();
-    EXPECT_TRUE(display().controlPlayer->activeSelf());
+    gm->startMatch();
+    EXPECT_TRUE(display().onScreenControls->activeSelf());
     boostButton().click();
     grantReward();
-    EXPECT_EQ(gm->speedMove, 10);
+    EXPECT_EQ(gm->moveSpeed, 10);
 }
 
 TEST_F(PlayGameTest, ShowingTheDisplayLogsThePlayEventOfTheSide) {
@@ -260,10 +260,10 @@ TEST_F(PlayGameTest, ShowingTheDisplayLogsThePlayEventOfTheSide) {
         game = std::make_unique<platform::Game>(MatchFixture::quiet());
         build();
         profile().LevelPlayer = c.levelPlayer;
-        gm->playerIsGrubble = c.seeker;
-        gm->PlayGame();
+        gm->playerIsSeeker = c.seeker;
+        gm->startMatch();
         EXPECT_EQ(count(c.event), 1) << c.event;
-        gm->PlayGame();  // already shown: not shown again
+        gm->startMatch();  // already shown: not shown again
         EXPECT_EQ(count(c.event), 1) << c.event;
     }
 }

@@ -10,11 +10,11 @@ namespace {
 struct ResultTest : ScreenFixture {
     /// A finished match worth `gold`, with two rescues and 5 gold picked up.
     void endMatch(int gold, bool seeker = false) {
-        gm->playerIsGrubble = seeker;
-        gm->goldLevelNow = gold;
-        gm->goldRescued = 2;
-        gm->goldGiveRevival = 10;
-        gm->goldCollect = 5;
+        gm->playerIsSeeker = seeker;
+        gm->matchGold = gold;
+        gm->rescueCount = 2;
+        gm->goldPerRescue = 10;
+        gm->pickedUpGold = 5;
     }
     WinScreen& win() { return *ui.win; }
     LoseScreen& lose() { return *ui.lose; }
@@ -25,39 +25,39 @@ TEST_F(ResultTest, WinPaysOnceOnShowingAndTheMultiplierAfterTheVideo) {
     build();
     profile().set(&PlayerProfile::Profile::GoldPlayer, 100);
     endMatch(30);
-    panel->ActivePanel(ScreenId::Win);
+    panel->show(ScreenId::Win);
     EXPECT_EQ(profile().GoldPlayer, 130);
     EXPECT_EQ(savedGold(), 130);
-    EXPECT_EQ(ui.txtGold->text, "130");
-    EXPECT_EQ(win().txtRescued->text, "2");
-    EXPECT_EQ(win().txtGoldRescued->text, "20");
-    EXPECT_EQ(win().goldCollected->text, "5");
+    EXPECT_EQ(ui.goldLabel->text, "130");
+    EXPECT_EQ(win().rescueCountLabel->text, "2");
+    EXPECT_EQ(win().rescueGoldLabel->text, "20");
+    EXPECT_EQ(win().pickupGoldLabel->text, "5");
     EXPECT_EQ(events(), (std::vector<std::string>{"WIN_WORKER_LEVEL_001"}));
 
     // The needle swings over every sector, never below x2.
     std::set<int> seen;
     for (int i = 0; i < 40; ++i) {
         step();
-        seen.insert(ui.muiTen->numberX);
+        seen.insert(ui.multiplierNeedle->currentMultiplier);
     }
     EXPECT_EQ(seen, (std::set<int>{2, 3, 5}));
-    EXPECT_EQ(ui.muiTen->txtX->text, "X" + std::to_string(ui.muiTen->numberX));
-    EXPECT_EQ(ui.muiTen->txtGold->text, std::to_string(30 * ui.muiTen->numberX));
+    EXPECT_EQ(ui.multiplierNeedle->multiplierLabel->text, "X" + std::to_string(ui.multiplierNeedle->currentMultiplier));
+    EXPECT_EQ(ui.multiplierNeedle->multipliedGoldLabel->text, std::to_string(30 * ui.multiplierNeedle->currentMultiplier));
 
     // Spin: the needle stops; two refused videos pay nothing and keep the multiplier.
     platform::Button& spin = buttonAt(*ui.winRoot, "spin/btnSpin");
     spin.click();
-    const int x = ui.muiTen->numberX;
+    const int x = ui.multiplierNeedle->currentMultiplier;
     step(10);
-    EXPECT_EQ(ui.muiTen->numberX, x) << "stopped on its sector";
+    EXPECT_EQ(ui.multiplierNeedle->currentMultiplier, x) << "stopped on its sector";
     spin.click();
     EXPECT_EQ(profile().GoldPlayer, 130);
-    EXPECT_TRUE(win().spin->activeSelf());
+    EXPECT_TRUE(win().spinPanel->activeSelf());
 
     grantReward();
     EXPECT_EQ(profile().GoldPlayer, 130 + 30 * (x - 1)) << "the match pays x times its gold in all";
     EXPECT_EQ(savedGold(), profile().GoldPlayer);
-    EXPECT_FALSE(win().spin->activeSelf());
+    EXPECT_FALSE(win().spinPanel->activeSelf());
     EXPECT_EQ(count("REWARD_AD_SHOW_X2_COIN"), 1);
 
     grantReward();  // a second reward for the same match
@@ -69,10 +69,10 @@ TEST_F(ResultTest, TheMultiplierNeverPaysBelowOnce) {
     build();
     profile().set(&PlayerProfile::Profile::GoldPlayer, 100);
     endMatch(30);
-    panel->ActivePanel(ScreenId::Win);
+    panel->show(ScreenId::Win);
     // Pressed before the needle has reported any sector: numberX is still 0.
-    ASSERT_EQ(ui.muiTen->numberX, 0);
-    win().EventSpin();
+    ASSERT_EQ(ui.multiplierNeedle->currentMultiplier, 0);
+    win().onSpinPressed();
     grantReward();
     EXPECT_EQ(profile().GoldPlayer, 130) << "a 0 would have taken the gold back";
     EXPECT_EQ(win().multiplier(), 1);
@@ -82,10 +82,10 @@ TEST_F(ResultTest, WinVideoPlaysAndPaysThroughTheAdsWrapper) {
     build(1.0f);
     run(1);  // a video has loaded
     endMatch(40);
-    panel->ActivePanel(ScreenId::Win);
+    panel->show(ScreenId::Win);
     step(3);
-    win().EventSpin();
-    const int x = ui.muiTen->numberX;
+    win().onSpinPressed();
+    const int x = ui.multiplierNeedle->currentMultiplier;
     ASSERT_GE(x, 2);
     run(1.5f);  // the video plays and rewards at its end
     EXPECT_EQ(profile().GoldPlayer, 40 * x);
@@ -95,17 +95,17 @@ TEST_F(ResultTest, WinVideoPlaysAndPaysThroughTheAdsWrapper) {
 
 TEST_F(ResultTest, WinPopsTheBannerAndDetachesTheLookCamera) {
     build();
-    const platform::Vec3 eye = look->camera->position();
-    platform::SceneObject& banner = *win().bgTitleWin;
+    const platform::Vec3 eye = look->cameraPoint->position();
+    platform::SceneObject& banner = *win().titleBanner;
     EXPECT_FLOAT_EQ(banner.transform().localScale().x, 0.5f);
-    panel->ActivePanel(ScreenId::Win);
-    EXPECT_EQ(look->camera->parent(), nullptr);
-    EXPECT_EQ(look->camera->position(), eye);
+    panel->show(ScreenId::Win);
+    EXPECT_EQ(look->cameraPoint->parent(), nullptr);
+    EXPECT_EQ(look->cameraPoint->position(), eye);
     run(0.5f);
     EXPECT_GT(banner.transform().localScale().x, 0.9f) << "out-back overshoots on its way";
     run(0.75f);
     EXPECT_FLOAT_EQ(banner.transform().localScale().x, 1);
-    panel->ActivePanel(ScreenId::Lobby);
+    panel->show(ScreenId::Lobby);
     EXPECT_FLOAT_EQ(banner.transform().localScale().x, 0.5f) << "every showing pops it again";
 }
 
@@ -114,29 +114,29 @@ TEST_F(ResultTest, NextLevelAdvancesAndReplayReloadsTheSameLevel) {
     profile().set(&PlayerProfile::Profile::LevelPlayer, 4);
     profile().set(&PlayerProfile::Profile::LevelGame, 4);
     endMatch(0, true);
-    panel->ActivePanel(ScreenId::Win);
-    EXPECT_EQ(win().txtGoldRescued->text, "20");
+    panel->show(ScreenId::Win);
+    EXPECT_EQ(win().rescueGoldLabel->text, "20");
     EXPECT_EQ(count("WIN_GRUBBLE_LEVEL_005"), 1);
 
-    ui.txtLevel->text.clear();
+    ui.levelLabel->text.clear();
     buttonAt(*ui.winRoot, "btnReplay").click();
     EXPECT_EQ(shownScreen(), ScreenId::Lobby);
-    EXPECT_FALSE(gm->playerIsGrubble);
-    EXPECT_EQ(ui.txtLevel->text, "LEVEL 5") << "the same level reloaded";
+    EXPECT_FALSE(gm->playerIsSeeker);
+    EXPECT_EQ(ui.levelLabel->text, "LEVEL 5") << "the same level reloaded";
     EXPECT_EQ(profile().LevelPlayer, 4);
     EXPECT_EQ(count("REPLAY_LEVEL_005"), 1);
 
-    gm->playerIsGrubble = true;
-    panel->ActivePanel(ScreenId::Win);
+    gm->playerIsSeeker = true;
+    panel->show(ScreenId::Win);
     buttonAt(*ui.winRoot, "btnNextLevel").click();
     EXPECT_EQ(shownScreen(), ScreenId::Lobby);
-    EXPECT_FALSE(gm->playerIsGrubble);
+    EXPECT_FALSE(gm->playerIsSeeker);
     EXPECT_EQ(profile().LevelPlayer, 5);
     EXPECT_EQ(profile().LevelGame, 5);
     EXPECT_EQ(game->prefs().getInt("LevelPlayer"), 5);
     EXPECT_EQ(game->prefs().getInt("LevelGame"), 5);
-    EXPECT_EQ(ui.txtLevel->text, "LEVEL 6");
-    EXPECT_TRUE(ui.lobby->typePlay->activeSelf()) << "the lobby offers the choice of side again";
+    EXPECT_EQ(ui.levelLabel->text, "LEVEL 6");
+    EXPECT_TRUE(ui.lobby->sideChoice->activeSelf()) << "the lobby offers the choice of side again";
 }
 
 TEST_F(ResultTest, LosePaysTheGoldAndLogsTheLoss) {
@@ -150,15 +150,15 @@ TEST_F(ResultTest, LosePaysTheGoldAndLogsTheLoss) {
         build();
         profile().set(&PlayerProfile::Profile::GoldPlayer, 7);
         endMatch(c.gold, c.seeker);
-        panel->ActivePanel(ScreenId::Lose);
+        panel->show(ScreenId::Lose);
         EXPECT_EQ(profile().GoldPlayer, 7 + c.gold);
         EXPECT_EQ(savedGold(), 7 + c.gold);
-        EXPECT_EQ(lose().txtRescued->text, "2");
-        EXPECT_EQ(lose().goldCollected->text, "5");
+        EXPECT_EQ(lose().rescueCountLabel->text, "2");
+        EXPECT_EQ(lose().pickupGoldLabel->text, "5");
         EXPECT_EQ(events(), (std::vector<std::string>{c.event}));
-        EXPECT_EQ(lose().btnItem->activeSelf(), !c.seeker) << "the booster is a hider's";
-        panel->ActivePanel(ScreenId::Lobby);
-        EXPECT_TRUE(lose().btnItem->activeSelf()) << "ready for the next loss";
+        EXPECT_EQ(lose().invisibleRetryButton->activeSelf(), !c.seeker) << "the booster is a hider's";
+        panel->show(ScreenId::Lobby);
+        EXPECT_TRUE(lose().invisibleRetryButton->activeSelf()) << "ready for the next loss";
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(ResultTest, SkipLevelFromLevelFiveGoesToSixAfterTheVideo) {
     profile().set(&PlayerProfile::Profile::LevelPlayer, 4);
     profile().set(&PlayerProfile::Profile::LevelGame, 4);
     endMatch(10);
-    panel->ActivePanel(ScreenId::Lose);
+    panel->show(ScreenId::Lose);
     clearEvents();
 
     buttonAt(*ui.loseRoot, "btnSkipLevel").click();  // refused: no video ready
@@ -179,7 +179,7 @@ TEST_F(ResultTest, SkipLevelFromLevelFiveGoesToSixAfterTheVideo) {
     EXPECT_EQ(profile().LevelPlayer, 5);
     EXPECT_EQ(profile().LevelGame, 5);
     EXPECT_EQ(game->prefs().getInt("LevelPlayer"), 5);
-    EXPECT_EQ(ui.txtLevel->text, "LEVEL 6");
+    EXPECT_EQ(ui.levelLabel->text, "LEVEL 6");
     EXPECT_EQ(events(), (std::vector<std::string>{"REWARD_AD_SHOW_SKIP_LEVEL_006"}));
 
     grantReward();  // a stale reward after leaving the screen
@@ -190,38 +190,38 @@ TEST_F(ResultTest, BoosterRestartShowsTheDisplayOnceAndLogsOnePlayEvent) {
     build();
     profile().set(&PlayerProfile::Profile::LevelPlayer, 2);
     endMatch(10);
-    panel->ActivePanel(ScreenId::Lose);
+    panel->show(ScreenId::Lose);
     clearEvents();
 
     buttonAt(*ui.loseRoot, "btnItem").click();
-    EXPECT_FALSE(gm->isPlayerInvisible) << "refused: nothing changes";
+    EXPECT_FALSE(gm->playerInvisible) << "refused: nothing changes";
     grantReward();
-    EXPECT_TRUE(gm->isPlayerInvisible);
-    EXPECT_EQ(shownScreen(), ScreenId::GamePlay);
-    EXPECT_EQ(ui.playGame->txtTitleTime->text, "Time to hide");
+    EXPECT_TRUE(gm->playerInvisible);
+    EXPECT_EQ(shownScreen(), ScreenId::Match);
+    EXPECT_EQ(ui.matchHud->hidingCountdownTitle->text, "Time to hide");
     EXPECT_EQ(profile().LevelPlayer, 2);
     step(2);
-    const std::string time = ui.playGame->txtTime->text;
+    const std::string time = ui.matchHud->hidingCountdownLabel->text;
 
     // The reloaded level's set-up starts the match, which finds the display shown.
-    gm->PlayGame();
+    gm->startMatch();
     step();
     EXPECT_EQ(count("PLAY_WORKER_LEVEL_003"), 1);
     EXPECT_EQ(count("REWARD_AD_SHOW_RELOAD_INVISIBLE_LEVEL_003"), 1);
-    EXPECT_EQ(ui.playGame->txtTime->text, time) << "the countdown did not start again";
+    EXPECT_EQ(ui.matchHud->hidingCountdownLabel->text, time) << "the countdown did not start again";
 }
 
 TEST_F(ResultTest, LoseReplayGoesBackToTheLobbyOnTheSameLevel) {
     build();
     profile().set(&PlayerProfile::Profile::LevelPlayer, 11);
     endMatch(0, true);
-    panel->ActivePanel(ScreenId::Lose);
-    EXPECT_EQ(lose().txtGoldRescued->text, "20");
-    ui.txtLevel->text.clear();
+    panel->show(ScreenId::Lose);
+    EXPECT_EQ(lose().rescueGoldLabel->text, "20");
+    ui.levelLabel->text.clear();
     buttonAt(*ui.loseRoot, "btnReplay").click();
     EXPECT_EQ(shownScreen(), ScreenId::Lobby);
-    EXPECT_FALSE(gm->playerIsGrubble);
-    EXPECT_EQ(ui.txtLevel->text, "LEVEL 12");
+    EXPECT_FALSE(gm->playerIsSeeker);
+    EXPECT_EQ(ui.levelLabel->text, "LEVEL 12");
     EXPECT_EQ(count("REPLAY_LEVEL_012"), 1);
 }
 

@@ -64,21 +64,21 @@ struct ScreenFixture : ::testing::Test {
         ads = &g.createObject("AdMediationManager").addComponent<Ads>();
         platform::SceneObject& managers = g.createObject("GameManager");
         gm = &managers.addComponent<MatchManager>();
-        gm->timeHide = 10;
-        gm->timeGame = 60;
-        gm->timeSpeedUp = 10;
-        gm->speedMovePlayer = 5;
+        gm->hidingTime = 10;
+        gm->matchTime = 60;
+        gm->speedUpTime = 10;
+        gm->baseMoveSpeed = 5;
         panel = &managers.addComponent<ScreenSwitcher>();
         platform::SceneObject& level = g.createObject("LoadLevel");
         loader = &level.addComponent<LevelLoader>();
-        loader->allLevel = 20;
+        loader->levelCount = 20;
         platform::SceneObject& body = g.createObject("playerBody");
         body.transform().setPosition({3, 0, 4});
         platform::SceneObject& eye = g.createObject("posCameraFirstPersion", &body);
         eye.transform().setLocalPosition({0, 1.6f, 0});
         look = &g.createObject("Look").addComponent<LookCamera>();
-        look->camera = &eye.transform();
-        look->player = &body.transform();
+        look->cameraPoint = &eye.transform();
+        look->character = &body.transform();
 
         platform::SceneObject& canvas = g.createObject("Canvas");
         ui = app::ui::buildGameScreens(g, canvas, *gm, loader);
@@ -94,8 +94,8 @@ struct ScreenFixture : ::testing::Test {
         asleep.setActive(false);
         for (int i = 0; i < count; ++i) {
             auto& c = game->createObject("hider", &asleep).addComponent<Character>();
-            c.isMan = true;
-            gm->listCharacter.emplace_back(&c);
+            c.isHider = true;
+            gm->hiders.emplace_back(&c);
         }
     }
 
@@ -118,7 +118,7 @@ struct ScreenFixture : ::testing::Test {
     }
 
     ScreenId shownScreen() const {
-        const auto roots = ui.panels();
+        const auto roots = ui.switcherScreens();
         for (int i = 0; i < 4; ++i)
             if (roots[static_cast<std::size_t>(i)]->activeSelf()) return static_cast<ScreenId>(i);
         return static_cast<ScreenId>(-1);

@@ -174,19 +174,19 @@ int conePointsTinted(ScreenshotGame& t, const PixelImage& with) {
     if (!gm || !camera) return 0;
     std::vector<std::pair<Vec2, Color32>> points;  // screen point, cone colour
     std::vector<MeshRenderer*> fans;
-    for (const auto& s : gm->listGrubble) {
-        if (!s || !s->fieldOfViewGrubble || !s->fieldOfViewGrubble->activeInHierarchy()) continue;
-        VisionCone& cone = *s->fieldOfViewGrubble->getComponent<VisionCone>();
-        MeshRenderer* fan = cone.render.get();
-        if (!fan || !cone.cone_material) continue;
+    for (const auto& s : gm->seekers) {
+        if (!s || !s->seekerCones || !s->seekerCones->activeInHierarchy()) continue;
+        VisionCone& cone = *s->seekerCones->getComponent<VisionCone>();
+        MeshRenderer* fan = cone.renderer.get();
+        if (!fan || !cone.coneMaterial) continue;
         fans.push_back(fan);
         Vec3 ahead = cone.transform().forward();
         ahead.y = 0;
         for (float f : {0.3f, 0.45f, 0.6f, 0.75f}) {
-            const Vec3 at = cone.transform().position() + glm::normalize(ahead) * (cone.vision_range * f);
+            const Vec3 at = cone.transform().position() + glm::normalize(ahead) * (cone.visionRange * f);
             const Vec3 p = camera->worldToScreenPoint({at.x, 0.02f, at.z});
             if (p.z > 0 && p.x > 0 && p.y > 0 && p.x < kScreen.x && p.y < kScreen.y)
-                points.push_back({{p.x, p.y}, cone.cone_material->color.to32()});
+                points.push_back({{p.x, p.y}, cone.coneMaterial->color.to32()});
         }
     }
     for (MeshRenderer* fan : fans)
@@ -241,10 +241,10 @@ const std::vector<Shot>& shots() {
         {"caught", false, 0.6, moment("caught"),
          [](ScreenshotGame& t, const PixelImage& img) {
              // The cage's bars stand between the camera and the seeker.
-             const Character& me = *MatchManager::instance(*t.game)->characterIsPlayer;
+             const Character& me = *MatchManager::instance(*t.game)->playerCharacter;
              const MeshRenderer* bar = nullptr;
              std::vector<MeshRenderer*> parts;
-             me.cagePlayer->getComponentsInChildren<MeshRenderer>(parts, false);
+             me.playerCage->getComponentsInChildren<MeshRenderer>(parts, false);
              for (MeshRenderer* r : parts)
                  if (r->enabled() && r->material) bar = r;
              ASSERT_NE(bar, nullptr);

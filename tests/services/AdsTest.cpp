@@ -40,11 +40,11 @@ TEST_F(AdMediationManagerTest, NoVideoReadyAnswersFalseAtOnceAndRequestsALoad) {
         SCOPED_TRACE(withCallback ? "with a callback" : "without a callback");
         RewardCalls calls;
         const int loads = this->calls("ads.loadRewardedAd");
-        wrapper.ShowRewardedAd(withCallback ? calls.callback() : nullptr);
+        wrapper.showRewardedAd(withCallback ? calls.callback() : nullptr);
         EXPECT_EQ(calls.results, withCallback ? std::vector<bool>{false} : std::vector<bool>{}) << "before returning";
         EXPECT_EQ(this->calls("ads.loadRewardedAd"), loads + 1);
         EXPECT_EQ(this->calls("ads.showRewardedAd"), 0);
-        EXPECT_FALSE(sent(AnalyticsEvents::VIDEO_REWARD_AD));
+        EXPECT_FALSE(sent(AnalyticsEvents::kRewardedVideoShown));
     }
 }
 
@@ -54,11 +54,11 @@ TEST_F(AdMediationManagerTest, ARewardRequestsTheNextLoadBeforeTheCallbackRuns) 
     int loadsWhenCalled = -1;
     std::vector<bool> results;
     const int loads = calls("ads.loadRewardedAd");
-    wrapper.ShowRewardedAd([&](bool ok) {
+    wrapper.showRewardedAd([&](bool ok) {
         results.push_back(ok);
         loadsWhenCalled = calls("ads.loadRewardedAd");
     });
-    EXPECT_TRUE(sent(AnalyticsEvents::VIDEO_REWARD_AD)) << "sent when the video starts";
+    EXPECT_TRUE(sent(AnalyticsEvents::kRewardedVideoShown)) << "sent when the video starts";
     EXPECT_TRUE(results.empty());
     stepFor(2.25f);
     EXPECT_EQ(results, std::vector<bool>{true});
@@ -76,7 +76,7 @@ TEST_F(AdMediationManagerTest, AVideoClosedEarlyCallsNothingAndResumesTheGame) {
     Ads& wrapper = readyWrapper();
     game.time().timeScale = 0;
     RewardCalls calls;
-    wrapper.ShowRewardedAd(calls.callback());
+    wrapper.showRewardedAd(calls.callback());
     stepFor(1);
     ASSERT_TRUE(ads().pressClose());
     const int loads = this->calls("ads.loadRewardedAd");
@@ -94,7 +94,7 @@ TEST_F(AdMediationManagerTest, AVideoThatFailsToDisplayCallsNothingButResumesThe
     game.time().timeScale = 0;
     RewardCalls calls;
     const int loads = this->calls("ads.loadRewardedAd");
-    wrapper.ShowRewardedAd(calls.callback());
+    wrapper.showRewardedAd(calls.callback());
     game.step(kDt);
     EXPECT_EQ(game.time().timeScale, 1) << "otherwise the game stays frozen";
     EXPECT_TRUE(calls.results.empty());
@@ -104,8 +104,8 @@ TEST_F(AdMediationManagerTest, AVideoThatFailsToDisplayCallsNothingButResumesThe
 TEST_F(AdMediationManagerTest, ALaterRequestsCallbackReplacesTheEarlierOne) {
     Ads& wrapper = readyWrapper();
     RewardCalls first, second;
-    wrapper.ShowRewardedAd(first.callback());
-    wrapper.ShowRewardedAd(second.callback());  // the video is on screen, none is ready
+    wrapper.showRewardedAd(first.callback());
+    wrapper.showRewardedAd(second.callback());  // the video is on screen, none is ready
     EXPECT_EQ(second.results, std::vector<bool>{false});
     stepFor(2.25f);
     EXPECT_TRUE(first.results.empty());
@@ -114,13 +114,13 @@ TEST_F(AdMediationManagerTest, ALaterRequestsCallbackReplacesTheEarlierOne) {
 
 TEST_F(AdMediationManagerTest, ShowVideoGrantsTheStoredCallback) {
     Ads& wrapper = readyWrapper();
-    wrapper.ShowRewardedAd(nullptr);  // shows the ready video, stores no callback
+    wrapper.showRewardedAd(nullptr);  // shows the ready video, stores no callback
     stepFor(2.25f);
     ads().pressClose();
     stepFor(0.5f);  // the next video loads
     RewardCalls stored;
     wrapper.rewardCallback = stored.callback();
-    wrapper.ShowVideo();
+    wrapper.showVideoForStoredCallback();
     stepFor(2.25f);
     EXPECT_EQ(stored.results, std::vector<bool>{true});
     EXPECT_EQ(analytics().eventNames().size(), 1u) << "ShowVideo sends no event of its own";
@@ -167,13 +167,13 @@ TEST_F(AdMediationManagerTest, ASuccessOfEitherFormatResetsTheSharedCounter) {
         bad = {1e6f, 0, 0};  // the start-up's load of the failing format never answers
         g.ads().setConfig(c);
         Ads& wrapper = g.makeWrapper();
-        wrapper.retryAttempt = 5;  // as after a run of failures
+        wrapper.loadRetryCount = 5;  // as after a run of failures
         g.stepFor(1);
-        EXPECT_EQ(wrapper.retryAttempt, 0);
+        EXPECT_EQ(wrapper.loadRetryCount, 0);
 
         bad.latency = 0;
         g.ads().setConfig(c);
-        k.rewardedSucceeds ? wrapper.LoadInterstitial() : wrapper.LoadRewardedAd();
+        k.rewardedSucceeds ? wrapper.loadInterstitial() : wrapper.loadRewardedAd();
         g.stepFor(3);
         const std::vector<double> delays =
             retryDelays(g, k.rewardedSucceeds ? "ads.loadInterstitial" : "ads.loadRewardedAd");
@@ -206,15 +206,15 @@ TEST_F(AdMediationManagerTest, InterstitialsAndTheBannerFollowAdRemovalRewardedV
         g.ads().setConfig(config);
         g.game.prefs().setInt(PlayerProfile::kKeyRemoveAds, c.removeAds);
         Ads& wrapper = g.makeWrapper();
-        EXPECT_EQ(wrapper.removeAds, c.removeAds);
+        EXPECT_EQ(wrapper.adsRemoved, c.removeAds);
         g.stepFor(0.5f);
         EXPECT_EQ(g.ads().bannerShowing(wrapper.bannerAdUnitId), c.expectBanner);
 
         const int loads = g.calls("ads.loadInterstitial");
         const std::size_t lines = g.game.log().lineCount();
-        wrapper.ShowInterstitial();
+        wrapper.showInterstitial();
         EXPECT_EQ(g.ads().overlayShowing(), c.expectShown);
-        EXPECT_EQ(g.sent(AnalyticsEvents::INTER_AD_SHOW), c.expectShown);
+        EXPECT_EQ(g.sent(AnalyticsEvents::kInterstitialShown), c.expectShown);
         EXPECT_EQ(g.calls("ads.loadInterstitial"), loads + c.expectLoads);
         if (c.expectLog)
             EXPECT_TRUE(g.logged(c.expectLog));
@@ -227,8 +227,8 @@ TEST_F(AdMediationManagerTest, InterstitialsAndTheBannerFollowAdRemovalRewardedV
         }
 
         RewardCalls reward;
-        wrapper.ShowRewardedAd(reward.callback());
-        EXPECT_TRUE(g.sent(AnalyticsEvents::VIDEO_REWARD_AD)) << "rewarded videos whatever removeAds holds";
+        wrapper.showRewardedAd(reward.callback());
+        EXPECT_TRUE(g.sent(AnalyticsEvents::kRewardedVideoShown)) << "rewarded videos whatever removeAds holds";
         g.stepFor(2.25f);
         EXPECT_EQ(reward.results, std::vector<bool>{true});
     }
@@ -238,11 +238,11 @@ TEST_F(AdMediationManagerTest, BuyingAdRemovalHidesTheBannerForGood) {
     Ads& wrapper = readyWrapper();
     ASSERT_TRUE(ads().bannerShowing(wrapper.bannerAdUnitId));
     // What the settings popup does after a successful purchase.
-    wrapper.removeAds = 1;
+    wrapper.adsRemoved = 1;
     game.prefs().setInt(PlayerProfile::kKeyRemoveAds, 1);
-    wrapper.HideBanner();
+    wrapper.hideBanner();
     EXPECT_FALSE(ads().bannerShowing(wrapper.bannerAdUnitId));
-    wrapper.ShowBanner();
+    wrapper.showBanner();
     EXPECT_FALSE(ads().bannerShowing(wrapper.bannerAdUnitId));
 }
 
@@ -269,9 +269,9 @@ TEST_F(AdMediationManagerTest, AnInterstitialDisplayFailureIsReportedOnlyWithNoN
         g.stepFor(0.5f);
         g.game.slot<NetworkReachability>().setSource([&] { return c.interfaces; });
         const int loads = g.calls("ads.loadInterstitial");
-        wrapper.ShowInterstitial();
+        wrapper.showInterstitial();
         g.game.step(kDt);
-        EXPECT_EQ(g.sent(AnalyticsEvents::INTER_AD_ERROR), c.expectEvent);
+        EXPECT_EQ(g.sent(AnalyticsEvents::kInterstitialOfflineError), c.expectEvent);
         EXPECT_EQ(g.calls("ads.loadInterstitial"), loads + 1) << "the next interstitial loads in every case";
     }
 }
@@ -287,7 +287,7 @@ TEST_F(AdMediationManagerTest, OneWrapperLivesForTheRunALaterDuplicateRemovesIts
     const auto before = journal().calls();
     game.prefs().setInt(PlayerProfile::kKeyRemoveAds, 1);
     Ads& duplicate = makeWrapper("AdMediationManager (2)");
-    EXPECT_EQ(duplicate.removeAds, 0) << "a duplicate reads nothing";
+    EXPECT_EQ(duplicate.adsRemoved, 0) << "a duplicate reads nothing";
     game.step(kDt);
     EXPECT_EQ(Ads::instance(game), &first);
     EXPECT_EQ(game.findObject("AdMediationManager (2)"), nullptr);

@@ -21,7 +21,7 @@ TEST(AnalyticsEvents, LevelNamesWriteTheNumberWithAtLeastThreeDigits) {
                           {0, "000"},   {-5, "-005"},   {static_cast<long long>(INT_MAX) + 1, "2147483648"}};
     for (const Case& c : cases) {
         EXPECT_EQ(AnalyticsEvents::levelNumber(c.level), c.number);
-        EXPECT_EQ(AnalyticsEvents::levelEvent(AnalyticsEvents::WIN_WORKER_LEVEL_, c.level),
+        EXPECT_EQ(AnalyticsEvents::levelEvent(AnalyticsEvents::kWinHiderLevelPrefix, c.level),
                   std::string("WIN_WORKER_LEVEL_") + c.number);
     }
 }
@@ -42,16 +42,16 @@ TEST(AnalyticsEvents, TheLevelOfAnEventIsTheSavedLevelPlusOneReadWhenSent) {
     ServicesGame g;
     for (const Case& c : cases) {
         PlayerProfile::profile(g.game).LevelPlayer = c.levelPlayer;
-        AnalyticsEvents::sendLevel(g.game, AnalyticsEvents::playLevel(c.playerIsGrubble));
+        AnalyticsEvents::sendLevel(g.game, AnalyticsEvents::playLevelPrefix(c.playerIsGrubble));
         EXPECT_EQ(g.analytics().eventNames().back(), c.expect);
     }
 }
 
 TEST(AnalyticsEvents, EachSideHasItsOwnNames) {
-    EXPECT_STREQ(AnalyticsEvents::winLevel(true), "WIN_GRUBBLE_LEVEL_");
-    EXPECT_STREQ(AnalyticsEvents::winLevel(false), "WIN_WORKER_LEVEL_");
-    EXPECT_STREQ(AnalyticsEvents::failLevel(true), "FAIL_GRUBBLE_LEVEL_");
-    EXPECT_STREQ(AnalyticsEvents::failLevel(false), "FAIL_WORKER_LEVEL_");
+    EXPECT_STREQ(AnalyticsEvents::winLevelPrefix(true), "WIN_GRUBBLE_LEVEL_");
+    EXPECT_STREQ(AnalyticsEvents::winLevelPrefix(false), "WIN_WORKER_LEVEL_");
+    EXPECT_STREQ(AnalyticsEvents::failLevelPrefix(true), "FAIL_GRUBBLE_LEVEL_");
+    EXPECT_STREQ(AnalyticsEvents::failLevelPrefix(false), "FAIL_WORKER_LEVEL_");
 }
 
 }  // namespace

@@ -30,33 +30,33 @@ TEST(AttributionStartup, EachCallbackWritesItsFirstLineThenTheValuesPresent) {
                   d.trackerName = "Organic";
                   d.campaign = "spring";
                   d.adid = "a1";
-                  m.AttributionChangedCallback(d);
+                  m.onAttributionChanged(d);
               }),
               (Lines{"Attribution changed!", "Tracker name: Organic", "Campaign: spring", "ADID: a1"}));
     EXPECT_EQ(linesOf([&](AttributionStartup& m) {
-                  m.EventSuccessCallback({"ok", "t0", "a1", "tok", "cb", response});
+                  m.onEventTracked({"ok", "t0", "a1", "tok", "cb", response});
               }),
               (Lines{"Event tracked successfully!", "Message: ok", "Timestamp: t0", "Adid: a1", "EventToken: tok",
                      "CallbackId: cb", "JsonResponse: {\"adid\":\"a1\"}"}));
-    EXPECT_EQ(linesOf([](AttributionStartup& m) { m.EventFailureCallback({}); }),
+    EXPECT_EQ(linesOf([](AttributionStartup& m) { m.onEventTrackingFailed({}); }),
               (Lines{"Event tracking failed!", "WillRetry: false"}))
         << "WillRetry is always written";
     EXPECT_EQ(linesOf([](AttributionStartup& m) {
                   SessionSuccessData d;
                   d.message = "tracked";
-                  m.SessionSuccessCallback(d);
+                  m.onSessionTracked(d);
               }),
               (Lines{"Session tracked successfully!", "Message: tracked"}));
     EXPECT_EQ(linesOf([&](AttributionStartup& m) {
                   SessionFailureData d;
                   d.jsonResponse = response;
                   d.willRetry = true;
-                  m.SessionFailureCallback(d);
+                  m.onSessionTrackingFailed(d);
               }),
               (Lines{"Session tracking failed!", "JsonResponse: {\"adid\":\"a1\"}", "WillRetry: true"}));
-    EXPECT_EQ(linesOf([](AttributionStartup& m) { m.DeferredDeeplinkCallback("grubble://level/3"); }),
+    EXPECT_EQ(linesOf([](AttributionStartup& m) { m.onDeferredDeeplink("grubble://level/3"); }),
               (Lines{"Deferred deeplink reported!", "Deeplink URL: grubble://level/3"}));
-    EXPECT_EQ(linesOf([](AttributionStartup& m) { m.DeferredDeeplinkCallback(std::nullopt); }),
+    EXPECT_EQ(linesOf([](AttributionStartup& m) { m.onDeferredDeeplink(std::nullopt); }),
               (Lines{"Deferred deeplink reported!", "Deeplink URL is null!"}));
 }
 

@@ -137,10 +137,10 @@ TEST(SdkStartUp, KeysTokensAndAdUnitIdsNeverReachTheLogOrTheAnalyticsStream) {
         g.game.createObject("AttributionManager").addComponent<AttributionStartup>();
         ASSERT_TRUE(g.stepUntil([&] { return g.calls("analytics.enableCollection") >= 1; }));
         g.stepFor(0.5f);
-        wrapper.ShowInterstitial();
+        wrapper.showInterstitial();
         g.stepFor(1.25f);
         g.ads().pressClose();
-        wrapper.ShowRewardedAd([](bool) {});
+        wrapper.showRewardedAd([](bool) {});
         g.stepFor(2.5f);
         g.ads().pressClose();
         g.ads().setSdkKey("not a key " + s.sdkKey);  // a bad key is reported without itself

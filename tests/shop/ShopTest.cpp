@@ -61,30 +61,30 @@ protected:
     PlayerProfile::Profile& profile() { return PlayerProfile::profile(game); }
     SkinCatalogue& data() { return *SkinCatalogue::instance(game); }
     ShopScreen& shop() { return *ShopScreen::instance(game); }
-    SceneObject& container(int type) { return type == kHider ? *shop().shopPlayer : *shop().shopGrubble; }
+    SceneObject& container(int type) { return type == kHider ? *shop().hiderTileContainer : *shop().seekerTileContainer; }
     ShopTile& tile(int type, int k) { return *container(type).child(k).getComponent<ShopTile>(); }
     int catalogueSize(int type) {
-        return static_cast<int>(type == kHider ? data().productShop.size()
-                                               : data().produProductShopGrubblectShop.size());
+        return static_cast<int>(type == kHider ? data().hiderSkins.size()
+                                               : data().seekerSkins.size());
     }
     std::vector<int> framed(int type) {
         std::vector<int> out;
         for (int k = 0; k < container(type).childCount(); ++k)
-            if (tile(type, k).boder->activeSelf()) out.push_back(k);
+            if (tile(type, k).selectionFrame->activeSelf()) out.push_back(k);
         return out;
     }
     /// Presses the tile's buy button as the player does, through its binding.
-    void pressBuy(ShopTile& t) { t.btnBuy->getComponentInChildren<Button>(true)->click(); }
+    void pressBuy(ShopTile& t) { t.buyButton->getComponentInChildren<Button>(true)->click(); }
     void pressTile(ShopTile& t) { t.object().getComponent<Button>()->click(); }
-    AudioSource& click() { return *Sounds::instance(game)->audioClick; }
+    AudioSource& click() { return *Sounds::instance(game)->clickSource; }
 
     Game game;
 };
 
 TEST_F(ShopTest, FreshInstallOwnsAndFramesOnlyTheDefaultOnBothTabs) {
     ShopScreen& s = openShop();
-    EXPECT_EQ(s.txtGold->text, "0");
-    s.LoadTypeShop(1);
+    EXPECT_EQ(s.goldBalanceLabel->text, "0");
+    s.openTab(1);
     steps(1);
     for (int type : {kHider, kSeeker}) {
         SCOPED_TRACE(type == kHider ? "hider tab" : "seeker tab");
@@ -92,45 +92,45 @@ TEST_F(ShopTest, FreshInstallOwnsAndFramesOnlyTheDefaultOnBothTabs) {
         EXPECT_EQ(framed(type), std::vector<int>{0});
         for (int k = 0; k < catalogueSize(type); ++k) {
             ShopTile& t = tile(type, k);
-            EXPECT_EQ(t.id, k);
-            EXPECT_EQ(t.typeProduct, type);
-            EXPECT_EQ(t.isBuy, k == 0) << "tile " << k;
-            EXPECT_EQ(t.btnBuy->activeSelf(), k != 0) << "tile " << k;
-            EXPECT_EQ(t.txtPrice->text, std::to_string(t.price)) << "tile " << k;
+            EXPECT_EQ(t.skinId, k);
+            EXPECT_EQ(t.skinKind, type);
+            EXPECT_EQ(t.isOwned, k == 0) << "tile " << k;
+            EXPECT_EQ(t.buyButton->activeSelf(), k != 0) << "tile " << k;
+            EXPECT_EQ(t.priceLabel->text, std::to_string(t.price)) << "tile " << k;
         }
     }
 }
 
 TEST_F(ShopTest, TheCatalogueSellsAtLeastEightDistinctSkinsOfEachKind) {
     SkinCatalogue& d = data();
-    ASSERT_GE(d.productShop.size(), 8u);
-    ASSERT_GE(d.produProductShopGrubblectShop.size(), 8u);
-    EXPECT_EQ(d.productShop[0].price, 0);
-    EXPECT_EQ(d.produProductShopGrubblectShop[0].price, 0);
-    for (std::size_t i = 1; i < d.productShop.size(); ++i) {
-        const HiderSkin& a = d.productShop[i];
-        EXPECT_GT(a.price, d.productShop[i - 1].price) << "dearer further along";
-        ASSERT_TRUE(a.meshProduct && a.materialProduct && a.materialHandProduct);
+    ASSERT_GE(d.hiderSkins.size(), 8u);
+    ASSERT_GE(d.seekerSkins.size(), 8u);
+    EXPECT_EQ(d.hiderSkins[0].price, 0);
+    EXPECT_EQ(d.seekerSkins[0].price, 0);
+    for (std::size_t i = 1; i < d.hiderSkins.size(); ++i) {
+        const HiderSkin& a = d.hiderSkins[i];
+        EXPECT_GT(a.price, d.hiderSkins[i - 1].price) << "dearer further along";
+        ASSERT_TRUE(a.bodyMesh && a.bodyMaterial && a.handMaterial);
         for (std::size_t j = 0; j < i; ++j) {
-            const HiderSkin& b = d.productShop[j];
-            const bool sameLook = a.materialProduct->color == b.materialProduct->color &&
-                                  a.meshProduct->vertexCount() == b.meshProduct->vertexCount();
+            const HiderSkin& b = d.hiderSkins[j];
+            const bool sameLook = a.bodyMaterial->color == b.bodyMaterial->color &&
+                                  a.bodyMesh->vertexCount() == b.bodyMesh->vertexCount();
             EXPECT_FALSE(sameLook) << "hider skins " << i << " and " << j;
-            EXPECT_NE(a.materialProduct->color, b.materialProduct->color) << "hider skins " << i << " and " << j;
+            EXPECT_NE(a.bodyMaterial->color, b.bodyMaterial->color) << "hider skins " << i << " and " << j;
         }
     }
-    for (std::size_t i = 1; i < d.produProductShopGrubblectShop.size(); ++i) {
-        const SeekerSkin& a = d.produProductShopGrubblectShop[i];
-        EXPECT_GT(a.price, d.produProductShopGrubblectShop[i - 1].price);
+    for (std::size_t i = 1; i < d.seekerSkins.size(); ++i) {
+        const SeekerSkin& a = d.seekerSkins[i];
+        EXPECT_GT(a.price, d.seekerSkins[i - 1].price);
         for (std::size_t j = 0; j < i; ++j)
-            EXPECT_NE(a.materialProduct->color, d.produProductShopGrubblectShop[j].materialProduct->color)
+            EXPECT_NE(a.bodyMaterial->color, d.seekerSkins[j].bodyMaterial->color)
                 << "seeker skins " << i << " and " << j;
     }
     // Every hider skin but the plain default carries something on top of the torso.
-    const float plainTop = d.productShop[0].meshProduct->bounds().max().y;
+    const float plainTop = d.hiderSkins[0].bodyMesh->bounds().max().y;
     int accessorised = 0;
-    for (std::size_t i = 1; i < d.productShop.size(); ++i)
-        if (d.productShop[i].meshProduct->bounds().max().y > plainTop + 0.2f) ++accessorised;
+    for (std::size_t i = 1; i < d.hiderSkins.size(); ++i)
+        if (d.hiderSkins[i].bodyMesh->bounds().max().y > plainTop + 0.2f) ++accessorised;
     EXPECT_GE(accessorised, 5) << "hats and ears above the head";
 }
 
@@ -142,65 +142,65 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceOwnsSelectsAndPreviewsTheSkin) {
     for (Case c : {Case{kHider, 3}, Case{kSeeker, 5}}) {
         SCOPED_TRACE(c.type == kHider ? "hider" : "seeker");
         const int price =
-            c.type == kHider ? data().productShop[3].price : data().produProductShopGrubblectShop[5].price;
+            c.type == kHider ? data().hiderSkins[3].price : data().seekerSkins[5].price;
         ShopScreen& s = openShop(price);
-        s.LoadTypeShop(c.type);
+        s.openTab(c.type);
         steps(1);
         ShopTile& t = tile(c.type, c.k);
         pressBuy(t);
         EXPECT_EQ(profile().GoldPlayer, 0);
         EXPECT_EQ(game.prefs().getInt("GoldPlayer"), 0);
-        EXPECT_EQ(s.txtGold->text, "0");
-        EXPECT_TRUE(t.isBuy);
-        EXPECT_FALSE(t.btnBuy->activeSelf());
+        EXPECT_EQ(s.goldBalanceLabel->text, "0");
+        EXPECT_TRUE(t.isOwned);
+        EXPECT_FALSE(t.buyButton->activeSelf());
         EXPECT_EQ(framed(c.type), std::vector<int>{c.k}) << "the frame moves from tile 0";
         if (c.type == kHider) {
             EXPECT_EQ(profile().idItemShopPlayer, 3);
             EXPECT_EQ(game.prefs().getInt("idItemShopPlayer"), 3);
             EXPECT_EQ(game.prefs().getInt("ProductPlayer3"), 1);
-            EXPECT_EQ(s.SkinnedMeshRendererDetail->mesh, data().productShop[3].meshProduct);
-            EXPECT_EQ(s.SkinnedMeshRendererDetail->material, data().productShop[3].materialProduct);
+            EXPECT_EQ(s.hiderPreviewBody->mesh, data().hiderSkins[3].bodyMesh);
+            EXPECT_EQ(s.hiderPreviewBody->material, data().hiderSkins[3].bodyMaterial);
         } else {
             EXPECT_EQ(profile().idItemShopGrubble, 5);
             EXPECT_EQ(game.prefs().getInt("idItemShopGrubble"), 5);
             EXPECT_EQ(game.prefs().getInt("ProductGrubble5"), 1);
             EXPECT_EQ(game.prefs().getInt("ProductPlayer5"), 0) << "the other kind's key is untouched";
-            EXPECT_EQ(s.SkinnedMeshRendererGrubble->material, data().produProductShopGrubblectShop[5].materialProduct);
+            EXPECT_EQ(s.seekerPreviewBody->material, data().seekerSkins[5].bodyMaterial);
         }
     }
 }
 
 TEST_F(ShopTest, TooLittleGoldChangesNothingAndAnOwnedTileIsNotChargedTwice) {
-    const int price = data().productShop[2].price;
+    const int price = data().hiderSkins[2].price;
     ShopScreen& s = openShop(price - 1);
     ShopTile& t = tile(kHider, 2);
     click().stop();
     pressBuy(t);
     EXPECT_FALSE(click().isPlaying()) << "a refused purchase is silent";
     EXPECT_EQ(profile().GoldPlayer, price - 1);
-    EXPECT_FALSE(t.isBuy);
-    EXPECT_TRUE(t.btnBuy->activeSelf());
+    EXPECT_FALSE(t.isOwned);
+    EXPECT_TRUE(t.buyButton->activeSelf());
     EXPECT_EQ(game.prefs().getInt("ProductPlayer2"), 0);
     EXPECT_EQ(framed(kHider), std::vector<int>{0});
 
     profile().set(&PlayerProfile::Profile::GoldPlayer, price * 2);
-    t.EventBuy();
-    t.EventBuy();  // a second call (the button is already hidden) must not charge again
+    t.onBuyPressed();
+    t.onBuyPressed();  // a second call (the button is already hidden) must not charge again
     EXPECT_EQ(profile().GoldPlayer, price);
-    s.SetTextCoin();
-    EXPECT_EQ(s.txtGold->text, std::to_string(price));
+    s.showGoldBalance();
+    EXPECT_EQ(s.goldBalanceLabel->text, std::to_string(price));
 }
 
 TEST_F(ShopTest, ATileThatIsNotOwnedOnlyClicks) {
     ShopScreen& s = openShop(100000);
     ShopTile& t = tile(kHider, 4);
-    const auto meshBefore = s.SkinnedMeshRendererDetail->mesh;
+    const auto meshBefore = s.hiderPreviewBody->mesh;
     click().stop();
     pressTile(t);
     EXPECT_TRUE(click().isPlaying());
     EXPECT_EQ(profile().idItemShopPlayer, 0);
     EXPECT_EQ(framed(kHider), std::vector<int>{0});
-    EXPECT_EQ(s.SkinnedMeshRendererDetail->mesh, meshBefore);
+    EXPECT_EQ(s.hiderPreviewBody->mesh, meshBefore);
     EXPECT_EQ(profile().GoldPlayer, 100000) << "pressing the tile is not buying";
 }
 
@@ -208,36 +208,36 @@ TEST_F(ShopTest, OwnedTilesSelectAndPressingTheSelectedOneKeepsItsFrame) {
     game.prefs().setInt("ProductPlayer2", 1);
     game.prefs().setInt("ProductPlayer6", 1);
     ShopScreen& s = openShop();
-    EXPECT_TRUE(tile(kHider, 2).isBuy);
-    EXPECT_FALSE(tile(kHider, 2).btnBuy->activeSelf());
-    EXPECT_TRUE(tile(kHider, 6).isBuy);
-    EXPECT_FALSE(tile(kHider, 5).isBuy);
+    EXPECT_TRUE(tile(kHider, 2).isOwned);
+    EXPECT_FALSE(tile(kHider, 2).buyButton->activeSelf());
+    EXPECT_TRUE(tile(kHider, 6).isOwned);
+    EXPECT_FALSE(tile(kHider, 5).isOwned);
 
     const int order[] = {6, 6, 2, 0, 2};
     for (int k : order) {
         pressTile(tile(kHider, k));
         EXPECT_EQ(framed(kHider), std::vector<int>{k}) << "after pressing " << k;
         EXPECT_EQ(game.prefs().getInt("idItemShopPlayer"), k);
-        EXPECT_EQ(s.SkinnedMeshRendererDetail->mesh, data().productShop[static_cast<std::size_t>(k)].meshProduct);
+        EXPECT_EQ(s.hiderPreviewBody->mesh, data().hiderSkins[static_cast<std::size_t>(k)].bodyMesh);
     }
 }
 
 TEST_F(ShopTest, TabsSwitchedOftenBuildTheirTilesOnceAndClickEveryTime) {
     ShopScreen& s = openShop();
-    EXPECT_TRUE(s.shopProductPlayer->activeSelf());
-    EXPECT_FALSE(s.shopProductGrubble->activeSelf());
+    EXPECT_TRUE(s.hiderTilePage->activeSelf());
+    EXPECT_FALSE(s.seekerTilePage->activeSelf());
     EXPECT_EQ(container(kSeeker).childCount(), 0) << "the seeker tiles wait for their tab";
     for (int round = 0; round < 3; ++round) {
         for (int type : {kSeeker, kHider}) {
             click().stop();
-            s.LoadTypeShop(type == kSeeker ? 7 : 0);  // any non-zero value opens the seekers
+            s.openTab(type == kSeeker ? 7 : 0);  // any non-zero value opens the seekers
             EXPECT_TRUE(click().isPlaying());
-            EXPECT_EQ(s.shopProductGrubble->activeSelf(), type == kSeeker);
-            EXPECT_EQ(s.shopProductPlayer->activeSelf(), type == kHider);
-            EXPECT_EQ(s.modelGrubble->activeSelf(), type == kSeeker);
-            EXPECT_EQ(s.modelPlayer->activeSelf(), type == kHider);
-            EXPECT_EQ(s.imgTypeGrubble->sprite, type == kSeeker ? s.sprTypeSelect : s.sprTypeUnSelect);
-            EXPECT_EQ(s.imgTypePlayer->sprite, type == kHider ? s.sprTypeSelect : s.sprTypeUnSelect);
+            EXPECT_EQ(s.seekerTilePage->activeSelf(), type == kSeeker);
+            EXPECT_EQ(s.hiderTilePage->activeSelf(), type == kHider);
+            EXPECT_EQ(s.seekerPreview->activeSelf(), type == kSeeker);
+            EXPECT_EQ(s.hiderPreview->activeSelf(), type == kHider);
+            EXPECT_EQ(s.seekerTabButton->sprite, type == kSeeker ? s.selectedTabSprite : s.unselectedTabSprite);
+            EXPECT_EQ(s.hiderTabButton->sprite, type == kHider ? s.selectedTabSprite : s.unselectedTabSprite);
         }
     }
     steps(1);
@@ -249,10 +249,10 @@ TEST_F(ShopTest, AStoredSelectionBeyondTheCatalogueFramesTheDefault) {
     profile().set(&PlayerProfile::Profile::idItemShopPlayer, 99);
     ShopScreen& s = openShop();
     EXPECT_EQ(framed(kHider), std::vector<int>{0});
-    EXPECT_EQ(s.SkinnedMeshRendererDetail->mesh, data().productShop[0].meshProduct);
+    EXPECT_EQ(s.hiderPreviewBody->mesh, data().hiderSkins[0].bodyMesh);
     game.prefs().setInt("ProductPlayer1", 1);
     // Buying reaches past the missing old tile without trouble.
-    profile().set(&PlayerProfile::Profile::GoldPlayer, data().productShop[2].price);
+    profile().set(&PlayerProfile::Profile::GoldPlayer, data().hiderSkins[2].price);
     pressBuy(tile(kHider, 2));
     EXPECT_EQ(framed(kHider), std::vector<int>{2});
 }
@@ -260,58 +260,58 @@ TEST_F(ShopTest, AStoredSelectionBeyondTheCatalogueFramesTheDefault) {
 TEST_F(ShopTest, TileIconsAreDrawnFromTheSkinsOwnModel) {
     ShopScreen& s = openShop();
     for (int k : {0, 3}) {
-        const HiderSkin& skin = data().productShop[static_cast<std::size_t>(k)];
-        const auto& parts = tile(kHider, k).iconProduct->parts();
+        const HiderSkin& skin = data().hiderSkins[static_cast<std::size_t>(k)];
+        const auto& parts = tile(kHider, k).portrait->parts();
         int bodies = 0;
         for (const SkinIcon::Part& p : parts)
-            if (p.mesh == skin.meshProduct) {
+            if (p.mesh == skin.bodyMesh) {
                 ++bodies;
-                EXPECT_EQ(p.color, skin.materialProduct->color);
+                EXPECT_EQ(p.color, skin.bodyMaterial->color);
             }
         EXPECT_EQ(bodies, 1) << "tile " << k << " draws its skin's body once";
         EXPECT_GT(parts.size(), 3u) << "with the rest of the figure";
     }
-    s.LoadTypeShop(1);
-    const auto& fur = tile(kSeeker, 4).iconProduct->parts();
+    s.openTab(1);
+    const auto& fur = tile(kSeeker, 4).portrait->parts();
     bool wearsSkin = false;
     for (const SkinIcon::Part& p : fur)
-        wearsSkin |= p.mesh == s.SkinnedMeshRendererGrubble->mesh &&
-                     p.color == data().produProductShopGrubblectShop[4].materialProduct->color;
+        wearsSkin |= p.mesh == s.seekerPreviewBody->mesh &&
+                     p.color == data().seekerSkins[4].bodyMaterial->color;
     EXPECT_TRUE(wearsSkin);
 }
 
 TEST_F(ShopTest, BackToTheMainSceneEveryHiderAndTheHandsWearTheBoughtSkin) {
-    const HiderSkin& skin = data().productShop[5];
-    const SeekerSkin& fur = data().produProductShopGrubblectShop[2];
+    const HiderSkin& skin = data().hiderSkins[5];
+    const SeekerSkin& fur = data().seekerSkins[2];
     openShop(skin.price + fur.price);
     pressBuy(tile(kHider, 5));
-    shop().LoadTypeShop(1);
+    shop().openTab(1);
     pressBuy(tile(kSeeker, 2));
     EXPECT_EQ(profile().GoldPlayer, 0);
 
-    shop().BackShop();
+    shop().onBackPressed();
     steps(3);
     EXPECT_EQ(game.scenes().activeScene(), "SampleScene");
     EXPECT_EQ(ShopScreen::instance(game), nullptr);
     MatchManager* gm = MatchManager::instance(game);
     ASSERT_NE(gm, nullptr);
-    ASSERT_FALSE(gm->listCharacter.empty()) << "the level is set up";
-    for (const auto& hider : gm->listCharacter) {
+    ASSERT_FALSE(gm->hiders.empty()) << "the level is set up";
+    for (const auto& hider : gm->hiders) {
         ASSERT_TRUE(hider);
-        EXPECT_EQ(hider->skinnedMeshRendererMan->mesh, skin.meshProduct);
-        EXPECT_EQ(hider->skinnedMeshRendererMan->material, skin.materialProduct);
+        EXPECT_EQ(hider->hiderBody->mesh, skin.bodyMesh);
+        EXPECT_EQ(hider->hiderBody->material, skin.bodyMaterial);
     }
-    for (const auto& seeker : gm->listGrubble) {
-        if (seeker && seeker->isGrubbleBlue) {
-            EXPECT_EQ(seeker->skinnedMeshRendererGrubble->material, fur.materialProduct);
+    for (const auto& seeker : gm->seekers) {
+        if (seeker && seeker->isBlueSeeker) {
+            EXPECT_EQ(seeker->seekerBody->material, fur.bodyMaterial);
         }
     }
 
-    gm->PlayGame();
+    gm->startMatch();
     steps(90);  // the hands come up 0.7 s into the match
     FirstPersonHands* hands = FirstPersonHands::instance(game);
     ASSERT_NE(hands, nullptr);
-    EXPECT_EQ(hands->skinnedMeshRendererHandMan->material, skin.materialHandProduct);
+    EXPECT_EQ(hands->hiderHandsRenderer->material, skin.handMaterial);
 }
 
 }  // namespace
@@ -340,7 +340,7 @@ TEST_F(ShopTest, KeysAndThePadReachTheTabsTheTilesAndTheWayBack) {
             steps(1);
         };
         tap(Key::Tab, PadButton::DpadDown);  // the player's last press was a key or the pad
-        ShopScreen& s = openShop(data().produProductShopGrubblectShop[static_cast<std::size_t>(d.tile)].price);
+        ShopScreen& s = openShop(data().seekerSkins[static_cast<std::size_t>(d.tile)].price);
         UiSystem& ui = game.slot<UiSystem>();
         ASSERT_NE(ui.focused(), nullptr) << "the first tab is focused on arrival";
         // On to the seeker tab, press it, then on to a tile's buy button there.
@@ -349,8 +349,8 @@ TEST_F(ShopTest, KeysAndThePadReachTheTabsTheTilesAndTheWayBack) {
             tap(Key::Tab, PadButton::DpadRight);
         ASSERT_EQ(ui.focused(), seekerTab);
         tap(Key::Enter, PadButton::A);
-        ASSERT_TRUE(s.shopProductGrubble->activeSelf());
-        Button* buy = tile(kSeeker, d.tile).btnBuy->getComponentInChildren<Button>(true);
+        ASSERT_TRUE(s.seekerTilePage->activeSelf());
+        Button* buy = tile(kSeeker, d.tile).buyButton->getComponentInChildren<Button>(true);
         auto centre = [](const Widget* w) {
             UiFrame f;
             w->frame(f);
@@ -363,7 +363,7 @@ TEST_F(ShopTest, KeysAndThePadReachTheTabsTheTilesAndTheWayBack) {
         }
         ASSERT_EQ(ui.focused(), buy);
         tap(Key::Enter, PadButton::A);
-        EXPECT_TRUE(tile(kSeeker, d.tile).isBuy);
+        EXPECT_TRUE(tile(kSeeker, d.tile).isOwned);
         tap(Key::Escape, PadButton::B);  // back to the main scene
         steps(2);
         EXPECT_EQ(game.scenes().activeScene(), "SampleScene");

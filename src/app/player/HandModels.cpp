@@ -34,7 +34,7 @@ HandSkin& pair(platform::Game& game, SceneObject& parent, const char* name, cons
     // Built switched off: the level set-up shows the player's pair when the match starts.
     root.setActive(false);
     HandSkin& hands = root.addComponent<HandSkin>();
-    hands.aniHand = &root.addComponent<platform::AnimationController>(platform::AnimationLibrary::hands(parts));
+    hands.animation = &root.addComponent<platform::AnimationController>(platform::AnimationLibrary::hands(parts));
     return hands;
 }
 
@@ -47,15 +47,15 @@ SceneObject& hand(platform::Game& game, SceneObject& root, const std::string& na
 }
 
 void wears(HandSkin& hands, MeshRenderer& renderer) {
-    if (!hands.skinnedMeshRendererHand)
-        hands.skinnedMeshRendererHand = &renderer;
+    if (!hands.mainRenderer)
+        hands.mainRenderer = &renderer;
     else
         hands.skinParts.emplace_back(&renderer);
 }
 
 }  // namespace
 
-HandSkin& buildWorkerHands(platform::Game& game, SceneObject& parent) {
+HandSkin& buildHiderHands(platform::Game& game, SceneObject& parent) {
     const platform::HandParts parts;
     HandSkin& hands = pair(game, parent, "HandMan", parts);
     // Until the skin is put on at switch-on; every part of a glove wears the skin.
@@ -76,7 +76,7 @@ HandSkin& buildWorkerHands(platform::Game& game, SceneObject& parent) {
     return hands;
 }
 
-HandSkin& buildGrubbleHands(platform::Game& game, SceneObject& parent) {
+HandSkin& buildSeekerHands(platform::Game& game, SceneObject& parent) {
     platform::HandParts parts;
     parts.reach = 0.25f;
     HandSkin& hands = pair(game, parent, "HandGrubble", parts);

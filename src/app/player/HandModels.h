@@ -11,8 +11,8 @@ class HandSkin;
 namespace app::player {
 
 /// The hider's gloved hands under `parent` (the main camera), switched off.
-HandSkin& buildWorkerHands(platform::Game& game, platform::SceneObject& parent);
+HandSkin& buildHiderHands(platform::Game& game, platform::SceneObject& parent);
 /// The seeker's furry paws with ivory claws under `parent`, switched off.
-HandSkin& buildGrubbleHands(platform::Game& game, platform::SceneObject& parent);
+HandSkin& buildSeekerHands(platform::Game& game, platform::SceneObject& parent);
 
 }  // namespace app::player

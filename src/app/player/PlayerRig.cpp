@@ -41,7 +41,7 @@ std::shared_ptr<ObjectTemplate> arrowTemplate(Game& game, const PlayerRigOptions
     // Arrows never take a drag from the look area under them.
     image.raycastTarget = false;
     EdgeArrow& indicator = root.addComponent<EdgeArrow>();
-    indicator.maxDistance = options.arrowMaxDistance;
+    indicator.maxDistance = options.arrowFullScaleDistance;
     indicator.minScale = options.arrowMinScale;
     indicator.maxScale = options.arrowMaxScale;
     return arrow;
@@ -57,26 +57,26 @@ PlayerRig buildPlayerRig(Game& game, SceneObject& mainCamera, MatchManager& gm, 
     rig.look->setLookArea(screens.lookArea);
 
     // Hands ride in front of the camera; the level set-up switches the player's pair on.
-    rig.handMan = &buildWorkerHands(game, mainCamera);
-    rig.handGrubble = &buildGrubbleHands(game, mainCamera);
-    rig.loadHand = &rig.root->addComponent<FirstPersonHands>();
-    rig.loadHand->handMan = &rig.handMan->object();
-    rig.loadHand->handGrubble = &rig.handGrubble->object();
-    rig.loadHand->skinnedMeshRendererHandMan = rig.handMan->skinnedMeshRendererHand;
-    gm.aniHandPlayer = rig.handMan->aniHand;
-    gm.meshRendererHand = rig.handMan->skinnedMeshRendererHand;
-    gm.materialPlayerInvisible = seeThroughHands();
+    rig.hiderHands = &buildHiderHands(game, mainCamera);
+    rig.seekerHands = &buildSeekerHands(game, mainCamera);
+    rig.hands = &rig.root->addComponent<FirstPersonHands>();
+    rig.hands->hiderHands = &rig.hiderHands->object();
+    rig.hands->seekerHands = &rig.seekerHands->object();
+    rig.hands->hiderHandsRenderer = rig.hiderHands->mainRenderer;
+    gm.handsAnimation = rig.hiderHands->animation;
+    gm.handsRenderer = rig.hiderHands->mainRenderer;
+    gm.invisibleHandsMaterial = seeThroughHands();
 
     AudioSource& steps = game.createObject("audioStepPlayer", &mainCamera).addComponent<AudioSource>();
     steps.clip = game.slot<AudioLibrary>().footstep;
     steps.loop = true;
-    gm.audioStepPlayer = &steps;
+    gm.footstepAudio = &steps;
     rig.footsteps = &steps;
 
     rig.matchSetup = &rig.root->addComponent<PlayerMatchSetup>();
 
     // The arrows belong to the match: under the in-match screen they hide with it.
-    SceneObject* uiParent = screens.playRoot;
+    SceneObject* uiParent = screens.matchHudRoot;
     if (!uiParent && screens.lookArea) uiParent = &screens.lookArea->object();
     if (uiParent) {
         SceneObject& holder = game.createObject("OffScreenIndicator", uiParent);
@@ -84,9 +84,9 @@ PlayerRig buildPlayerRig(Game& game, SceneObject& mainCamera, MatchManager& gm, 
         rig.indicator->mainCamera = mainCamera.getComponent<Camera>();
         SceneObject& pool = game.createObject("ArrowObjectPool", &holder);
         rig.arrows = &pool.addComponent<EdgeArrowPool>();
-        rig.arrows->pooledObject = arrowTemplate(game, options);
-        rig.arrows->pooledAmount = options.arrows;
-        rig.arrows->willGrow = true;
+        rig.arrows->arrowTemplate = arrowTemplate(game, options);
+        rig.arrows->initialCount = options.arrows;
+        rig.arrows->canGrow = true;
     }
     return rig;
 }

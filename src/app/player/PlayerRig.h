@@ -37,7 +37,7 @@ namespace app::player {
 struct PlayerRigOptions {
     int arrows = 4;               ///< arrows made at start (one per seeker is enough; the pool grows)
     float arrowSize = 64;         ///< [reference units]
-    float arrowMaxDistance = 12;  ///< distancePlayerWithGrubble at which the arrows have scale 1 [world units]
+    float arrowFullScaleDistance = 12;  ///< distancePlayerWithGrubble at which the arrows have scale 1 [world units]
     float arrowMinScale = 0.6f;
     float arrowMaxScale = 1.2f;
 };
@@ -45,10 +45,10 @@ struct PlayerRigOptions {
 struct PlayerRig {
     platform::SceneObject* root = nullptr;  ///< holds Look, FirstPersonHands and PlayerMatchSetup
     LookCamera* look = nullptr;
-    FirstPersonHands* loadHand = nullptr;
+    FirstPersonHands* hands = nullptr;
     PlayerMatchSetup* matchSetup = nullptr;
-    HandSkin* handMan = nullptr;      ///< the hider's gloves
-    HandSkin* handGrubble = nullptr;  ///< the seeker's paws
+    HandSkin* hiderHands = nullptr;      ///< the hider's gloves
+    HandSkin* seekerHands = nullptr;  ///< the seeker's paws
     platform::AudioSource* footsteps = nullptr;
     OffScreenIndicator* indicator = nullptr;
     EdgeArrowPool* arrows = nullptr;

@@ -172,19 +172,19 @@ Figure figure(Game& game, const char* name, int layer, float height, float radiu
     f.model = &child(game, root, "Model");
 
     Character& c = *f.character;
-    c._navMeshAgent = &agent;
-    c.modelCharacter = f.model;
-    c.audioCharacter = root.getComponent<platform::AudioSource>();
-    c.fxRun = &runDust(game, root, height / kHiderHeight);
-    c.fxRevival = &sparkles(game, root, height);
-    c.posCameraFirstPersion =
+    c.navAgent = &agent;
+    c.visibleModel = f.model;
+    c.captureRescueAudio = root.getComponent<platform::AudioSource>();
+    c.runDust = &runDust(game, root, height / kHiderHeight);
+    c.freedEffect = &sparkles(game, root, height);
+    c.firstPersonCameraPose =
         &child(game, root, "posCameraFirstPersion", {0, height * 0.88f, radius * 0.5f}).transform();
-    c.transformCameraPlayer = c.posCameraFirstPersion;
+    c.transformCameraPlayer = c.firstPersonCameraPose;
 
     auto& step = f.model->addComponent<Footprints>();
-    step.characterManager = f.character;
+    step.character = f.character;
     step.characterRoot = &root.transform();
-    step.posFootStep = &child(game, root, "posFootStep", {0, 0.02f, 0}).transform();
+    step.printPoint = &child(game, root, "posFootStep", {0, 0.02f, 0}).transform();
     return f;
 }
 
@@ -204,7 +204,7 @@ std::unique_ptr<SceneObject> hider(Game& game) {
     Figure f = figure(game, "Hider", layers::Player, h, 0.3f, 3.5f);
     SceneObject& model = *f.model;
     Character& c = *f.character;
-    c.isMan = true;
+    c.isHider = true;
 
     static const auto overalls = Material::make({1.0f, 0.55f, 0.1f, 1});
     static const auto trousers = Material::make({0.2f, 0.4f, 0.9f, 1});
@@ -219,7 +219,7 @@ std::unique_ptr<SceneObject> hider(Game& game) {
         shape(game, *model.find(leg), "Boot", meshes::roundedBox({0.2f, 0.12f, 0.3f}, 0.05f), boots,
               {0, -0.76f, 0.05f});
     SceneObject& body = child(game, model, parts.body.c_str(), {0, 0.82f, 0});
-    c.skinnedMeshRendererMan =
+    c.hiderBody =
         &shape(game, body, "BodyMesh", meshes::roundedBox({0.46f, 0.6f, 0.3f}, 0.1f), overalls, {0, 0.3f, 0});
     SceneObject& head = child(game, body, parts.head.c_str(), {0, 0.62f, 0});
     shape(game, head, "HeadMesh", meshes::sphere(0.2f, 20, 14), skin, {0, 0.18f, 0});
@@ -229,9 +229,9 @@ std::unique_ptr<SceneObject> hider(Game& game) {
     eye(game, head, {0.075f, 0.2f, 0.17f}, 0.045f);
     limb(game, body, parts.leftArm.c_str(), {-0.3f, 0.55f, 0}, 0.075f, 0.6f, overalls);
     limb(game, body, parts.rightArm.c_str(), {0.3f, 0.55f, 0}, 0.075f, 0.6f, overalls);
-    c.aniCharacterMan = &animate(model, parts);
-    c.outLineMan = model.getComponent<platform::Outline>();
-    c.characterMan = &model;
+    c.hiderAnimation = &animate(model, parts);
+    c.hiderOutline = model.getComponent<platform::Outline>();
+    c.hiderModel = &model;
 
     // Two cages: the AI hider's, and the player's, seen from inside in first person.
     SceneObject& cageAi = child(game, *f.root, "CageCharacter");
@@ -242,21 +242,21 @@ std::unique_ptr<SceneObject> hider(Game& game) {
     // Half a bar's turn: a gap, not a bar, straight ahead, where the caught player looks.
     cagePl.transform().setLocalEulerAngles({0, 18, 0});
     cagePl.setActive(false);
-    c.cageCharacter = &cageAi;
-    c.cagePlayer = &cagePl;
-    c.fxGold = &goldBurst(game, *f.root, "FxGold", h);
+    c.cage = &cageAi;
+    c.playerCage = &cagePl;
+    c.rescueGoldEffect = &goldBurst(game, *f.root, "FxGold", h);
     return std::move(f.root);
 }
 
 // ---- the seekers -----------------------------------------------------------------------------
 
-std::unique_ptr<SceneObject> grubble(Game& game, bool blue) {
-    const float h = kGrubbleHeight;
+std::unique_ptr<SceneObject> seeker(Game& game, bool blue) {
+    const float h = kSeekerHeight;
     Figure f = figure(game, blue ? "GrubbleBlue" : "GrubblePink", layers::Seeker, h, 0.8f, 3.2f);
     SceneObject& model = *f.model;
     Character& c = *f.character;
-    c.isGrubble = true;
-    c.isGrubbleBlue = blue;
+    c.isSeeker = true;
+    c.isBlueSeeker = blue;
 
     const auto fur = Material::make(blue ? Color{0.2f, 0.55f, 1.0f, 1} : Color{1.0f, 0.42f, 0.75f, 1});
     const auto tuft = Material::make(blue ? Color{0.12f, 0.4f, 0.85f, 1} : Color{0.9f, 0.3f, 0.62f, 1});
@@ -269,7 +269,7 @@ std::unique_ptr<SceneObject> grubble(Game& game, bool blue) {
     limb(game, model, parts.rightLeg.c_str(), {0.45f, 0.75f, 0}, 0.24f, 0.85f, tuft);
     SceneObject& body = child(game, model, parts.body.c_str(), {0, 0.75f, 0});
     MeshRenderer& belly = shape(game, body, "BodyMesh", meshes::sphere(0.95f, 28, 18), fur, {0, 0.8f, 0});
-    c.skinnedMeshRendererGrubble = &belly;
+    c.seekerBody = &belly;
     // The fur: tufts all round the body.
     for (int i = 0; i < 10; ++i) {
         const float a = static_cast<float>(i) * 36.0f * platform::kDegToRad;
@@ -292,21 +292,21 @@ std::unique_ptr<SceneObject> grubble(Game& game, bool blue) {
         shape(game, jaw, "Tooth", meshes::box({0.09f, 0.1f, 0.06f}), tooth, {-0.27f + 0.18f * i, 0.08f, 0.4f});
     limb(game, body, parts.leftArm.c_str(), {-0.92f, 1.0f, 0}, 0.2f, 1.0f, fur);
     limb(game, body, parts.rightArm.c_str(), {0.92f, 1.0f, 0}, 0.2f, 1.0f, fur);
-    c.aniCharacterGrubble = &animate(model, parts);
-    c.outLineGrubble = model.getComponent<platform::Outline>();
-    c.characterGrubble = &model;
-    c.posFaceGrubble = &child(game, head, "posFaceGrubble", {0, 0, 1.0f}).transform();
+    c.seekerAnimation = &animate(model, parts);
+    c.seekerOutline = model.getComponent<platform::Outline>();
+    c.seekerModel = &model;
+    c.seekerFace = &child(game, head, "posFaceGrubble", {0, 0, 1.0f}).transform();
 
     auto& bite = model.addComponent<BiteSound>();
     auto& biteSound = child(game, model, "AudioBite", {0, h * 0.7f, 0.6f}).addComponent<platform::AudioSource>();
     biteSound.clip = game.slot<platform::AudioLibrary>().bite;
-    bite.audioCan = &biteSound;
+    bite.biteAudio = &biteSound;
 
     SceneObject& cones = child(game, *f.root, "FieldOfView", {0, 0.05f, 0});
     cones.setActive(false);
-    c.fieldOfViewGrubble = &cones;
-    c.layerMan = platform::layerBit(layers::FreeHider);
-    c.layerPlayer = platform::layerBit(layers::Player);
+    c.seekerCones = &cones;
+    c.hiderLayers = platform::layerBit(layers::FreeHider);
+    c.playerLayers = platform::layerBit(layers::Player);
     return std::move(f.root);
 }
 
@@ -318,7 +318,7 @@ std::unique_ptr<SceneObject> cage(Game& game, float radius, float height) {
     return root;
 }
 
-std::unique_ptr<SceneObject> footPrint(Game& game) {
+std::unique_ptr<SceneObject> footprint(Game& game) {
     auto root = game.createTemplate("FootPrint");
     ParticleEffect& fx = root->addComponent<ParticleEffect>();
     fx.playOnEnable = true;
@@ -334,13 +334,13 @@ std::unique_ptr<SceneObject> footPrint(Game& game) {
     return root;
 }
 
-PoolConfig footPrintPool(Game& game, SceneObject* container, int amount) {
+PoolConfig footprintPool(Game& game, SceneObject* container, int amount) {
     PoolConfig info;
-    info.type = PooledKind::FootStep;
-    info.amount = amount;
+    info.kind = PooledKind::Footprint;
+    info.initialCount = amount;
     info.blueprint = std::make_shared<platform::ObjectTemplate>();
-    info.blueprint->root = footPrint(game);
-    info.contaier = container;
+    info.blueprint->root = footprint(game);
+    info.container = container;
     return info;
 }
 
@@ -357,10 +357,10 @@ std::unique_ptr<SceneObject> goldPickup(Game& game, int goldPlus) {
     trigger.radius = 0.6f;
     trigger.centre = {0, 0.6f, 0};
     auto& pickup = root->addComponent<GoldPickup>();
-    pickup.goldPlus = goldPlus;
+    pickup.goldValue = goldPlus;
     MeshRenderer& coin = shape(game, *root, "Coin", meshes::cylinder(0.35f, 0.08f, 24), gold, {0, 0.6f, 0}, {90, 0, 0});
-    pickup.modelGold = &coin.object();
-    pickup.fxGetGold = &goldBurst(game, *root, "FxGetGold", 0.6f);
+    pickup.coinModel = &coin.object();
+    pickup.takenEffect = &goldBurst(game, *root, "FxGetGold", 0.6f);
     auto& sound = root->addComponent<platform::AudioSource>();
     sound.clip = game.slot<platform::AudioLibrary>().coin;
     pickup.audio = &sound;
@@ -375,7 +375,7 @@ std::unique_ptr<SceneObject> puddle(Game& game, platform::Color32 colour, float 
     trigger.isTrigger = true;
     trigger.size = {radius * 2, 0.6f, radius * 2};
     trigger.centre = {0, 0.3f, 0};
-    root->addComponent<Puddle>().colorVungNuoc = colour;
+    root->addComponent<Puddle>().footprintColor = colour;
     Color water = Color::from(colour);
     water.a = 0.75f;
     auto material = Material::make(water);

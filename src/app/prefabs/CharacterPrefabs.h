@@ -25,20 +25,20 @@ namespace app::prefabs {
 
 /// Sizes of the figures [world units].
 inline constexpr float kHiderHeight = 1.8f;
-inline constexpr float kGrubbleHeight = 3.0f;
+inline constexpr float kSeekerHeight = 3.0f;
 
 /// A hider: the worker figure, on layer 8, with its cages.
 std::unique_ptr<platform::SceneObject> hider(platform::Game& game);
 /// A seeker: the blue Grubble (which wears the selected seeker skin) or the pink one, on
 /// layer 10, with its face point for the caught camera and an inactive "FieldOfView" holder
 /// that the seeker's cones go on.
-std::unique_ptr<platform::SceneObject> grubble(platform::Game& game, bool blue);
+std::unique_ptr<platform::SceneObject> seeker(platform::Game& game, bool blue);
 /// A cage of upright bars between two rings, `radius` wide and `height` tall, around the origin.
 std::unique_ptr<platform::SceneObject> cage(platform::Game& game, float radius, float height);
 /// One footprint: a print that shows for 3 s in the colour it is given.
-std::unique_ptr<platform::SceneObject> footPrint(platform::Game& game);
+std::unique_ptr<platform::SceneObject> footprint(platform::Game& game);
 /// The footprint pool entry for ObjectPool::listOfPool: `amount` prints under `container`.
-PoolConfig footPrintPool(platform::Game& game, platform::SceneObject* container, int amount = 24);
+PoolConfig footprintPool(platform::Game& game, platform::SceneObject* container, int amount = 24);
 /// A gold coin on a trigger (layer 13) worth `goldPlus`.
 std::unique_ptr<platform::SceneObject> goldPickup(platform::Game& game, int goldPlus);
 /// A flat water puddle of `radius` on a square trigger (layer 13), tagged "VungNuoc".

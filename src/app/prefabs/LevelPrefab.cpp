@@ -45,16 +45,16 @@ void addBox(Game& game, SceneObject& parent, const LevelBox& b, MaterialCache& m
     o.setLayer(!floor && b.blocksSight ? layers::SightObstacle : layers::Default);
 }
 
-SceneObject& seeker(Game& game, SceneObject& root, const LevelSeeker& s, bool blue) {
-    auto made = grubble(game, blue);
+SceneObject& placeSeeker(Game& game, SceneObject& root, const LevelSeeker& s, bool blue) {
+    auto made = seeker(game, blue);
     equipSeeker(*made, blue, {s.visionRange, s.visionAngle, s.forwardAngle});
     SceneObject& g = game.instantiate(*made, &root);
     g.setName(blue ? "GrubbleBlue" : "GrubblePink");
     g.transform().setLocalPosition(s.position);
     g.transform().setLocalEulerAngles({0, s.yaw, 0});
     auto* c = g.getComponent<Character>();
-    c->radiusGrubble = s.radiusGrubble;
-    c->timeGrubbleFollowPlayer = s.timeGrubbleFollowPlayer;
+    c->hiderSearchRadius = s.searchRadius;
+    c->pursuitDuration = s.pursuitDuration;
     return g;
 }
 
@@ -73,11 +73,11 @@ std::unique_ptr<SceneObject> levelTemplate(Game& game, const LevelTemplateData& 
 
     SceneObject& props = game.createObject("Props", root.get());
     for (const LevelPuddle& p : level.puddles) {
-        auto made = puddle(game, p.colorVungNuoc, p.radius);
+        auto made = puddle(game, p.footprintColor, p.radius);
         game.instantiate(*made, &props).transform().setLocalPosition(p.center);
     }
     for (const LevelGold& g : level.gold) {
-        auto made = goldPickup(game, g.goldPlus);
+        auto made = goldPickup(game, g.goldValue);
         game.instantiate(*made, &props).transform().setLocalPosition(g.position);
     }
 
@@ -93,30 +93,30 @@ std::unique_ptr<SceneObject> levelTemplate(Game& game, const LevelTemplateData& 
         c.transform().setLocalPosition(h.position);
         c.transform().setLocalEulerAngles({0, h.yaw, 0});
     }
-    SceneObject& blue = seeker(game, *root, level.grubbleBlue, true);
-    SceneObject& pink = seeker(game, *root, level.grubblePink, false);
+    SceneObject& blue = placeSeeker(game, *root, level.blueSeeker, true);
+    SceneObject& pink = placeSeeker(game, *root, level.pinkSeeker, false);
 
     SceneObject& rig = game.createObject("Cameras", root.get());
     SceneObject& overview = game.createObject("cameraExtra1", &rig);
-    overview.transform().setLocalPosition(level.cameraExtra1);
-    overview.transform().setLocalRotation(math::lookRotation(level.cameraExtra1LookAt - level.cameraExtra1));
+    overview.transform().setLocalPosition(level.overviewCameraPosition);
+    overview.transform().setLocalRotation(math::lookRotation(level.overviewCameraLookAt - level.overviewCameraPosition));
     auto& extra1 = overview.addComponent<VirtualCamera>();
     extra1.priority = 20;  // over the scene's own overview while this level is placed
     auto& extra2 = game.createObject("cameraExtra2", &rig).addComponent<VirtualCamera>();
     extra2.priority = 15;
 
     auto& setup = root->addComponent<LevelSetup>();
-    setup.pointAi = &pointAi;
-    setup.parentCharacterAI = &hiders;
-    setup.cameraExtra1 = &extra1;
-    setup.cameraExtra2 = &extra2;
-    setup.grubbleBlue = blue.getComponent<Character>();
-    setup.grubblePink = pink.getComponent<Character>();
-    setup.timeGamePlayOfLevel = level.timeGamePlayOfLevel;
-    setup.offsetWin = level.offsetWin;
-    setup.colorLightMap = level.colorLightMap;
-    setup.rangeFoward = level.rangeFoward;
-    setup.radiusRadaFollowPlayerOfGrubble = level.radiusRadaFollowPlayerOfGrubble;
+    setup.patrolPointRoot = &pointAi;
+    setup.hiderRoot = &hiders;
+    setup.overviewCamera = &extra1;
+    setup.followCamera = &extra2;
+    setup.blueSeeker = blue.getComponent<Character>();
+    setup.pinkSeeker = pink.getComponent<Character>();
+    setup.matchTime = level.matchTime;
+    setup.hidersSpared = level.hidersSpared;
+    setup.lightColor = level.lightColor;
+    setup.pursuitConeRange = level.pursuitConeRange;
+    setup.pursuitRadius = level.pursuitRadius;
     return root;
 }
 

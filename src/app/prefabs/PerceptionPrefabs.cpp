@@ -22,31 +22,31 @@ constexpr platform::LayerMask kHiders =
 
 void equipSeeker(platform::SceneObject& seekerTemplate, bool blue, const SeekerCones& cones) {
     auto* seeker = seekerTemplate.getComponent<Character>();
-    platform::SceneObject& holder = *seeker->fieldOfViewGrubble;
+    platform::SceneObject& holder = *seeker->seekerCones;
     auto& cone = holder.addComponent<VisionCone>();
-    cone.vision_range = cones.visionRange;
-    cone.vision_angle = cones.visionAngle;
-    cone.obstacle_mask = kSightObstacles;
+    cone.visionRange = cones.visionRange;
+    cone.visionAngle = cones.visionAngle;
+    cone.obstacleMask = kSightObstacles;
     cone.visionMask = kHiders;
-    cone.cone_material = VisionCone::MakeConeMaterial(blue ? kBlueCone : kPinkCone);
-    cone.charater = seeker;
+    cone.coneMaterial = VisionCone::makeConeMaterial(blue ? kBlueCone : kPinkCone);
+    cone.seeker = seeker;
     auto& forward = holder.addComponent<PursuitCone>();
-    forward.vision_angle = cones.forwardAngle;
-    forward.obstacle_mask = kSightObstacles;
+    forward.visionAngle = cones.pursuitConeAngle;
+    forward.obstacleMask = kSightObstacles;
     forward.visionMask = layerBit(layers::Player);
-    forward.charater = seeker;
+    forward.seeker = seeker;
 }
 
-HiderLookout& equipHider(platform::SceneObject& hiderTemplate, const LookOut& look) {
+HiderLookout& equipHider(platform::SceneObject& hiderTemplate, const LookoutSettings& look) {
     platform::SceneObject& eyes = hiderTemplate.game().createObject("FieldOfView", &hiderTemplate);
     eyes.transform().setLocalPosition({0, look.eyeHeight, 0});
     auto& view = eyes.addComponent<HiderLookout>();
     view.viewRadius = look.viewRadius;
     view.viewAngle = look.viewAngle;
-    view.targetMask = layerBit(layers::Seeker);
+    view.fleeFromMask = layerBit(layers::Seeker);
     view.obstacleMask = kSightObstacles;
-    view.offset = look.offset;
-    view.charater = hiderTemplate.getComponent<Character>();
+    view.aimHeight = look.aimHeight;
+    view.hider = hiderTemplate.getComponent<Character>();
     return view;
 }
 

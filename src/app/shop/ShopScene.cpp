@@ -229,7 +229,7 @@ MeshRenderer& hiderPreview(Game& game, SceneObject& model) {
 }
 
 /// The monster, its furry belly the renderer that takes the skin.
-MeshRenderer& grubblePreview(Game& game, SceneObject& model) {
+MeshRenderer& seekerPreview(Game& game, SceneObject& model) {
     const auto tuft = Material::make({0.12f, 0.4f, 0.85f, 1});
     const auto mouth = Material::makeUnlit({0.35f, 0.04f, 0.1f, 1});
     const auto tooth = Material::make({1, 1, 0.95f, 1});
@@ -274,22 +274,22 @@ SceneObject& tileTemplate(Game& game, SceneObject& holder) {
     press.bind(item, "eventSelect");
 
     SceneObject& backdrop = element(root, "imgProduct", kTop, {0, -62}, {110, 110});
-    item.imgProduct = &picture(backdrop, Sprite::solid(14, {0.9f, 0.93f, 1, 1}));
+    item.iconBackdrop = &picture(backdrop, Sprite::solid(14, {0.9f, 0.93f, 1, 1}));
     SceneObject& portrait = fill(backdrop, "portrait", 2);
-    item.iconProduct = &portrait.addComponent<SkinIcon>();
-    item.iconProduct->margin = 0.04f;
+    item.portrait = &portrait.addComponent<SkinIcon>();
+    item.portrait->margin = 0.04f;
 
     label(root, "owned", kBottom, {0, 26}, {112, 36}, "OWNED", inkText(22));
     ButtonParts buy = button(root, "btnBuy", kBottom, {0, 28}, {112, 44}, "0", {pal::kGreen, Icon::Coin, 26, 16});
     buy.button->bind(item, "EventBuy");
-    item.btnBuy = buy.root;
-    item.txtPrice = buy.text;
+    item.buyButton = buy.root;
+    item.priceLabel = buy.text;
 
     SceneObject& frame = fill(root, "boder", -4);
     frame.addComponent<Image>().sprite = Sprite::frame(22, 6, pal::kGold);
     frame.getComponent<Image>()->raycastTarget = false;
     frame.setActive(false);
-    item.boder = &frame;
+    item.selectionFrame = &frame;
     return root;
 }
 
@@ -309,28 +309,28 @@ SceneObject& tilePage(SceneObject& parent, const char* name, Ref<SceneObject>& c
 }  // namespace
 
 void fillSkinCatalogue(SkinCatalogue& shop) {
-    shop.productShop.clear();
+    shop.hiderSkins.clear();
     for (const HiderSkinDesign& s : hiderSkins()) {
         std::vector<Piece> pieces{torso()};
         pieces.insert(pieces.end(), s.extras.begin(), s.extras.end());
         HiderSkin p;
-        p.meshProduct = merge(std::string("Body ") + s.name, pieces);
-        p.materialProduct = Material::make(s.body);
-        p.materialProduct->name = s.name;
-        p.materialHandProduct = Material::make(s.body);
-        p.sprProduct = Sprite::solid(14, lighter(s.body, 0.75f));
+        p.bodyMesh = merge(std::string("Body ") + s.name, pieces);
+        p.bodyMaterial = Material::make(s.body);
+        p.bodyMaterial->name = s.name;
+        p.handMaterial = Material::make(s.body);
+        p.iconSprite = Sprite::solid(14, lighter(s.body, 0.75f));
         p.price = s.price;
-        shop.productShop.push_back(std::move(p));
+        shop.hiderSkins.push_back(std::move(p));
     }
-    shop.produProductShopGrubblectShop.clear();
+    shop.seekerSkins.clear();
     for (const SeekerSkinDesign& s : kSeekerSkins) {
         SeekerSkin g;
-        g.materialProduct = Material::make(s.fur);
-        g.materialProduct->name = s.name;
-        g.materialProduct->emissive = s.glow;
-        g.sprProduct = Sprite::solid(14, lighter(s.fur, 0.7f));
+        g.bodyMaterial = Material::make(s.fur);
+        g.bodyMaterial->name = s.name;
+        g.bodyMaterial->emissive = s.glow;
+        g.iconSprite = Sprite::solid(14, lighter(s.fur, 0.7f));
         g.price = s.price;
-        shop.produProductShopGrubblectShop.push_back(std::move(g));
+        shop.seekerSkins.push_back(std::move(g));
     }
 }
 
@@ -359,14 +359,14 @@ void buildShopScene(Game& game) {
     SceneObject& modelGrubble = game.createObject("PreviewGrubble", &stage);
     modelGrubble.transform().setLocalScale(Vec3{0.95f});
     modelGrubble.addComponent<PreviewSpin>();
-    MeshRenderer& grubbleBody = grubblePreview(game, modelGrubble);
+    MeshRenderer& grubbleBody = seekerPreview(game, modelGrubble);
 
     SceneObject& managerObject = game.createObject("ShopManager");
     ShopScreen& shop = managerObject.addComponent<ShopScreen>();
-    shop.SkinnedMeshRendererDetail = &hiderBody;
-    shop.SkinnedMeshRendererGrubble = &grubbleBody;
-    shop.modelPlayer = &modelPlayer;
-    shop.modelGrubble = &modelGrubble;
+    shop.hiderPreviewBody = &hiderBody;
+    shop.seekerPreviewBody = &grubbleBody;
+    shop.hiderPreview = &modelPlayer;
+    shop.seekerPreview = &modelGrubble;
 
     SceneObject& canvasObject = game.createObject("Canvas");
     canvasObject.addComponent<Canvas>();
@@ -379,27 +379,27 @@ void buildShopScene(Game& game) {
     SceneObject& gold = element(canvasObject, "gold", kTopLeft, {260, -60}, {220, 70});
     picture(gold, Sprite::solid(1e6f, pal::kGlass));
     picture(element(gold, "coin", {0, 0.5f}, {40, 0}, {50, 50}), Sprite::ofIcon(Icon::Coin, pal::kGold));
-    shop.txtGold = &label(gold, "txtGold", {0, 0.5f}, {135, 0}, {140, 60}, "0", {40, pal::kWhite, Align::Left});
+    shop.goldBalanceLabel = &label(gold, "txtGold", {0, 0.5f}, {135, 0}, {140, 60}, "0", {40, pal::kWhite, Align::Left});
 
     // The panel of tabs and tiles on the right.
     SceneObject& panel = card(canvasObject, "panel", Vec2{1, 0.5f}, {-380, -30}, {720, 560}, pal::kCard, 34);
-    shop.sprTypeSelect = Sprite::solid(24, pal::kOrange);
-    shop.sprTypeUnSelect = Sprite::solid(24, {0.62f, 0.68f, 0.8f, 1});
+    shop.selectedTabSprite = Sprite::solid(24, pal::kOrange);
+    shop.unselectedTabSprite = Sprite::solid(24, {0.62f, 0.68f, 0.8f, 1});
     ButtonParts tabPlayer =
         button(panel, "imgTypePlayer", kTop, {-170, -50}, {300, 70}, "HIDERS", {pal::kOrange, Icon::None, 34, 24});
     ButtonParts tabGrubble =
         button(panel, "imgTypeGrubble", kTop, {170, -50}, {300, 70}, "GRUBBLE", {pal::kOrange, Icon::None, 34, 24});
     tabPlayer.button->bind(shop, "LoadTypeShop", 0);
     tabGrubble.button->bind(shop, "LoadTypeShop", 1);
-    shop.imgTypePlayer = tabPlayer.face;
-    shop.imgTypeGrubble = tabGrubble.face;
+    shop.hiderTabButton = tabPlayer.face;
+    shop.seekerTabButton = tabGrubble.face;
 
-    shop.shopProductPlayer = &tilePage(panel, "shopProductPlayer", shop.shopPlayer);
-    shop.shopProductGrubble = &tilePage(panel, "shopProductGrubble", shop.shopGrubble);
-    shop.shopProductGrubble->setActive(false);
+    shop.hiderTilePage = &tilePage(panel, "shopProductPlayer", shop.hiderTileContainer);
+    shop.seekerTilePage = &tilePage(panel, "shopProductGrubble", shop.seekerTileContainer);
+    shop.seekerTilePage->setActive(false);
 
     // The tile template waits, inactive, under the manager: it dies with the scene.
-    shop.itemShop = &tileTemplate(game, managerObject);
+    shop.tileTemplate = &tileTemplate(game, managerObject);
 
     // Esc and the pad's B, back and start leave the shop; keys and the pad start on the first tab.
     UiSystem& ui = game.slot<UiSystem>();

@@ -106,7 +106,7 @@ LobbyScreen& buildLobby(SceneObject& root, MatchManager& gm) {
     label(root, "tagline", kCentre, {0, 122}, {900, 50}, "hide and seek", {38});
 
     SceneObject& typePlay = fill(root, "typePlay");
-    lobby.typePlay = &typePlay;
+    lobby.sideChoice = &typePlay;
 
     ButtonParts hide =
         button(typePlay, "btnHide", kCentre, {-230, -95}, {380, 200}, "HIDE", {pal::kGreen, Icon::None, 64});
@@ -131,8 +131,8 @@ LobbyScreen& buildLobby(SceneObject& root, MatchManager& gm) {
     invisible.button->bind(gm, "InvisibleStarGame");
 
     // Scene content that nothing in the game shows.
-    lobby.playWithHide = &fill(root, "playWithHide");
-    lobby.playWithSeek = &fill(root, "playWithSeek");
+    lobby.hideModePanel = &fill(root, "playWithHide");
+    lobby.seekModePanel = &fill(root, "playWithSeek");
 
     ButtonParts shop =
         button(root, "btnShop", kBottomLeft, {100, 100}, {136, 136}, "", {pal::kOrange, Icon::Shop, 30, 30, true});
@@ -184,7 +184,7 @@ TutorialScreen& buildTutorial(SceneObject& root) {
         .setLocalEulerAngles({0, 0, 200});
     tutorialLines(hide, {"Move with the stick or W A S D, drag to look", "Stay out of the seekers' light: it cages you",
                          "Touch a caged friend to free it and earn gold", "Hold out until the timer runs out!"});
-    tutorial.hide = &hide;
+    tutorial.hiderPage = &hide;
 
     // The seeker's page: the light cages every hider it touches.
     SceneObject& seek = fill(box, "seek");
@@ -202,7 +202,7 @@ TutorialScreen& buildTutorial(SceneObject& root) {
         .setLocalEulerAngles({0, 0, 20});
     tutorialLines(seek, {"Move with the stick or W A S D, drag to look", "Your light cages every hider it touches",
                          "Cage them all before the time runs out!", "Caged hiders can be freed by their friends"});
-    tutorial.seek = &seek;
+    tutorial.seekerPage = &seek;
 
     ButtonParts ok = button(box, "btnOK", kBottom, {0, 4}, {280, 96}, "OK", {pal::kGreen, Icon::Check, 48});
     ok.root->getComponent<UiRect>()->anchoredPosition = {0, -8};
@@ -213,12 +213,12 @@ TutorialScreen& buildTutorial(SceneObject& root) {
 
 // ---- in-match display -------------------------------------------------------------------------
 
-MatchHud& buildPlayGame(SceneObject& root, MatchManager& gm, const ScreenOptions& options, GameScreens& out) {
+MatchHud& buildMatchHud(SceneObject& root, MatchManager& gm, const ScreenOptions& options, GameScreens& out) {
     MatchHud& display = root.addComponent<MatchHud>();
 
     // The controls come first so that every button lies above the look area.
     SceneObject& controls = fill(root, "controlPlayer");
-    display.controlPlayer = &controls;
+    display.onScreenControls = &controls;
     out.lookArea = &fill(controls, "LookArea").addComponent<DragArea>();
     SceneObject& stick = element(controls, "Joystick", kBottomLeft, {200, 190}, {300, 300});
     out.joystick = &stick.addComponent<Joystick>();
@@ -226,14 +226,14 @@ MatchHud& buildPlayGame(SceneObject& root, MatchManager& gm, const ScreenOptions
     out.joystick->handleRadius = 46;
     out.joystick->baseColor = {1, 1, 1, 0.3f};
     out.joystick->handleColor = {1, 1, 1, 0.9f};
-    gm.controlOfPlayer = out.joystick;
+    gm.moveJoystick = out.joystick;
 
     // Hiding countdown, in the place the match timer takes after it (above the dot row).
     SceneObject& hide = element(root, "countTimeHide", kTop, {0, -112}, {420, 80});
     picture(fill(hide, "bg"), Sprite::solid(1e6f, pal::kGlass));
-    display.txtTitleTime = &label(hide, "title", kCentre, {-50, 0}, {290, 60}, "Time to hide", {36});
-    display.txtTime = &label(hide, "time", kCentre, {140, 0}, {110, 76}, "10", {62, pal::kGold});
-    display.countTimeHide = &hide;
+    display.hidingCountdownTitle = &label(hide, "title", kCentre, {-50, 0}, {290, 60}, "Time to hide", {36});
+    display.hidingCountdownLabel = &label(hide, "time", kCentre, {140, 0}, {110, 76}, "10", {62, pal::kGold});
+    display.hidingCountdownGroup = &hide;
 
     // Match timer with its draining clock face.
     SceneObject& timer = element(root, "timeHideAndSeek", kTop, {0, -112}, {270, 80});
@@ -242,27 +242,27 @@ MatchHud& buildPlayGame(SceneObject& root, MatchManager& gm, const ScreenOptions
     picture(clock, Sprite::circle({1, 1, 1, 0.95f}));
     Image& face = picture(element(clock, "oclock", kCentre, {0, 0}, {52, 52}), Sprite::circle(pal::kOrange));
     face.fillMethod = Image::FillMethod::Radial;
-    display.oclock = &face;
+    display.clockFace = &face;
     picture(element(clock, "hand", kCentre, {0, 0}, {10, 10}), Sprite::circle(pal::kInk));
-    display.txtTimeGame = &label(timer, "time", kCentre, {34, 0}, {180, 70}, "00:00", {48});
-    display.timeHideAndSeek = &timer;
+    display.matchTimerLabel = &label(timer, "time", kCentre, {34, 0}, {180, 70}, "00:00", {48});
+    display.matchTimerGroup = &timer;
     timer.setActive(false);
 
     // One capture dot per hider; each dot's first child is its mark.
-    display.sprNormalDot = Sprite::circle(pal::kWhite);
-    display.sprRedDot = Sprite::circle(pal::kRed);
+    display.freeDotSprite = Sprite::circle(pal::kWhite);
+    display.caughtDotSprite = Sprite::circle(pal::kRed);
     SceneObject& dots = element(root, "parentDot", kTop, {0, -186}, {900, 46});
     LayoutGroup& row = dots.addComponent<LayoutGroup>();
     row.spacing = 10;
     for (int i = 0; i < options.dotCount; ++i) {
         SceneObject& dot = element(dots, "dot", kCentre, {0, 0}, {40, 40});
-        picture(dot, display.sprNormalDot);
+        picture(dot, display.freeDotSprite);
         SceneObject& mark = element(dot, "mark", kTopRight, {-2, -2}, {22, 22});
         picture(mark, Sprite::circle(pal::kGreen));
         picture(element(mark, "check", kCentre, {0, 0}, {16, 16}), Sprite::ofIcon(Icon::Check, pal::kWhite));
         picture(fill(dot, "ring"), Sprite::frame(1e6f, 3, pal::kInk));
     }
-    display.parentDot = &dots;
+    display.captureDotRow = &dots;
 
     // Hearts: each heart holds its icon as its first child.
     SceneObject& hearts = element(root, "life", kTopLeft, {110, -128}, {180, 56});
@@ -273,8 +273,8 @@ MatchHud& buildPlayGame(SceneObject& root, MatchManager& gm, const ScreenOptions
         SceneObject& heart = element(hearts, "heart", kCentre, {0, 0}, {52, 52});
         picture(fill(heart, "icon"), Sprite::ofIcon(Icon::Heart, pal::kRed));
     }
-    display.life = &hearts;
-    gm.heartPlayer = &hearts;
+    display.heartsRow = &hearts;
+    gm.heartIcons = &hearts;
 
     // Speed boost for a video.
     ButtonParts boost =
@@ -285,16 +285,16 @@ MatchHud& buildPlayGame(SceneObject& root, MatchManager& gm, const ScreenOptions
     picture(badge, Sprite::circle(pal::kPurple));
     picture(element(badge, "icon", kCentre, {0, 0}, {36, 36}), Sprite::ofIcon(Icon::Video, pal::kWhite));
     boost.button->bind(display, "EventSpeedUp");
-    display.btnSpeedUp = boost.root;
-    display.txtTimeSpeedUp = &label(root, "txtTimeSpeedUp", kBottomRight, {-150, 272}, {220, 50}, "", {42, pal::kGold});
+    display.boostButton = boost.root;
+    display.boostTimeLabel = &label(root, "txtTimeSpeedUp", kBottomRight, {-150, 272}, {220, 50}, "", {42, pal::kGold});
 
     // Outline toggle: a ringed figure while outlines show.
     ButtonParts outline =
         button(root, "btnOutline", kTopRight, {-72, -136}, {92, 92}, "", {pal::kBlue, Icon::None, 30, 30, true});
     SceneObject& ring = element(*outline.root->find("face"), "ring", kCentre, {0, 0}, {66, 66});
-    gm.sprOnOutLine = Sprite::frame(1e6f, 6, pal::kGold);
-    gm.sprOffOutLine = Sprite::frame(1e6f, 3, {1, 1, 1, 0.35f});
-    gm.imgOnOffOutLine = &picture(ring, gm.sprOnOutLine);
+    gm.outlinesOnSprite = Sprite::frame(1e6f, 6, pal::kGold);
+    gm.outlinesOffSprite = Sprite::frame(1e6f, 3, {1, 1, 1, 0.35f});
+    gm.outlineToggleIcon = &picture(ring, gm.outlinesOnSprite);
     hiderFigure(ring, "hider", kCentre, {0, -2}, 46);
     outline.button->bind(gm, "OnOffOutLine");
 
@@ -323,15 +323,15 @@ WinScreen& buildWin(SceneObject& root, const ScreenOptions& options, GameScreens
 
     SceneObject& banner = titleBanner(root, "bgTitleWin", {0, 250}, {560, 110}, "YOU WIN!", pal::kGold);
     banner.transform().setLocalScale({0.5f, 0.5f, 1});  // every showing pops it from here
-    win.bgTitleWin = &banner;
+    win.titleBanner = &banner;
 
     const Figures figures = matchFigures(root, {0, 135});
-    win.txtRescued = figures.rescued;
-    win.txtGoldRescued = figures.goldRescued;
-    win.goldCollected = figures.goldCollected;
+    win.rescueCountLabel = figures.rescued;
+    win.rescueGoldLabel = figures.goldRescued;
+    win.pickupGoldLabel = figures.goldCollected;
 
     SceneObject& spin = element(root, "spin", kCentre, {0, -60}, {460, 320});
-    win.spin = &spin;
+    win.spinPanel = &spin;
 
     // The dial: sectors as slices of one disc, the needle turning about its centre.
     constexpr float kRadius = 180;
@@ -358,9 +358,9 @@ WinScreen& buildWin(SceneObject& root, const ScreenOptions& options, GameScreens
     MultiplierNeedle& muiTen = dial.addComponent<MultiplierNeedle>();
     AnimationController& swing =
         dial.addComponent<AnimationController>(AnimationLibrary::needle("Needle", needleSectors, options.needlePeriod));
-    win.eventMuiTen = &muiTen;
-    win.aniMuiTen = &swing;
-    out.muiTen = &muiTen;
+    win.needle = &muiTen;
+    win.needleAnimator = &swing;
+    out.multiplierNeedle = &muiTen;
 
     // The spin button: the multiplier and what it pays.
     ButtonParts spinButton = button(spin, "btnSpin", kCentre, {0, -128}, {420, 100}, "", {pal::kGreen, Icon::None});
@@ -368,8 +368,8 @@ WinScreen& buildWin(SceneObject& root, const ScreenOptions& options, GameScreens
     SceneObject& video = element(spinFace, "video", {0, 0.5f}, {52, 0}, {64, 64});
     picture(video, Sprite::circle(pal::kPurple));
     picture(element(video, "icon", kCentre, {0, 0}, {40, 40}), Sprite::ofIcon(Icon::Video, pal::kWhite));
-    muiTen.txtX = &label(spinFace, "txtX", kCentre, {-55, 0}, {140, 80}, "X2", {56});
-    muiTen.txtGold = &coinAmount(spinFace, "txtGold", {105, 0}, 50, {44});
+    muiTen.multiplierLabel = &label(spinFace, "txtX", kCentre, {-55, 0}, {140, 80}, "X2", {56});
+    muiTen.multipliedGoldLabel = &coinAmount(spinFace, "txtGold", {105, 0}, 50, {44});
     spinButton.button->bind(win, "EventSpin");
 
     ButtonParts replay =
@@ -390,9 +390,9 @@ LoseScreen& buildLose(SceneObject& root) {
     dimBackdrop(root, 0.4f);
     titleBanner(root, "title", {0, 250}, {560, 110}, "CAUGHT!", pal::kRed);
     const Figures figures = matchFigures(root, {0, 135});
-    lose.txtRescued = figures.rescued;
-    lose.txtGoldRescued = figures.goldRescued;
-    lose.goldCollected = figures.goldCollected;
+    lose.rescueCountLabel = figures.rescued;
+    lose.rescueGoldLabel = figures.goldRescued;
+    lose.pickupGoldLabel = figures.goldCollected;
 
     monsterFace(root, "grubble", kCentre, {0, -10}, 150, {0.36f, 0.56f, 1.0f, 1});
 
@@ -402,7 +402,7 @@ LoseScreen& buildLose(SceneObject& root) {
     ButtonParts booster =
         button(root, "btnItem", kCentre, {190, -170}, {340, 100}, "INVISIBLE", {pal::kPurple, Icon::Video, 38});
     booster.button->bind(lose, "Booster");
-    lose.btnItem = booster.root;
+    lose.invisibleRetryButton = booster.root;
     ButtonParts replay =
         button(root, "btnReplay", kCentre, {0, -290}, {280, 84}, "REPLAY", {pal::kBlue, Icon::Arrow, 36});
     replay.icon->object().transform().setLocalEulerAngles({0, 0, 180});
@@ -417,8 +417,8 @@ void buildHud(SceneObject& root, GameScreens& out) {
     SceneObject& gold = element(root, "gold", kTopRight, {-150, -52}, {232, 66});
     picture(fill(gold, "bg"), Sprite::solid(1e6f, pal::kGlass));
     picture(element(gold, "coin", {0, 0.5f}, {36, 0}, {56, 56}), Sprite::ofIcon(Icon::Coin, pal::kGold));
-    out.txtGold = &label(gold, "txtGold", {0, 0.5f}, {76 + 70, 0}, {140, 60}, "0", {40, pal::kWhite, Align::Left});
-    out.txtLevel = &label(root, "txtLevel", kTopLeft, {265, -52}, {280, 60}, "LEVEL 1", {40, pal::kWhite, Align::Left});
+    out.goldLabel = &label(gold, "txtGold", {0, 0.5f}, {76 + 70, 0}, {140, 60}, "0", {40, pal::kWhite, Align::Left});
+    out.levelLabel = &label(root, "txtLevel", kTopLeft, {265, -52}, {280, 60}, "LEVEL 1", {40, pal::kWhite, Align::Left});
 }
 
 // ---- settings ---------------------------------------------------------------------------------
@@ -433,7 +433,7 @@ SettingsPopup& buildSettings(SceneObject& root, GameScreens& out) {
 
     SceneObject& popup = fill(root, "popupSetting");
     popup.setActive(false);
-    settings.popupSetting = &popup;
+    settings.popupWindow = &popup;
     dimBackdrop(popup);
     SceneObject& box = card(popup, "card", kCentre, {0, 0}, {660, 540}, pal::kCard, 36);
     label(box, "title", kTop, {0, -52}, {600, 70}, "SETTINGS", inkText(52));
@@ -452,11 +452,11 @@ SettingsPopup& buildSettings(SceneObject& root, GameScreens& out) {
         Icon iconOn, iconOff;
     };
     const Toggle toggles[] = {
-        {"btnVibrate", "VIBRATION", pal::kOrange, "SettingVibate", &settings.imgVibrate, &settings.rungOn,
-         &settings.rungOff, Icon::Vibration, Icon::VibrationOff},
-        {"btnSound", "SOUND", pal::kBlue, "OnOffSound", &settings.imgSound, &settings.soundOn, &settings.soundOff,
+        {"btnVibrate", "VIBRATION", pal::kOrange, "SettingVibate", &settings.vibrationIcon, &settings.vibrationOnSprite,
+         &settings.vibrationOffSprite, Icon::Vibration, Icon::VibrationOff},
+        {"btnSound", "SOUND", pal::kBlue, "OnOffSound", &settings.soundIcon, &settings.soundOnSprite, &settings.soundOffSprite,
          Icon::Sound, Icon::SoundOff},
-        {"btnMusic", "MUSIC", pal::kPink, "OnOffMusic", &settings.imgMusic, &settings.musicOn, &settings.musicOff,
+        {"btnMusic", "MUSIC", pal::kPink, "OnOffMusic", &settings.musicIcon, &settings.musicOnSprite, &settings.musicOffSprite,
          Icon::Music, Icon::MusicOff},
     };
     float x = -200;
@@ -481,8 +481,8 @@ SettingsPopup& buildSettings(SceneObject& root, GameScreens& out) {
     s.fillColor = pal::kBlue;
     s.handleColor = pal::kBlue;
     s.bind(settings, "SettingSensitive");
-    settings.sliderSensitive = &s;
-    settings.txtSensitive = &label(box, "txtSensitive", kCentre, {230, -96}, {100, 56}, "0", inkText(40));
+    settings.sensitivitySlider = &s;
+    settings.sensitivityLabel = &label(box, "txtSensitive", kCentre, {230, -96}, {100, 56}, "0", inkText(40));
 
     ButtonParts removeAds =
         button(box, "btnRemoveAds", kBottom, {0, 72}, {360, 88}, "REMOVE ADS", {pal::kGreen, Icon::Video, 36});
@@ -492,7 +492,7 @@ SettingsPopup& buildSettings(SceneObject& root, GameScreens& out) {
     picture(cross, Sprite::circle(pal::kRed));
     picture(element(cross, "x", kCentre, {0, 0}, {20, 20}), Sprite::ofIcon(Icon::Cross, pal::kWhite));
     removeAds.button->bind(settings, "BuyRemoveAds");
-    settings.btnRemoveAds = removeAds.root;
+    settings.removeAdsButton = removeAds.root;
     focusOnShow(popup, close.button);
     return settings;
 }
@@ -505,36 +505,36 @@ GameScreens buildGameScreens(Game& game, SceneObject& canvasParent, MatchManager
     GameScreens out;
 
     out.lobbyRoot = &screenRoot(canvasParent, "PanelLobby");
-    out.playRoot = &screenRoot(canvasParent, "PanelPlayGame");
+    out.matchHudRoot = &screenRoot(canvasParent, "PanelPlayGame");
     out.winRoot = &screenRoot(canvasParent, "PanelWin");
     out.loseRoot = &screenRoot(canvasParent, "PanelLose");
     out.hudRoot = &fill(canvasParent, "Hud");
     out.tutorialRoot = &screenRoot(canvasParent, "PanelTutorial");
-    out.settingRoot = &screenRoot(canvasParent, "SettingManager");
+    out.settingsRoot = &screenRoot(canvasParent, "SettingManager");
 
     out.lobby = &buildLobby(*out.lobbyRoot, gm);
     out.tutorial = &buildTutorial(*out.tutorialRoot);
-    out.lobby->panelTutorial = out.tutorialRoot;
-    out.playGame = &buildPlayGame(*out.playRoot, gm, options, out);
+    out.lobby->tutorialPopup = out.tutorialRoot;
+    out.matchHud = &buildMatchHud(*out.matchHudRoot, gm, options, out);
     out.win = &buildWin(*out.winRoot, options, out);
     out.lose = &buildLose(*out.loseRoot);
     buildHud(*out.hudRoot, out);
-    out.settings = &buildSettings(*out.settingRoot, out);
+    out.settings = &buildSettings(*out.settingsRoot, out);
 
-    gm.txtGold = out.txtGold;
-    if (loadLevel) loadLevel->txtLevel = out.txtLevel;
+    gm.goldLabel = out.goldLabel;
+    if (loadLevel) loadLevel->levelNumberLabel = out.levelLabel;
     game.slot<UiSystem>().setCancelButton(out.settingsButton);
 
     // The flow starts in the lobby; the settings button is always there.
     out.lobbyRoot->setActive(true);
-    out.settingRoot->setActive(true);
+    out.settingsRoot->setActive(true);
     return out;
 }
 
 void registerScreens(ScreenSwitcher& panel, const GameScreens& screens) {
-    const std::array<SceneObject*, 4> roots = screens.panels();
+    const std::array<SceneObject*, 4> roots = screens.switcherScreens();
     for (int i = 0; i < 4; ++i)
-        panel.allPanelGame.push_back({static_cast<ScreenId>(i), roots[static_cast<std::size_t>(i)]});
+        panel.screens.push_back({static_cast<ScreenId>(i), roots[static_cast<std::size_t>(i)]});
 }
 
 }  // namespace app::ui

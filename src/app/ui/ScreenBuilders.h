@@ -46,28 +46,28 @@ struct ScreenOptions {
 struct GameScreens {
     LobbyScreen* lobby = nullptr;
     TutorialScreen* tutorial = nullptr;
-    MatchHud* playGame = nullptr;
+    MatchHud* matchHud = nullptr;
     WinScreen* win = nullptr;
-    MultiplierNeedle* muiTen = nullptr;
+    MultiplierNeedle* multiplierNeedle = nullptr;
     LoseScreen* lose = nullptr;
     SettingsPopup* settings = nullptr;
 
     platform::SceneObject* lobbyRoot = nullptr;     ///< ScreenId::Lobby
-    platform::SceneObject* playRoot = nullptr;      ///< ScreenId::GamePlay
+    platform::SceneObject* matchHudRoot = nullptr;      ///< ScreenId::GamePlay
     platform::SceneObject* winRoot = nullptr;       ///< ScreenId::Win
     platform::SceneObject* loseRoot = nullptr;      ///< ScreenId::Lose
     platform::SceneObject* hudRoot = nullptr;       ///< level and gold, always shown
     platform::SceneObject* tutorialRoot = nullptr;  ///< the tutorial popup
-    platform::SceneObject* settingRoot = nullptr;   ///< the settings button and popup
+    platform::SceneObject* settingsRoot = nullptr;   ///< the settings button and popup
 
     platform::Joystick* joystick = nullptr;      ///< the movement stick (also the match manager's)
     platform::DragArea* lookArea = nullptr;      ///< drags to look, for the look camera
-    platform::TextLabel* txtLevel = nullptr;     ///< "LEVEL n" (also the level loader's)
-    platform::TextLabel* txtGold = nullptr;      ///< the gold counter (also the match manager's)
+    platform::TextLabel* levelLabel = nullptr;     ///< "LEVEL n" (also the level loader's)
+    platform::TextLabel* goldLabel = nullptr;      ///< the gold counter (also the match manager's)
     platform::Button* settingsButton = nullptr;  ///< opens and closes the popup; the UI's cancel button
 
     /// The four switcher screens, indexed by ScreenId.
-    std::array<platform::SceneObject*, 4> panels() const { return {lobbyRoot, playRoot, winRoot, loseRoot}; }
+    std::array<platform::SceneObject*, 4> switcherScreens() const { return {lobbyRoot, matchHudRoot, winRoot, loseRoot}; }
 };
 
 /// Builds every screen under `canvasParent` (which gets a Canvas if it is under none).

@@ -14,7 +14,7 @@ void printResult(int n, const AutoplayBot::Result& r) {
 
 AutoplayBot& addAutoplayBot(platform::Game& game, const CommandLine& cl) {
     auto& bot = game.createObject("AutoplayBot").addComponent<AutoplayBot>();
-    const std::string side = cl.autoplay.value_or("hide");
+    const std::string side = cl.autoplaySide.value_or("hide");
     bot.side = side == "seek"        ? AutoplayBot::Side::Seek
                : side == "alternate" ? AutoplayBot::Side::Alternate
                                      : AutoplayBot::Side::Hide;

@@ -20,13 +20,13 @@ constexpr float kEyeHeight = 1.0f;  // sight is tested at about chest height [wo
 
 Character* BotSense::player() const {
     MatchManager* gm = MatchManager::instance(game_);
-    return gm ? gm->characterIsPlayer.get() : nullptr;
+    return gm ? gm->playerCharacter.get() : nullptr;
 }
 
 std::vector<Vec3> BotSense::seekers() const {
     std::vector<Vec3> out;
     if (MatchManager* gm = MatchManager::instance(game_))
-        for (const auto& s : gm->listGrubble)
+        for (const auto& s : gm->seekers)
             if (s && !s->isPlayer) out.push_back(s->transform().position());
     return out;
 }
@@ -34,15 +34,15 @@ std::vector<Vec3> BotSense::seekers() const {
 std::vector<Vec3> BotSense::hiders(bool caught) const {
     std::vector<Vec3> out;
     if (MatchManager* gm = MatchManager::instance(game_))
-        for (const auto& h : gm->listCharacter)
-            if (h && !h->isPlayer && h->isRevival != caught) out.push_back(h->transform().position());
+        for (const auto& h : gm->hiders)
+            if (h && !h->isPlayer && h->isFree != caught) out.push_back(h->transform().position());
     return out;
 }
 
 std::vector<Vec3> BotSense::patrolPoints() const {
     std::vector<Vec3> out;
     LevelSetup* level = LevelSetup::instance(game_);
-    platform::SceneObject* points = level ? level->pointAi.get() : nullptr;
+    platform::SceneObject* points = level ? level->patrolPointRoot.get() : nullptr;
     if (!points) return out;
     for (int i = 0; i < points->childCount(); ++i)
         out.push_back(points->child(i).transform().position());

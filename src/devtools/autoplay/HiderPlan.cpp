@@ -57,7 +57,7 @@ std::optional<Vec3> HiderPlan::cageToFree(Vec3 at, const std::vector<Vec3>& seek
 
 void HiderPlan::think(double now, bool hunting) {
     Character* me = sense_.player();
-    if (!me || !me->isCharacterPlayGame) {
+    if (!me || !me->inMatch) {
         hands_.release();
         return;
     }

@@ -16,7 +16,7 @@ constexpr float kSightRange = 4.0f;  // hiders further off are too small to pick
 
 void SeekerPlan::think(bool hunting) {
     Character* me = sense_.player();
-    if (!me || !me->isCharacterPlayGame || !hunting) {
+    if (!me || !me->inMatch || !hunting) {
         hands_.release();
         return;
     }

@@ -10,16 +10,16 @@ void MatchLog::onCreate() { object().keepAcrossLoads(); }
 void MatchLog::update() {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    if (gm->isPlayGame) {
+    if (gm->matchRunning) {
         playing_ = true;
-        seeker_ = gm->playerIsGrubble;
+        seeker_ = gm->playerIsSeeker;
         return;
     }
     if (!playing_) return;
     const bool won = game().findObject("PanelWin") != nullptr;
     if (!won && !game().findObject("PanelLose")) return;
     playing_ = false;
-    results.push_back({PlayerProfile::profile(game()).LevelPlayer + 1, seeker_, won, gm->countSeek, gm->goldLevelNow});
+    results.push_back({PlayerProfile::profile(game()).LevelPlayer + 1, seeker_, won, gm->caughtCount, gm->matchGold});
 }
 
 }  // namespace app

@@ -92,7 +92,7 @@ std::string ReplayPlayer::difference(const ReplayOutcome& recorded, const Replay
 
 int runReplay(const CommandLine& cl) {
     std::string error;
-    const auto file = ReplayFile::load(*cl.replay, error);
+    const auto file = ReplayFile::load(*cl.replayPath, error);
     if (!file) {
         std::fprintf(stderr, "grubble: %s\n", error.c_str());
         return 2;

@@ -21,7 +21,7 @@ ReplayRecorder::ReplayRecorder(platform::Game& game, const CommandLine& cl, std:
     const auto network = game.slot<platform::NetworkReachability>().internetReachability();
     header_.network = static_cast<int>(network);
     header_.fixedDt = cl.fixedDt;
-    header_.autoplay = cl.autoplay.value_or(game.headless() && !cl.frames ? "hide" : "");
+    header_.autoplay = cl.autoplaySide.value_or(game.headless() && !cl.frameLimit ? "hide" : "");
     header_.matches = cl.matches;
     header_.profile = game.prefs().values();
     makeRepeatable(game, network);
@@ -55,8 +55,8 @@ bool ReplayRecorder::save() {
 
 std::unique_ptr<ReplayRecorder> recordIfAsked(platform::Game& game, const CommandLine& cl, bool& failed) {
     failed = false;
-    if (!cl.record) return nullptr;
-    auto recorder = std::make_unique<ReplayRecorder>(game, cl, *cl.record);
+    if (!cl.recordingPath) return nullptr;
+    auto recorder = std::make_unique<ReplayRecorder>(game, cl, *cl.recordingPath);
     std::string error;
     if (recorder->writable(error)) return recorder;
     std::fprintf(stderr, "grubble: %s\n", error.c_str());

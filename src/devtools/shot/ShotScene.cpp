@@ -37,7 +37,7 @@ void ShotScene::choose(const std::string& name) {
         add(kSettle, [] { return true; });
     } else if (name == "shop") {
         add(0.5, [this] {
-            LobbyScreen::instance(game())->OpenShop();
+            LobbyScreen::instance(game())->openShop();
             return true;
         });
         add(0, [this] { return ShopScreen::instance(game()) != nullptr; });
@@ -50,7 +50,7 @@ void ShotScene::choose(const std::string& name) {
         add(2.6, [] { return true; });
         if (name == "settings")
             add(0, [this] {
-                SettingsPopup::instance(game())->ActiveSetting();
+                SettingsPopup::instance(game())->toggleOpen();
                 return true;
             });
         add(0.1, [] { return true; });
@@ -65,10 +65,10 @@ void ShotScene::choose(const std::string& name) {
             if (name == "video") {
                 const Ads* ads = Ads::instance(game());
                 if (!ads || !game().slot<platform::AdNetwork>().isRewardedAdReady(ads->rewardAdUnitId)) return false;
-                MatchHud::instance(game())->EventSpeedUp();
+                MatchHud::instance(game())->onBoostPressed();
             } else {
-                SettingsPopup::instance(game())->ActiveSetting();
-                SettingsPopup::instance(game())->BuyRemoveAds();
+                SettingsPopup::instance(game())->toggleOpen();
+                SettingsPopup::instance(game())->buyAdRemoval();
             }
             return true;
         });
@@ -88,7 +88,7 @@ void ShotScene::choose(const std::string& name) {
             return true;
         });
         add(2.0, [this, win] {
-            MatchManager::instance(game())->ShowWinLose(win);
+            MatchManager::instance(game())->decide(win);
             return true;
         });
         // The match manager switches the screen in 2 s (win) or 4 s (loss) after the decision.
@@ -120,17 +120,17 @@ void ShotScene::startMatch(bool seeker) {
     PlayerProfile::Profile& p = PlayerProfile::profile(game());
     p.set(&PlayerProfile::Profile::isFirstWorker, 1);
     p.set(&PlayerProfile::Profile::isFirstGrubble, 1);
-    LobbyScreen::instance(game())->SelectHideOrSeek(!seeker);
+    LobbyScreen::instance(game())->chooseSide(!seeker);
 }
 
 bool ShotScene::faceNearestSeeker() {
     MatchManager* gm = MatchManager::instance(game());
-    Character* me = gm ? gm->characterIsPlayer.get() : nullptr;
+    Character* me = gm ? gm->playerCharacter.get() : nullptr;
     if (!me) return false;
     const platform::Vec3 at = me->transform().position();
     Character* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (const auto& s : gm->listGrubble)
+    for (const auto& s : gm->seekers)
         if (Character* c = s.get()) {
             const platform::Vec3 d = c->transform().position() - at;
             const float dist = d.x * d.x + d.z * d.z;
@@ -148,11 +148,11 @@ bool ShotScene::faceNearestSeeker() {
 
 bool ShotScene::capturePlayer() {
     MatchManager* gm = MatchManager::instance(game());
-    Character* me = gm ? gm->characterIsPlayer.get() : nullptr;
-    if (!me || gm->listGrubble.empty()) return false;
+    Character* me = gm ? gm->playerCharacter.get() : nullptr;
+    if (!me || gm->seekers.empty()) return false;
     Character* seeker = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (const auto& s : gm->listGrubble)
+    for (const auto& s : gm->seekers)
         if (Character* c = s.get()) {
             const platform::Vec3 d = c->transform().position() - me->transform().position();
             if (d.x * d.x + d.z * d.z < best) {
@@ -161,9 +161,9 @@ bool ShotScene::capturePlayer() {
             }
         }
     if (!seeker) return false;
-    gm->isPlayerInvisible = false;
-    me->isInRadaGrubble = true;  // as the seeker's cone reports it
-    me->BeFoundByGrubble(seeker);
+    gm->playerInvisible = false;
+    me->inCaptureCone = true;  // as the seeker's cone reports it
+    me->capture(seeker);
     return true;
 }
 
