@@ -63,7 +63,7 @@ void BM_LevelLoad(benchmark::State& state) {
             game->step(bench::kDt);
         // As the result screen's next-level and replay buttons do: the game scene again, on
         // the level the profile has reached.
-        PlayerProfile::profile(*game).set(&PlayerProfile::Profile::LevelGame, level - 1);
+        PlayerProfile::profile(*game).set(&PlayerProfile::Profile::nextTemplate, level - 1);
         state.ResumeTiming();
         const auto t0 = Clock::now();
         game->scenes().load("SampleScene");

@@ -114,21 +114,21 @@ std::string FrameInvariants::checkClock(platform::Game& game) {
 std::string FrameInvariants::checkProfile(platform::Game& game) const {
     const PlayerProfile::Profile* p = game.findSlot<PlayerProfile::Profile>();
     if (!p) return {};
-    if (p->GoldPlayer < 0) return fmt::format("gold balance {}", p->GoldPlayer);
+    if (p->gold < 0) return fmt::format("gold balance {}", p->gold);
     struct Field {
         const char* key;
         int value;
     };
-    const Field fields[] = {{"LevelGame", p->LevelGame},
-                            {"LevelPlayer", p->LevelPlayer},
-                            {"GoldPlayer", p->GoldPlayer},
-                            {"settingRung", p->settingRung},
-                            {"settingSound", p->settingSound},
-                            {"settingMusic", p->settingMusic},
-                            {"idItemShopPlayer", p->idItemShopPlayer},
-                            {"idItemShopGrubble", p->idItemShopGrubble},
-                            {"isFirstWorker", p->isFirstWorker},
-                            {"isFirstGrubble", p->isFirstGrubble}};
+    const Field fields[] = {{"LevelGame", p->nextTemplate},
+                            {"LevelPlayer", p->levelsPassed},
+                            {"GoldPlayer", p->gold},
+                            {"settingRung", p->vibrationOff},
+                            {"settingSound", p->soundOff},
+                            {"settingMusic", p->musicOff},
+                            {"idItemShopPlayer", p->hiderSkin},
+                            {"idItemShopGrubble", p->seekerSkin},
+                            {"isFirstWorker", p->hiderTutorialSeen},
+                            {"isFirstGrubble", p->seekerTutorialSeen}};
     for (const Field& f : fields)
         if (const int stored = game.prefs().getInt(f.key); stored != f.value)
             return fmt::format("profile {} is {} but the store holds {}", f.key, f.value, stored);

@@ -57,12 +57,12 @@ void SoakPlayer::update() {
                 const LevelLoader* loader = LevelLoader::instance(game());
                 const int allLevel = loader ? loader->levelCount : 1;
                 if (match_.win || match_.skipped) ++ledger.advances;
-                if (p.LevelPlayer != ledger.advances)
-                    fail(fmt::format("LevelPlayer is {} after {} advances", p.LevelPlayer, ledger.advances));
+                if (p.levelsPassed != ledger.advances)
+                    fail(fmt::format("LevelPlayer is {} after {} advances", p.levelsPassed, ledger.advances));
                 // A fresh profile plays the templates in order, then random ones but the first.
-                const bool inOrder = p.LevelPlayer < allLevel;
-                if (inOrder ? p.LevelGame != p.LevelPlayer : (p.LevelGame < 1 || p.LevelGame >= allLevel))
-                    fail(fmt::format("LevelGame {} at LevelPlayer {} of {} templates", p.LevelGame, p.LevelPlayer,
+                const bool inOrder = p.levelsPassed < allLevel;
+                if (inOrder ? p.nextTemplate != p.levelsPassed : (p.nextTemplate < 1 || p.nextTemplate >= allLevel))
+                    fail(fmt::format("LevelGame {} at LevelPlayer {} of {} templates", p.nextTemplate, p.levelsPassed,
                                      allLevel));
                 played.push_back(match_);
                 if (onMatch) onMatch(match_);
@@ -78,12 +78,12 @@ void SoakPlayer::inLobby(double now) {
     if (!game().findObject("PanelLobby") || now - stageSince_ < kThinkTime) return;
     if (played.empty() && !started_) {
         const PlayerProfile::Profile& p = PlayerProfile::profile(game());
-        ledger = {p.GoldPlayer, p.LevelPlayer};
+        ledger = {p.gold, p.levelsPassed};
     }
     const int turn = matchesBefore + static_cast<int>(played.size());
     match_ = MatchRecord{};
     match_.number = turn + 1;
-    match_.level = PlayerProfile::profile(game()).LevelPlayer + 1;
+    match_.level = PlayerProfile::profile(game()).levelsPassed + 1;
     match_.seeker = turn % 2 == 1;
     match_.blue = (turn / 2) % 2 == 0;
     const char* button = !match_.seeker ? "btnHide" : match_.blue ? "btnSeek" : "btnSeekPink";
@@ -116,7 +116,7 @@ void SoakPlayer::onResult(double now, bool won) {
     match_.seconds = game().time().time - matchStart_;
     if (match_.seeker != gm->playerIsSeeker) fail("the match was played on the other side");
     ledger.gold += match_.gold;
-    const int balance = PlayerProfile::profile(game()).GoldPlayer;
+    const int balance = PlayerProfile::profile(game()).gold;
     const int stored = game().prefs().getInt("GoldPlayer");
     if (balance != ledger.gold || stored != ledger.gold)
         fail(fmt::format("match {}: gold {} (stored {}), the matches paid {}", match_.number, balance, stored,

@@ -113,14 +113,14 @@ int main(int argc, char** argv) {
         }
         if (recorder && !recorder->save()) fault = "the recording could not be written";
         const PlayerProfile::Profile& p = PlayerProfile::profile(game);
-        written = {{"GoldPlayer", p.GoldPlayer},
-                   {"LevelPlayer", p.LevelPlayer},
-                   {"LevelGame", p.LevelGame},
-                   {"settingSound", p.settingSound},
-                   {"settingMusic", p.settingMusic},
-                   {"settingRung", p.settingRung},
-                   {"idItemShopPlayer", p.idItemShopPlayer},
-                   {"idItemShopGrubble", p.idItemShopGrubble}};
+        written = {{"GoldPlayer", p.gold},
+                   {"LevelPlayer", p.levelsPassed},
+                   {"LevelGame", p.nextTemplate},
+                   {"settingSound", p.soundOff},
+                   {"settingMusic", p.musicOff},
+                   {"settingRung", p.vibrationOff},
+                   {"idItemShopPlayer", p.hiderSkin},
+                   {"idItemShopGrubble", p.seekerSkin}};
         if (fault.empty() && o.requireAll)
             for (const char* wanted : kEveryScene)
                 if (!rules.reached().contains(wanted)) fault = std::string("never reached: ") + wanted;

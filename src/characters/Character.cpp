@@ -520,12 +520,12 @@ void Character::wearSkins() {
     // Every hider of the level, AI or not, wears the player's hider skin; of the seekers only
     // the blue one wears the seeker skin, the pink one keeps its own look.
     if (isHider && hiderBody && !shop->hiderSkins.empty()) {
-        const HiderSkin& skin = shop->hiderSkin(profile.idItemShopPlayer);
+        const HiderSkin& skin = shop->hiderSkin(profile.hiderSkin);
         if (skin.bodyMaterial) hiderBody->material = skin.bodyMaterial;
         if (skin.bodyMesh) hiderBody->mesh = skin.bodyMesh;
     }
     if (isSeeker && isBlueSeeker && seekerBody && !shop->seekerSkins.empty()) {
-        const SeekerSkin& skin = shop->seekerSkin(profile.idItemShopGrubble);
+        const SeekerSkin& skin = shop->seekerSkin(profile.seekerSkin);
         if (skin.bodyMaterial) seekerBody->material = skin.bodyMaterial;
     }
 }

@@ -32,7 +32,7 @@ void MatchManager::onCreate() {
 
 void MatchManager::onStart() {
     outlinesShown = true;
-    if (goldLabel) goldLabel->text = std::to_string(PlayerProfile::profile(game()).GoldPlayer);
+    if (goldLabel) goldLabel->text = std::to_string(PlayerProfile::profile(game()).gold);
 }
 
 void MatchManager::startMatch() {
@@ -52,9 +52,9 @@ void MatchManager::startMatch() {
 
     // The start-of-level event goes out once per level and install.
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
-    const int level = profile.LevelPlayer + 1;
+    const int level = profile.levelsPassed + 1;
     if (lastLoggedStartLevel == level) return;
-    const std::string key = PlayerProfile::keyLogEventStartLevel(profile.LevelPlayer);
+    const std::string key = PlayerProfile::startLevelLoggedKey(profile.levelsPassed);
     if (game().prefs().getInt(key) != 0) return;
     game().prefs().setInt(key, 1);
     lastLoggedStartLevel = level;
@@ -93,7 +93,7 @@ void MatchManager::addMatchGold(int gold) {
 }
 
 void MatchManager::showGold() {
-    if (goldLabel) goldLabel->text = std::to_string(PlayerProfile::profile(game()).GoldPlayer + matchGold);
+    if (goldLabel) goldLabel->text = std::to_string(PlayerProfile::profile(game()).gold + matchGold);
 }
 
 void MatchManager::decide(bool isWin) {

@@ -21,9 +21,9 @@ void LevelLoader::reloadLevel() {
         for (int i = 0; i < parent->childCount(); ++i)
             parent->child(i).destroy();
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
-    if (levelNumberLabel) levelNumberLabel->text = "LEVEL " + std::to_string(profile.LevelPlayer + 1);
+    if (levelNumberLabel) levelNumberLabel->text = "LEVEL " + std::to_string(profile.levelsPassed + 1);
     // The loader reports a missing or malformed template itself; nothing is placed then.
-    placedTemplate = game().resources().load<platform::ObjectTemplate>(templatePath(profile.LevelGame + 1));
+    placedTemplate = game().resources().load<platform::ObjectTemplate>(templatePath(profile.nextTemplate + 1));
     if (!placedTemplate || !placedTemplate->root || !levelParent) return;
     game().instantiate(*placedTemplate->root, levelParent.get());
     recolourTower();

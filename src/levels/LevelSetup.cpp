@@ -33,7 +33,7 @@ void LevelSetup::onStart() {
 
     // A reload granted for an invisible retry goes straight into the match (or its tutorial).
     if (gm->playerInvisible) {
-        if (PlayerProfile::profile(game()).isFirstWorker != 0) {
+        if (PlayerProfile::profile(game()).hiderTutorialSeen != 0) {
             gm->startMatch();
         } else if (LobbyScreen* lobby = LobbyScreen::instance(game())) {
             lobby->object().setActive(false);

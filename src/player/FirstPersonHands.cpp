@@ -69,7 +69,7 @@ platform::Routine FirstPersonHands::endInvisibilityLater() {
 std::shared_ptr<platform::Material> FirstPersonHands::hiderHandMaterial() const {
     const SkinCatalogue* shop = SkinCatalogue::instance(game());
     if (!shop || shop->hiderSkins.empty()) return nullptr;
-    return shop->hiderSkin(PlayerProfile::profile(game()).idItemShopPlayer).handMaterial;
+    return shop->hiderSkin(PlayerProfile::profile(game()).hiderSkin).handMaterial;
 }
 
 void FirstPersonHands::dressHands(const std::shared_ptr<platform::Material>& material) {

@@ -25,8 +25,8 @@ std::shared_ptr<platform::Material> HandSkin::skinMaterial() const {
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
     if (gm->playerIsSeeker) {
         if (shop->seekerSkins.empty()) return nullptr;
-        return shop->seekerSkin(profile.idItemShopGrubble).bodyMaterial;
+        return shop->seekerSkin(profile.seekerSkin).bodyMaterial;
     }
     if (shop->hiderSkins.empty()) return nullptr;
-    return shop->hiderSkin(profile.idItemShopPlayer).handMaterial;
+    return shop->hiderSkin(profile.hiderSkin).handMaterial;
 }

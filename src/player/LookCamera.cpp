@@ -32,8 +32,8 @@ void LookCamera::turnBy(Vec2 delta) {
     if (!gm || !gm->playerCharacter || !gm->playerCharacter->inMatch) return;
     PlayerProfile::Profile& profile = PlayerProfile::profile(game());
     // Not chosen yet in the settings: the default, in memory only, until the popup stores one.
-    if (profile.sensivitePlayer == 0) profile.sensivitePlayer = gm->defaultLookSensitivity;
-    const float sensitivity = profile.sensivitePlayer;
+    if (profile.lookSensitivity == 0) profile.lookSensitivity = gm->defaultLookSensitivity;
+    const float sensitivity = profile.lookSensitivity;
     const float dt = game().time().deltaTime;
 
     // Clamped each time, so dragging back from the limit turns back at once.

@@ -10,18 +10,17 @@ struct IntKey {
 };
 // Declaration order: the order the profile is read in.
 constexpr IntKey kIntKeys[] = {
-    {&PlayerProfile::Profile::LevelGame, "LevelGame"},
-    {&PlayerProfile::Profile::LevelPlayer, "LevelPlayer"},
-    {&PlayerProfile::Profile::GoldPlayer, "GoldPlayer"},
-    {&PlayerProfile::Profile::settingRung, "settingRung"},
-    {&PlayerProfile::Profile::settingSound, "settingSound"},
-    {&PlayerProfile::Profile::settingMusic, "settingMusic"},
-    {&PlayerProfile::Profile::idItemShopPlayer, "idItemShopPlayer"},
-    {&PlayerProfile::Profile::idItemShopGrubble, "idItemShopGrubble"},
-    {&PlayerProfile::Profile::isFirstWorker, "isFirstWorker"},
-    {&PlayerProfile::Profile::isFirstGrubble, "isFirstGrubble"},
+    {&PlayerProfile::Profile::nextTemplate, PlayerProfile::Profile::kNextTemplateKey},
+    {&PlayerProfile::Profile::levelsPassed, PlayerProfile::Profile::kLevelsPassedKey},
+    {&PlayerProfile::Profile::gold, PlayerProfile::Profile::kGoldKey},
+    {&PlayerProfile::Profile::vibrationOff, PlayerProfile::Profile::kVibrationOffKey},
+    {&PlayerProfile::Profile::soundOff, PlayerProfile::Profile::kSoundOffKey},
+    {&PlayerProfile::Profile::musicOff, PlayerProfile::Profile::kMusicOffKey},
+    {&PlayerProfile::Profile::hiderSkin, PlayerProfile::Profile::kHiderSkinKey},
+    {&PlayerProfile::Profile::seekerSkin, PlayerProfile::Profile::kSeekerSkinKey},
+    {&PlayerProfile::Profile::hiderTutorialSeen, PlayerProfile::Profile::kHiderTutorialSeenKey},
+    {&PlayerProfile::Profile::seekerTutorialSeen, PlayerProfile::Profile::kSeekerTutorialSeenKey},
 };
-constexpr const char* kSensitivityKey = "sensivitePlayer";
 
 const char* keyOf(int PlayerProfile::Profile::*field) {
     for (const IntKey& k : kIntKeys)
@@ -40,12 +39,12 @@ void PlayerProfile::Profile::set(int Profile::*field, int value) {
 
 void PlayerProfile::Profile::set(float Profile::*field, float value) {
     this->*field = value;
-    if (field == &Profile::sensivitePlayer) store.setFloat(kSensitivityKey, value);
+    if (field == &Profile::lookSensitivity) store.setFloat(Profile::kLookSensitivityKey, value);
 }
 
 void PlayerProfile::Profile::load() {
     for (const IntKey& k : kIntKeys) {
-        if (k.field == &Profile::idItemShopPlayer) sensivitePlayer = store.getFloat(kSensitivityKey);
+        if (k.field == &Profile::hiderSkin) lookSensitivity = store.getFloat(Profile::kLookSensitivityKey);
         this->*k.field = store.getInt(k.key);
     }
 }
@@ -55,14 +54,14 @@ void PlayerProfile::onCreate() {
     profile(game()).load();
 }
 
-void PlayerProfile::AdvanceLevel(platform::Game& game, int allLevel) {
+void PlayerProfile::advanceLevel(platform::Game& game, int allLevel) {
     Profile& p = profile(game);
-    const int levelPlayer = p.LevelPlayer + 1;
+    const int levelPlayer = p.levelsPassed + 1;
     int levelGame = 0;  // a game of one template replays it
     if (levelPlayer < allLevel)
-        levelGame = p.LevelGame + 1;
+        levelGame = p.nextTemplate + 1;
     else if (allLevel > 1)
         levelGame = game.random().range(1, allLevel);
-    p.set(&Profile::LevelGame, levelGame);
-    p.set(&Profile::LevelPlayer, levelPlayer);
+    p.set(&Profile::nextTemplate, levelGame);
+    p.set(&Profile::levelsPassed, levelPlayer);
 }

@@ -19,17 +19,29 @@ public:
     struct Profile {
         explicit Profile(platform::Game& game);
 
-        int LevelGame = 0;          ///< index of the level template loaded next (template LevelGame + 1)
-        int LevelPlayer = 0;        ///< levels got past; the level shown is LevelPlayer + 1
-        int GoldPlayer = 0;         ///< gold balance
-        int settingRung = 0;        ///< vibration: 0 on, anything else off
-        int settingSound = 0;       ///< sound effects: 0 on
-        int settingMusic = 0;       ///< music: 0 on
-        float sensivitePlayer = 0;  ///< look sensitivity; 0 means not chosen yet
-        int idItemShopPlayer = 0;   ///< selected hider skin
-        int idItemShopGrubble = 0;  ///< selected seeker skin
-        int isFirstWorker = 0;      ///< hider tutorial confirmed (1)
-        int isFirstGrubble = 0;     ///< seeker tutorial confirmed (1)
+        // Every field is saved under the key beside it; the keys are what saved profiles hold.
+        int nextTemplate = 0;  ///< index of the level template loaded next (template nextTemplate + 1)
+        static constexpr const char* kNextTemplateKey = "LevelGame";
+        int levelsPassed = 0;  ///< levels got past; the level shown is levelsPassed + 1
+        static constexpr const char* kLevelsPassedKey = "LevelPlayer";
+        int gold = 0;  ///< gold balance
+        static constexpr const char* kGoldKey = "GoldPlayer";
+        int vibrationOff = 0;  ///< vibration: 0 on, anything else off
+        static constexpr const char* kVibrationOffKey = "settingRung";
+        int soundOff = 0;  ///< sound effects: 0 on
+        static constexpr const char* kSoundOffKey = "settingSound";
+        int musicOff = 0;  ///< music: 0 on
+        static constexpr const char* kMusicOffKey = "settingMusic";
+        float lookSensitivity = 0;  ///< look sensitivity; 0 means not chosen yet
+        static constexpr const char* kLookSensitivityKey = "sensivitePlayer";
+        int hiderSkin = 0;  ///< selected hider skin
+        static constexpr const char* kHiderSkinKey = "idItemShopPlayer";
+        int seekerSkin = 0;  ///< selected seeker skin
+        static constexpr const char* kSeekerSkinKey = "idItemShopGrubble";
+        int hiderTutorialSeen = 0;  ///< hider tutorial confirmed (1)
+        static constexpr const char* kHiderTutorialSeenKey = "isFirstWorker";
+        int seekerTutorialSeen = 0;  ///< seeker tutorial confirmed (1)
+        static constexpr const char* kSeekerTutorialSeenKey = "isFirstGrubble";
 
         /// Assigns a field and writes its key at once.
         void set(int Profile::*field, int value);
@@ -47,15 +59,19 @@ public:
 
     /// The level advance after a won or skipped level: the first allLevel levels play the
     /// templates in order, every later level a random template from 2 to allLevel.
-    static void AdvanceLevel(platform::Game& game, int allLevel);
+    static void advanceLevel(platform::Game& game, int allLevel);
 
     /// Ownership keys of the skins: "ProductPlayer3", "ProductGrubble12".
-    static std::string keyProductPlayer(int id) { return "ProductPlayer" + std::to_string(id); }
-    static std::string keyProductGrubble(int id) { return "ProductGrubble" + std::to_string(id); }
-    /// The start-of-level event guard: the literal, the decimal level, then the digit "1"
-    /// appended as text (LevelPlayer 4 gives "LogEventStartLevel41").
-    static std::string keyLogEventStartLevel(int levelPlayer) {
-        return "LogEventStartLevel" + std::to_string(levelPlayer) + "1";
+    static constexpr const char* kHiderSkinOwnedPrefix = "ProductPlayer";
+    static constexpr const char* kSeekerSkinOwnedPrefix = "ProductGrubble";
+    static std::string hiderSkinOwnedKey(int id) { return kHiderSkinOwnedPrefix + std::to_string(id); }
+    static std::string seekerSkinOwnedKey(int id) { return kSeekerSkinOwnedPrefix + std::to_string(id); }
+    /// The start-of-level event guard: the prefix, the decimal level, then the digit "1"
+    /// appended as text (levelsPassed 4 gives "LogEventStartLevel41").
+    static constexpr const char* kStartLevelLoggedPrefix = "LogEventStartLevel";
+    static std::string startLevelLoggedKey(int levelsPassed) {
+        return kStartLevelLoggedPrefix + std::to_string(levelsPassed) + "1";
     }
-    static constexpr const char* kKeyRemoveAds = "removeAds";
+    /// Bought ad removal (1); written by the purchase, read by the ads.
+    static constexpr const char* kAdsRemovedKey = "removeAds";
 };

@@ -36,7 +36,7 @@ void LobbyScreen::chooseSide(bool isHide) {
     if (!gm) return;
     // Every way into the lobby has loaded the level for the hider side already.
     gm->playerIsSeeker = false;
-    startOrTutorial(PlayerProfile::profile(game()).isFirstWorker);
+    startOrTutorial(PlayerProfile::profile(game()).hiderTutorialSeen);
 }
 
 void LobbyScreen::chooseSeekerSide(bool isBlue) {
@@ -55,7 +55,7 @@ void LobbyScreen::chooseSeekerColour(bool isBlue) {
     // The fresh copy's set-up picks the player's character by side and colour.
     if (LevelLoader* loader = LevelLoader::instance(game())) loader->reloadLevel();
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
-    startOrTutorial(gm->playerIsSeeker ? profile.isFirstGrubble : profile.isFirstWorker);
+    startOrTutorial(gm->playerIsSeeker ? profile.seekerTutorialSeen : profile.hiderTutorialSeen);
 }
 
 void LobbyScreen::openShop() { game().scenes().load("SceneShop"); }

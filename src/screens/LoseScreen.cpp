@@ -60,7 +60,7 @@ void LoseScreen::onSkipLevelVideoDone(bool completed) {
     if (MatchManager* gm = MatchManager::instance(game())) gm->playerIsSeeker = false;
     if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Lobby);
     LevelLoader* loader = LevelLoader::instance(game());
-    PlayerProfile::AdvanceLevel(game(), loader ? loader->levelCount : 1);
+    PlayerProfile::advanceLevel(game(), loader ? loader->levelCount : 1);
     if (loader) loader->reloadLevel();
     // The level skipped to, not the level lost.
     AnalyticsEvents::sendLevel(game(), AnalyticsEvents::kSkipLevelVideoPrefix);

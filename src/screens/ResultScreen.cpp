@@ -26,8 +26,8 @@ void payMatchGold(platform::Game& game) {
     MatchManager* gm = MatchManager::instance(game);
     if (!gm) return;
     PlayerProfile::Profile& profile = PlayerProfile::profile(game);
-    profile.set(&PlayerProfile::Profile::GoldPlayer, profile.GoldPlayer + gm->matchGold);
-    if (gm->goldLabel) gm->goldLabel->text = std::to_string(profile.GoldPlayer);
+    profile.set(&PlayerProfile::Profile::gold, profile.gold + gm->matchGold);
+    if (gm->goldLabel) gm->goldLabel->text = std::to_string(profile.gold);
 }
 
 }  // namespace ResultScreen

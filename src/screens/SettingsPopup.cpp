@@ -58,17 +58,17 @@ void SettingsPopup::onStart() {
 
 void SettingsPopup::applySavedSettings() {
     const Profile& p = PlayerProfile::profile(game());
-    pick(soundIcon.get(), p.settingSound == 0, soundOnSprite, soundOffSprite);
-    pick(musicIcon.get(), p.settingMusic == 0, musicOnSprite, musicOffSprite);
-    music(game(), p.settingMusic == 0);
-    pick(vibrationIcon.get(), p.settingRung == 0, vibrationOnSprite, vibrationOffSprite);
+    pick(soundIcon.get(), p.soundOff == 0, soundOnSprite, soundOffSprite);
+    pick(musicIcon.get(), p.musicOff == 0, musicOnSprite, musicOffSprite);
+    music(game(), p.musicOff == 0);
+    pick(vibrationIcon.get(), p.vibrationOff == 0, vibrationOnSprite, vibrationOffSprite);
 }
 
 void SettingsPopup::toggleOpen() {
     Profile& p = PlayerProfile::profile(game());
     if (isOpen) {
         isOpen = false;
-        if (sensitivitySlider) p.set(&Profile::sensivitePlayer, sensitivitySlider->value());
+        if (sensitivitySlider) p.set(&Profile::lookSensitivity, sensitivitySlider->value());
         if (popupWindow) popupWindow->setActive(false);
         GamePause::resume(game());  // a window still hidden keeps the match paused
     } else {
@@ -76,7 +76,7 @@ void SettingsPopup::toggleOpen() {
         isOpen = true;
         if (sensitivitySlider) {
             const MatchManager* gm = MatchManager::instance(game());
-            const float proposed = p.sensivitePlayer != 0 ? p.sensivitePlayer : gm ? gm->defaultLookSensitivity : 0.0f;
+            const float proposed = p.lookSensitivity != 0 ? p.lookSensitivity : gm ? gm->defaultLookSensitivity : 0.0f;
             sensitivitySlider->setValueWithoutNotify(proposed);
         }
         showSensitivity();
@@ -120,17 +120,17 @@ bool SettingsPopup::flipSetting(int Profile::*setting) {
 }
 
 void SettingsPopup::toggleVibration() {
-    pick(vibrationIcon.get(), flipSetting(&Profile::settingRung), vibrationOnSprite, vibrationOffSprite);
+    pick(vibrationIcon.get(), flipSetting(&Profile::vibrationOff), vibrationOnSprite, vibrationOffSprite);
     Sounds::playClick(game());
 }
 
 void SettingsPopup::toggleSound() {
-    pick(soundIcon.get(), flipSetting(&Profile::settingSound), soundOnSprite, soundOffSprite);
+    pick(soundIcon.get(), flipSetting(&Profile::soundOff), soundOnSprite, soundOffSprite);
     Sounds::playClick(game());  // switching sound on clicks; switching it off is silent
 }
 
 void SettingsPopup::toggleMusic() {
-    const bool on = flipSetting(&Profile::settingMusic);
+    const bool on = flipSetting(&Profile::musicOff);
     pick(musicIcon.get(), on, musicOnSprite, musicOffSprite);
     music(game(), on);
     Sounds::playClick(game());
@@ -154,7 +154,7 @@ void SettingsPopup::onPurchaseDone(platform::PurchaseStatus status, const std::s
     if (product.kind != platform::ProductKind::Consumable) return;
     Ads* ads = Ads::instance(game());
     if (ads) ads->adsRemoved = 1;
-    game().prefs().setInt(PlayerProfile::kKeyRemoveAds, 1);
+    game().prefs().setInt(PlayerProfile::kAdsRemovedKey, 1);
     if (removeAdsButton) removeAdsButton->setActive(false);
     if (ads) ads->hideBanner();
 }

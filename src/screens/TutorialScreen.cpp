@@ -21,9 +21,9 @@ void TutorialScreen::onOkPressed() {
     MatchManager* gm = MatchManager::instance(game());
     PlayerProfile::Profile& profile = PlayerProfile::profile(game());
     if (gm && gm->playerIsSeeker)
-        profile.set(&PlayerProfile::Profile::isFirstGrubble, 1);
+        profile.set(&PlayerProfile::Profile::seekerTutorialSeen, 1);
     else
-        profile.set(&PlayerProfile::Profile::isFirstWorker, 1);
+        profile.set(&PlayerProfile::Profile::hiderTutorialSeen, 1);
     object().setActive(false);
     if (gm) gm->startMatch();
 }

@@ -81,7 +81,7 @@ void WinScreen::onNextLevelPressed() {
     Sounds::playClick(game());
     if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Lobby);
     LevelLoader* loader = LevelLoader::instance(game());
-    PlayerProfile::AdvanceLevel(game(), loader ? loader->levelCount : 1);
+    PlayerProfile::advanceLevel(game(), loader ? loader->levelCount : 1);
     if (MatchManager* gm = MatchManager::instance(game())) gm->playerIsSeeker = false;
     if (loader) loader->reloadLevel();
 }

@@ -49,7 +49,7 @@ void Ads::onCreate() {
     if (bannerAdUnitId.empty()) bannerAdUnitId = settings.bannerAdUnitId;
     if (interstitialAdUnitId.empty()) interstitialAdUnitId = settings.interstitialAdUnitId;
     if (rewardAdUnitId.empty()) rewardAdUnitId = settings.rewardAdUnitId;
-    adsRemoved = game().prefs().getInt(PlayerProfile::kKeyRemoveAds);
+    adsRemoved = game().prefs().getInt(PlayerProfile::kAdsRemovedKey);
 }
 
 void Ads::onEnable() {

@@ -22,7 +22,7 @@ std::string levelEvent(std::string_view prefix, long long level) { return std::s
 
 std::string levelEvent(platform::Game& game, std::string_view prefix) {
     // The level shown and reported is one more than the levels got past.
-    return levelEvent(prefix, static_cast<long long>(PlayerProfile::profile(game).LevelPlayer) + 1);
+    return levelEvent(prefix, static_cast<long long>(PlayerProfile::profile(game).levelsPassed) + 1);
 }
 
 void send(platform::Game& game, std::string_view name) { game.slot<platform::Analytics>().logEvent(name); }

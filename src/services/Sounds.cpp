@@ -17,7 +17,7 @@ void Sounds::playResultJingle(bool isWin) {
     jingleSource->play();
 }
 
-bool Sounds::soundEffectsOn(platform::Game& game) { return PlayerProfile::profile(game).settingSound == 0; }
+bool Sounds::soundEffectsOn(platform::Game& game) { return PlayerProfile::profile(game).soundOff == 0; }
 
 void Sounds::playEffect(platform::Game& game, platform::AudioSource* source) {
     if (source && soundEffectsOn(game)) source->play();

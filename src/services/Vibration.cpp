@@ -42,5 +42,5 @@ bool Vibration::hasVibrator(platform::Game& game) {
 int Vibration::bridgeCalls(platform::Game& game) { return bridge(game).calls; }
 
 void Vibration::vibrateIfEnabled(platform::Game& game, std::int64_t milliseconds) {
-    if (PlayerProfile::profile(game).settingRung == 0) vibrate(game, milliseconds);
+    if (PlayerProfile::profile(game).vibrationOff == 0) vibrate(game, milliseconds);
 }

@@ -54,18 +54,18 @@ void ShopScreen::showSelectedSkin(int id) {
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
     if (id == 0) {
         if (data->hiderSkins.empty() || !hiderPreviewBody) return;
-        const HiderSkin& skin = data->hiderSkin(profile.idItemShopPlayer);
+        const HiderSkin& skin = data->hiderSkin(profile.hiderSkin);
         if (skin.bodyMesh) hiderPreviewBody->mesh = skin.bodyMesh;
         if (skin.bodyMaterial) hiderPreviewBody->material = skin.bodyMaterial;
     } else {
         if (data->seekerSkins.empty() || !seekerPreviewBody) return;
-        const SeekerSkin& skin = data->seekerSkin(profile.idItemShopGrubble);
+        const SeekerSkin& skin = data->seekerSkin(profile.seekerSkin);
         if (skin.bodyMaterial) seekerPreviewBody->material = skin.bodyMaterial;
     }
 }
 
 void ShopScreen::showGoldBalance() {
-    if (goldBalanceLabel) goldBalanceLabel->text = std::to_string(PlayerProfile::profile(game()).GoldPlayer);
+    if (goldBalanceLabel) goldBalanceLabel->text = std::to_string(PlayerProfile::profile(game()).gold);
 }
 
 void ShopScreen::onBackPressed() {
@@ -77,7 +77,7 @@ void ShopScreen::selectSkin(ShopTile& tile) {
     PlayerProfile::Profile& profile = PlayerProfile::profile(game());
     const bool seeker = tile.skinKind != 0;
     int PlayerProfile::Profile::*field =
-        seeker ? &PlayerProfile::Profile::idItemShopGrubble : &PlayerProfile::Profile::idItemShopPlayer;
+        seeker ? &PlayerProfile::Profile::seekerSkin : &PlayerProfile::Profile::hiderSkin;
     // The old frame goes first, so pressing the selected tile again leaves its frame shown. A
     // stored id beyond the catalogue framed tile 0 (see buildTiles), so that frame goes.
     int framed = profile.*field;
@@ -98,7 +98,7 @@ void ShopScreen::buildTiles(int typeProduct) {
     const int count = static_cast<int>(seeker ? data->seekerSkins.size() : data->hiderSkins.size());
     // A stored selection beyond the catalogue reads as skin 0, as the characters read it.
     const int selected =
-        seeker ? data->validSeekerId(profile.idItemShopGrubble) : data->validHiderId(profile.idItemShopPlayer);
+        seeker ? data->validSeekerId(profile.seekerSkin) : data->validHiderId(profile.hiderSkin);
     for (int k = 0; k < count; ++k) {
         SceneObject& clone = game().instantiate(*tileTemplate, container);
         clone.setName("ItemShop" + std::to_string(k));
@@ -125,7 +125,7 @@ void ShopScreen::buildTiles(int typeProduct) {
                                                               skin.bodyMesh, skin.bodyMaterial->color));
             }
         }
-        const std::string key = seeker ? PlayerProfile::keyProductGrubble(k) : PlayerProfile::keyProductPlayer(k);
+        const std::string key = seeker ? PlayerProfile::seekerSkinOwnedKey(k) : PlayerProfile::hiderSkinOwnedKey(k);
         tile->isOwned = k == 0 || profile.store.getInt(key) != 0;
         if (tile->buyButton) tile->buyButton->setActive(!tile->isOwned);
         if (tile->selectionFrame) tile->selectionFrame->setActive(k == selected);

@@ -21,10 +21,10 @@ void ShopTile::onStart() {
 
 void ShopTile::onBuyPressed() {
     PlayerProfile::Profile& profile = PlayerProfile::profile(game());
-    if (isOwned || profile.GoldPlayer < price) return;
+    if (isOwned || profile.gold < price) return;
     isOwned = true;
-    profile.set(&PlayerProfile::Profile::GoldPlayer, profile.GoldPlayer - price);
-    profile.store.setInt(skinKind != 0 ? PlayerProfile::keyProductGrubble(skinId) : PlayerProfile::keyProductPlayer(skinId), 1);
+    profile.set(&PlayerProfile::Profile::gold, profile.gold - price);
+    profile.store.setInt(skinKind != 0 ? PlayerProfile::seekerSkinOwnedKey(skinId) : PlayerProfile::hiderSkinOwnedKey(skinId), 1);
     onTilePressed();
     if (buyButton) buyButton->setActive(false);
     if (ShopScreen* shop = ShopScreen::instance(game())) shop->showGoldBalance();

@@ -45,7 +45,7 @@ protected:
         app::connectPresentation(*game);
         game->scenes().load("SampleScene");
         step(3);
-        PlayerProfile::profile(*game).set(&PlayerProfile::Profile::isFirstWorker, 1);
+        PlayerProfile::profile(*game).set(&PlayerProfile::Profile::hiderTutorialSeen, 1);
         settings = SettingsPopup::instance(*game);
         ASSERT_NE(settings, nullptr);
     }
@@ -122,7 +122,7 @@ TEST_F(Presentation, FocusLostOutsideAMatchOpensNothing) {
         {"lobby", [](Game&) {}},
         {"tutorial",
          [](Game& g) {
-             PlayerProfile::profile(g).set(&PlayerProfile::Profile::isFirstWorker, 0);
+             PlayerProfile::profile(g).set(&PlayerProfile::Profile::hiderTutorialSeen, 0);
              LobbyScreen::instance(g)->chooseSide(true);
          }},
         {"win screen",

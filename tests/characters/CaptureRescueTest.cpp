@@ -132,7 +132,7 @@ TEST_F(CaptureRescue, CapturesPayAndVibrateOnlyForASeekerPlayer) {
         Layout layout;
         layout.playerHides = !c.playerIsGrubble;
         buildLevel(layout);
-        PlayerProfile::profile(*game).set(&PlayerProfile::Profile::settingRung, c.vibrationSetting);
+        PlayerProfile::profile(*game).set(&PlayerProfile::Profile::vibrationOff, c.vibrationSetting);
         gm->goldPerRescue = 10;
         play();
         const int vibrations = Vibration::bridgeCalls(*game);

@@ -140,7 +140,7 @@ TEST_F(FootprintPickup, AnyoneUsesUpAPickupOnlyThePlayerIsPaid) {
         hiders.clear();
         seekers.clear();
         buildLevel();
-        PlayerProfile::profile(*game).set(&PlayerProfile::Profile::settingSound, c.sound);
+        PlayerProfile::profile(*game).set(&PlayerProfile::Profile::soundOff, c.sound);
         play();
         platform::SceneObject& coin = game->instantiate(*app::prefabs::goldPickup(*game, 25));
         coin.transform().setPosition({6, 0, 0});
@@ -169,7 +169,7 @@ TEST_F(FootprintPickup, TheBiteIsHeardOnlyWithSoundsOn) {
         hiders.clear();
         seekers.clear();
         buildLevel();
-        PlayerProfile::profile(*game).set(&PlayerProfile::Profile::settingSound, setting);
+        PlayerProfile::profile(*game).set(&PlayerProfile::Profile::soundOff, setting);
         BiteSound& bite = *seekers[0]->visibleModel->getComponent<BiteSound>();
         bite.onBite();
         EXPECT_EQ(bite.biteAudio->isPlaying(), setting == 0);

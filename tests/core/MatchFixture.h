@@ -79,8 +79,8 @@ struct MatchFixture : ::testing::Test {
         platform::Game& g = *game;
         g.createObject("InfoPlayer").addComponent<PlayerProfile>();
         PlayerProfile::Profile& profile = PlayerProfile::profile(g);
-        profile.set(&PlayerProfile::Profile::idItemShopPlayer, hiderSkin);
-        profile.set(&PlayerProfile::Profile::idItemShopGrubble, seekerSkin);
+        profile.set(&PlayerProfile::Profile::hiderSkin, hiderSkin);
+        profile.set(&PlayerProfile::Profile::seekerSkin, seekerSkin);
         sounds = &makeSounds(g);
         SkinCatalogue& shop = g.createObject("DataShop").addComponent<SkinCatalogue>();
         for (int i = 0; i < 5; ++i) {

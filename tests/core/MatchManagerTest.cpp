@@ -151,12 +151,12 @@ TEST_F(StartEvent, SentOncePerLevelInTheRunAndAcrossARestart) {
     };
     game = std::make_unique<Game>(options);
     build(4);
-    PlayerProfile::profile(*game).LevelPlayer = 0;
+    PlayerProfile::profile(*game).levelsPassed = 0;
     gm->startMatch();
     gm->startMatch();  // a retry in the same run
     EXPECT_EQ(countStarts("START_GAME_TUMBO_LEVEL_001"), 1);
     EXPECT_EQ(game->prefs().getInt("LogEventStartLevel01"), 1);
-    PlayerProfile::profile(*game).set(&PlayerProfile::Profile::LevelPlayer, 4);
+    PlayerProfile::profile(*game).set(&PlayerProfile::Profile::levelsPassed, 4);
     gm->startMatch();
     EXPECT_EQ(countStarts("START_GAME_TUMBO_LEVEL_005"), 1);
     EXPECT_EQ(game->prefs().getInt("LogEventStartLevel41"), 1);
@@ -167,7 +167,7 @@ TEST_F(StartEvent, SentOncePerLevelInTheRunAndAcrossARestart) {
     game = std::make_unique<Game>(options);
     build(4);
     gm->startMatch();
-    EXPECT_EQ(PlayerProfile::profile(*game).LevelPlayer, 4);
+    EXPECT_EQ(PlayerProfile::profile(*game).levelsPassed, 4);
     EXPECT_EQ(countStarts("START_GAME_TUMBO_LEVEL_005"), 0) << "the stored key remembers it";
     game.reset();
     std::filesystem::remove_all(dir);
@@ -195,7 +195,7 @@ TEST_F(Counting, DotsFollowCapturesAndRescues) {
 
 TEST_F(Counting, SetGoldShowsTheMatchGoldAndLeavesTheBalance) {
     build(2);
-    PlayerProfile::profile(*game).set(&PlayerProfile::Profile::GoldPlayer, 100);
+    PlayerProfile::profile(*game).set(&PlayerProfile::Profile::gold, 100);
     auto& label = game->createObject("gold").addComponent<TextLabel>();
     gm->goldLabel = &label;
     startMatch();
@@ -203,7 +203,7 @@ TEST_F(Counting, SetGoldShowsTheMatchGoldAndLeavesTheBalance) {
     gm->addMatchGold(10);
     EXPECT_EQ(label.text, "125");
     EXPECT_EQ(gm->matchGold, 25);
-    EXPECT_EQ(PlayerProfile::profile(*game).GoldPlayer, 100);
+    EXPECT_EQ(PlayerProfile::profile(*game).gold, 100);
     EXPECT_EQ(game->prefs().getInt("GoldPlayer"), 100);
 }
 
@@ -226,8 +226,8 @@ TEST_F(Settings, SoundAndVibrationSettingsGateEveryEffect) {
     build(2);
     PlayerProfile::Profile& p = PlayerProfile::profile(*game);
     for (int setting : {0, 1, 2}) {
-        p.settingSound = setting;
-        p.settingRung = setting;
+        p.soundOff = setting;
+        p.vibrationOff = setting;
         sounds->clickSource->stop();
         sounds->jingleSource->stop();
         Sounds::playClick(*game);

@@ -42,8 +42,8 @@ TEST(Autoplay, PlaysMatchesOnBothSidesThroughTheScreens) {
     }
     // A win moves the level on when its next-level button is pressed (the bot stops on the
     // last result screen without pressing it).
-    EXPECT_EQ(p.LevelPlayer, wins - (bot.results.back().win ? 1 : 0));
-    EXPECT_EQ(p.GoldPlayer, gold) << "each result screen pays its match gold as it shows";
+    EXPECT_EQ(p.levelsPassed, wins - (bot.results.back().win ? 1 : 0));
+    EXPECT_EQ(p.gold, gold) << "each result screen pays its match gold as it shows";
 }
 
 /// A game on its start-up scene with every ad shown, as `latency`, `seconds` and `autoClose`

@@ -114,7 +114,7 @@ TEST_F(ScriptedGame, EachEndingOfAMatchShowsItsScreenPaysItsGoldAndLogsIt) {
 
         // The result screen paid the match's gold once, and the profile is on disk.
         run(1);
-        EXPECT_EQ(profile().GoldPlayer, gm()->matchGold);
+        EXPECT_EQ(profile().gold, gm()->matchGold);
         EXPECT_EQ(saved("GoldPlayer"), gm()->matchGold);
         if (std::string(e.side) == "btnSeek") {
             EXPECT_GE(gm()->matchGold, captures * gm()->goldPerRescue) << "a seeker earns every capture";
@@ -195,7 +195,7 @@ TEST_F(ResultScreenScripts, SkipLevelAfterItsVideoGoesToTheNextLevel) {
     ASSERT_NO_FATAL_FAILURE(loseAsHider());
     click("btnSkipLevel");
     ASSERT_TRUE(stepUntil([&] { return screen() == "Lobby"; }, 5)) << "the video rewards and the lobby shows";
-    EXPECT_EQ(profile().LevelPlayer, 1);
+    EXPECT_EQ(profile().levelsPassed, 1);
     EXPECT_EQ(saved("LevelPlayer"), 1);
     EXPECT_EQ(saved("LevelGame"), 1);
     const Strings all = events();
@@ -214,7 +214,7 @@ TEST_F(ResultScreenScripts, TheSpinPaysTheMatchGoldTimesItsMultiplierInAll) {
     const int x = game->findObject("PanelWin")->getComponent<WinScreen>()->multiplier();
     ASSERT_GE(x, 2);
     ASSERT_TRUE(stepUntil([&] { return count("REWARD_AD_SHOW_X2_COIN") == 1; }, 5)) << "the video rewards";
-    EXPECT_EQ(profile().GoldPlayer, 100 + gold * x);
+    EXPECT_EQ(profile().gold, 100 + gold * x);
     EXPECT_EQ(saved("GoldPlayer"), 100 + gold * x);
     const Strings all = events();
     const Strings tail(all.end() - 2, all.end());

@@ -52,8 +52,8 @@ TEST(LevelSetUp, LabelAndTemplateFollowTheProfile) {
     for (const Case& c : cases) {
         GameScene s;
         s.load();
-        PlayerProfile::profile(*s.game).LevelGame = c.levelGame;
-        PlayerProfile::profile(*s.game).LevelPlayer = c.levelPlayer;
+        PlayerProfile::profile(*s.game).nextTemplate = c.levelGame;
+        PlayerProfile::profile(*s.game).levelsPassed = c.levelPlayer;
         s.loader().reloadLevel();
         s.steps(2);
         EXPECT_EQ(s.loader().levelNumberLabel->text, c.label);
@@ -125,7 +125,7 @@ TEST(LevelSetUp, AnInvisibleRetryStartsTheMatchOrShowsTheTutorial) {
     for (int confirmed : {1, 0}) {
         GameScene s;
         s.load();
-        PlayerProfile::profile(*s.game).isFirstWorker = confirmed;
+        PlayerProfile::profile(*s.game).hiderTutorialSeen = confirmed;
         s.gm().onInvisibleVideoDone(true);
         s.steps(2);
         EXPECT_EQ(s.gm().matchRunning, confirmed == 1);

@@ -49,7 +49,7 @@ TEST_F(PlayerFixture, ANewSkinChosenBetweenMatchesShowsAtTheNextSwitchOn) {
     buildLevel();
     FirstPersonHands& hands = *FirstPersonHands::instance(*game);
     hands.showPlayerHands();
-    PlayerProfile::profile(*game).set(&PlayerProfile::Profile::idItemShopPlayer, 4);
+    PlayerProfile::profile(*game).set(&PlayerProfile::Profile::hiderSkin, 4);
     EXPECT_TRUE(wearsAll(*rig.hiderHands, shop->hiderSkins[2].handMaterial));
     hands.hideBothPairs();
     hands.showPlayerHands();

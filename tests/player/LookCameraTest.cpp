@@ -32,11 +32,11 @@ struct LookFixture : PlayerFixture {
         play();
         look = LookCamera::instance(*game);
         ASSERT_EQ(look, rig.look);
-        PlayerProfile::profile(*game).sensivitePlayer = 1.0f;
+        PlayerProfile::profile(*game).lookSensitivity = 1.0f;
     }
     /// One drag event of `delta` pixels in a frame of kDt.
     void drag(Vec2 delta) { look->turnBy(delta); }
-    float pixelsForDegrees(float degrees) const { return degrees / (PlayerProfile::profile(*game).sensivitePlayer * kDt); }
+    float pixelsForDegrees(float degrees) const { return degrees / (PlayerProfile::profile(*game).lookSensitivity * kDt); }
 };
 
 TEST_F(LookFixture, TheLevelSetUpPointsTheLookAtThePlayersCharacter) {
@@ -97,12 +97,12 @@ TEST_F(LookFixture, AnUnchosenSensitivityTakesTheDefaultInMemoryOnly) {
     };
     gm->defaultLookSensitivity = 0.5f;
     for (const Case c : {Case{0, 0.5f}, Case{0.8f, 0.8f}}) {
-        PlayerProfile::profile(*game).sensivitePlayer = c.chosen;
+        PlayerProfile::profile(*game).lookSensitivity = c.chosen;
         look->resetForLevel();
         const float from = look->yaw;
         drag({100, 0});
         EXPECT_NEAR(look->yaw - from, 100 * c.expected * kDt, 1e-4f);
-        EXPECT_EQ(PlayerProfile::profile(*game).sensivitePlayer, c.expected);
+        EXPECT_EQ(PlayerProfile::profile(*game).lookSensitivity, c.expected);
     }
     EXPECT_EQ(game->prefs().getFloat("sensivitePlayer"), 0.0f);
 }

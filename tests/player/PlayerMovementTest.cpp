@@ -136,7 +136,7 @@ TEST_F(PlayerFixture, ReleasingTheStickStopsTheFootstepsAndTheHandsRunEvenWithSo
     EXPECT_TRUE(gm->footstepAudio->isPlaying());
     EXPECT_TRUE(gm->handsAnimation->getBool("Run"));
 
-    profile.set(&PlayerProfile::Profile::settingSound, 1);
+    profile.set(&PlayerProfile::Profile::soundOff, 1);
     hold(Key::W, false);
     run(0.1f);
     EXPECT_FALSE(gm->footstepAudio->isPlaying());

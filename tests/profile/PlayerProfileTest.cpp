@@ -15,12 +15,12 @@ TEST(PlayerProfile, AFreshInstallLoadsDefaults) {
     Game game(quiet());
     game.createObject("info").addComponent<PlayerProfile>();
     const PlayerProfile::Profile& p = PlayerProfile::profile(game);
-    EXPECT_EQ(p.LevelGame, 0);
-    EXPECT_EQ(p.LevelPlayer, 0);
-    EXPECT_EQ(p.GoldPlayer, 0);
-    EXPECT_EQ(p.settingRung + p.settingSound + p.settingMusic, 0) << "everything on";
-    EXPECT_EQ(p.sensivitePlayer, 0.0f);
-    EXPECT_EQ(p.idItemShopPlayer + p.idItemShopGrubble + p.isFirstWorker + p.isFirstGrubble, 0);
+    EXPECT_EQ(p.nextTemplate, 0);
+    EXPECT_EQ(p.levelsPassed, 0);
+    EXPECT_EQ(p.gold, 0);
+    EXPECT_EQ(p.vibrationOff + p.soundOff + p.musicOff, 0) << "everything on";
+    EXPECT_EQ(p.lookSensitivity, 0.0f);
+    EXPECT_EQ(p.hiderSkin + p.seekerSkin + p.hiderTutorialSeen + p.seekerTutorialSeen, 0);
     EXPECT_TRUE(game.findObject("info")->keptAcrossLoads());
 }
 
@@ -37,19 +37,19 @@ TEST(PlayerProfile, LoadsEveryKeyAndWritesThrough) {
     store.setFloat("sensivitePlayer", 2.5f);
     game.createObject("info").addComponent<PlayerProfile>();
     PlayerProfile::Profile& p = PlayerProfile::profile(game);
-    EXPECT_EQ(p.LevelGame, 4);
-    EXPECT_EQ(p.LevelPlayer, 9);
-    EXPECT_EQ(p.GoldPlayer, 250);
-    EXPECT_EQ(p.settingSound, 2) << "stored values are taken as they are";
-    EXPECT_EQ(p.idItemShopGrubble, 5);
-    EXPECT_EQ(p.isFirstGrubble, 1);
-    EXPECT_FLOAT_EQ(p.sensivitePlayer, 2.5f);
+    EXPECT_EQ(p.nextTemplate, 4);
+    EXPECT_EQ(p.levelsPassed, 9);
+    EXPECT_EQ(p.gold, 250);
+    EXPECT_EQ(p.soundOff, 2) << "stored values are taken as they are";
+    EXPECT_EQ(p.seekerSkin, 5);
+    EXPECT_EQ(p.seekerTutorialSeen, 1);
+    EXPECT_FLOAT_EQ(p.lookSensitivity, 2.5f);
 
-    p.set(&PlayerProfile::Profile::GoldPlayer, 300);
-    p.set(&PlayerProfile::Profile::sensivitePlayer, 1.5f);
+    p.set(&PlayerProfile::Profile::gold, 300);
+    p.set(&PlayerProfile::Profile::lookSensitivity, 1.5f);
     EXPECT_EQ(store.getInt("GoldPlayer"), 300);
     EXPECT_FLOAT_EQ(store.getFloat("sensivitePlayer"), 1.5f);
-    EXPECT_EQ(p.GoldPlayer, 300);
+    EXPECT_EQ(p.gold, 300);
 }
 
 TEST(PlayerProfile, LevelAdvance) {
@@ -66,24 +66,24 @@ TEST(PlayerProfile, LevelAdvance) {
         for (std::uint64_t seed = 1; seed <= 40; ++seed) {
             Game game(quiet(seed));
             PlayerProfile::Profile& p = PlayerProfile::profile(game);
-            p.LevelPlayer = c.levelPlayer;
-            p.LevelGame = c.levelGame;
-            PlayerProfile::AdvanceLevel(game, c.allLevel);
-            EXPECT_EQ(p.LevelPlayer, c.expectPlayer);
-            EXPECT_GE(p.LevelGame, c.expectGameLow);
-            EXPECT_LE(p.LevelGame, c.expectGameHigh);
-            EXPECT_EQ(game.prefs().getInt("LevelPlayer"), p.LevelPlayer);
-            EXPECT_EQ(game.prefs().getInt("LevelGame"), p.LevelGame);
+            p.levelsPassed = c.levelPlayer;
+            p.nextTemplate = c.levelGame;
+            PlayerProfile::advanceLevel(game, c.allLevel);
+            EXPECT_EQ(p.levelsPassed, c.expectPlayer);
+            EXPECT_GE(p.nextTemplate, c.expectGameLow);
+            EXPECT_LE(p.nextTemplate, c.expectGameHigh);
+            EXPECT_EQ(game.prefs().getInt("LevelPlayer"), p.levelsPassed);
+            EXPECT_EQ(game.prefs().getInt("LevelGame"), p.nextTemplate);
         }
     }
 }
 
 TEST(PlayerProfile, KeyForms) {
-    EXPECT_EQ(PlayerProfile::keyProductPlayer(3), "ProductPlayer3");
-    EXPECT_EQ(PlayerProfile::keyProductGrubble(12), "ProductGrubble12");
-    EXPECT_EQ(PlayerProfile::keyLogEventStartLevel(0), "LogEventStartLevel01");
-    EXPECT_EQ(PlayerProfile::keyLogEventStartLevel(4), "LogEventStartLevel41") << "the 1 is text, not added";
-    EXPECT_EQ(PlayerProfile::keyLogEventStartLevel(12), "LogEventStartLevel121");
+    EXPECT_EQ(PlayerProfile::hiderSkinOwnedKey(3), "ProductPlayer3");
+    EXPECT_EQ(PlayerProfile::seekerSkinOwnedKey(12), "ProductGrubble12");
+    EXPECT_EQ(PlayerProfile::startLevelLoggedKey(0), "LogEventStartLevel01");
+    EXPECT_EQ(PlayerProfile::startLevelLoggedKey(4), "LogEventStartLevel41") << "the 1 is text, not added";
+    EXPECT_EQ(PlayerProfile::startLevelLoggedKey(12), "LogEventStartLevel121");
 }
 
 }  // namespace

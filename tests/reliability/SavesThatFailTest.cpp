@@ -66,7 +66,7 @@ Played play(const fs::path& dir) {
     while (!game.quitRequested() && game.time().unscaledTime < 300.0 * kMatches)
         game.step(1.0f / 60);
     out.matches = static_cast<int>(bot.results.size());
-    out.gold = PlayerProfile::profile(game).GoldPlayer;
+    out.gold = PlayerProfile::profile(game).gold;
     for (const auto& r : bot.results)
         out.paid += r.gold;
     for (const std::string& line : game.log().recentLines()) {

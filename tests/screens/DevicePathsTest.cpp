@@ -135,7 +135,7 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
              t.press(t.at(t.ui.lobbyRoot, "typePlay/btnHide"));
              ASSERT_TRUE(t.ui.tutorialRoot->activeSelf());
              t.press(t.at(t.ui.tutorialRoot, "card/btnOK"));
-             EXPECT_EQ(t.profile().isFirstWorker, 1);
+             EXPECT_EQ(t.profile().hiderTutorialSeen, 1);
              EXPECT_EQ(t.shownScreen(), ScreenId::Match);
              EXPECT_FALSE(t.gm->playerIsSeeker);
          }},
@@ -150,7 +150,7 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
          }},
         {"the blue monster",
          [](DevicePaths& t) {
-             t.profile().isFirstGrubble = 1;
+             t.profile().seekerTutorialSeen = 1;
              t.press(t.at(t.ui.lobbyRoot, "typePlay/btnSeek"));
              EXPECT_EQ(t.shownScreen(), ScreenId::Match);
              EXPECT_TRUE(t.gm->blueSeekerChosen);
@@ -168,9 +168,9 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
              EXPECT_EQ(t.game->time().timeScale, 0);
              for (const char* name : {"btnSound", "btnMusic", "btnVibrate"})
                  t.press(t.at(t.ui.settingsRoot, std::string("popupSetting/card/") + name));
-             EXPECT_EQ(t.profile().settingSound, 1);
-             EXPECT_EQ(t.profile().settingMusic, 1);
-             EXPECT_EQ(t.profile().settingRung, 1);
+             EXPECT_EQ(t.profile().soundOff, 1);
+             EXPECT_EQ(t.profile().musicOff, 1);
+             EXPECT_EQ(t.profile().vibrationOff, 1);
              if (t.device == Device::Mouse || t.device == Device::Touch)
                  t.press(t.at(t.ui.settingsRoot, "popupSetting/card/btnClose"));
              else
@@ -195,10 +195,10 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
              t.step();
              t.press(t.at(t.ui.winRoot, "spin/btnSpin"));
              EXPECT_TRUE(t.ads->rewardCallback);
-             const int level = t.profile().LevelPlayer;
+             const int level = t.profile().levelsPassed;
              t.press(t.at(t.ui.winRoot, "btnNextLevel"));
              EXPECT_EQ(t.shownScreen(), ScreenId::Lobby);
-             EXPECT_EQ(t.profile().LevelPlayer, level + 1);
+             EXPECT_EQ(t.profile().levelsPassed, level + 1);
          }},
         {"win: replay",
          [](DevicePaths& t) {

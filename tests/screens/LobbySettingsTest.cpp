@@ -56,7 +56,7 @@ TEST_F(LobbyTest, SeekButtonsChooseTheMonstersColour) {
     for (const Case c : {Case{"btnSeek", true}, Case{"btnSeekPink", false}}) {
         game = std::make_unique<platform::Game>(MatchFixture::quiet());
         build();
-        profile().isFirstGrubble = 1;
+        profile().seekerTutorialSeen = 1;
         gm->blueSeekerChosen = !c.blue;
         lobbyButton(c.button).click();
         EXPECT_TRUE(gm->playerIsSeeker) << c.button;
@@ -68,7 +68,7 @@ TEST_F(LobbyTest, SeekButtonsChooseTheMonstersColour) {
 
 TEST_F(LobbyTest, HideAfterSelectGrubbleAloneStillAsksForTheHidersTutorial) {
     build();
-    profile().isFirstGrubble = 1;  // the seeker's tutorial was seen, not the hider's
+    profile().seekerTutorialSeen = 1;  // the seeker's tutorial was seen, not the hider's
     ui.lobby->chooseSeekerColour(false);
     EXPECT_FALSE(gm->playerIsSeeker);
     EXPECT_TRUE(tutorialShows(ui.tutorial->hiderPage.get()));
@@ -92,11 +92,11 @@ TEST_F(SettingsTest, TogglesTurnOneOnAndAnythingElseOffAndSaveAtOnce) {
         platform::Sprite SettingsPopup::*off;
     };
     const Setting all[] = {
-        {"btnVibrate", "settingRung", &PlayerProfile::Profile::settingRung, &SettingsPopup::vibrationIcon,
+        {"btnVibrate", "settingRung", &PlayerProfile::Profile::vibrationOff, &SettingsPopup::vibrationIcon,
          &SettingsPopup::vibrationOnSprite, &SettingsPopup::vibrationOffSprite},
-        {"btnSound", "settingSound", &PlayerProfile::Profile::settingSound, &SettingsPopup::soundIcon,
+        {"btnSound", "settingSound", &PlayerProfile::Profile::soundOff, &SettingsPopup::soundIcon,
          &SettingsPopup::soundOnSprite, &SettingsPopup::soundOffSprite},
-        {"btnMusic", "settingMusic", &PlayerProfile::Profile::settingMusic, &SettingsPopup::musicIcon,
+        {"btnMusic", "settingMusic", &PlayerProfile::Profile::musicOff, &SettingsPopup::musicIcon,
          &SettingsPopup::musicOnSprite, &SettingsPopup::musicOffSprite},
     };
     struct Start {
@@ -119,10 +119,10 @@ TEST_F(SettingsTest, TogglesTurnOneOnAndAnythingElseOffAndSaveAtOnce) {
                 EXPECT_EQ(profile().*s.field, expected);
                 EXPECT_EQ(game->prefs().getInt(s.key), expected);
                 EXPECT_EQ((m.*s.image)->sprite, expected == 0 ? m.*s.on : m.*s.off);
-                if (s.field == &PlayerProfile::Profile::settingMusic) {
+                if (s.field == &PlayerProfile::Profile::musicOff) {
                     EXPECT_EQ(sounds->musicSource->isPlaying(), expected == 0);
                 }
-                EXPECT_EQ(playedNow(click()), profile().settingSound == 0) << "a click only with sound on";
+                EXPECT_EQ(playedNow(click()), profile().soundOff == 0) << "a click only with sound on";
                 step();
             }
         }
@@ -140,7 +140,7 @@ TEST_F(SettingsTest, PopupPausesTheGameAndStoresTheSensitivityOnlyWhenItCloses) 
 
     settings().sensitivitySlider->setValue(12.5f);
     EXPECT_EQ(settings().sensitivityLabel->text, "12.5");
-    EXPECT_EQ(profile().sensivitePlayer, 0);
+    EXPECT_EQ(profile().lookSensitivity, 0);
     EXPECT_EQ(game->prefs().getFloat("sensivitePlayer"), 0) << "nothing stored while open";
 
     // Esc presses the settings button, which closes the popup.
@@ -149,7 +149,7 @@ TEST_F(SettingsTest, PopupPausesTheGameAndStoresTheSensitivityOnlyWhenItCloses) 
     EXPECT_FALSE(settings().isOpen);
     EXPECT_FALSE(settings().popupWindow->activeSelf());
     EXPECT_EQ(game->time().timeScale, 1);
-    EXPECT_FLOAT_EQ(profile().sensivitePlayer, 12.5f);
+    EXPECT_FLOAT_EQ(profile().lookSensitivity, 12.5f);
     EXPECT_FLOAT_EQ(game->prefs().getFloat("sensivitePlayer"), 12.5f);
 
     settings().toggleOpen();

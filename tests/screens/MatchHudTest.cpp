@@ -25,16 +25,16 @@ struct PlayGameTest : ScreenFixture {
 TEST_F(PlayGameTest, HidingCountdownCountsDownTicksEachSecondAndReleasesTheSeekers) {
     struct Case {
         bool seeker;
-        int settingSound;
+        int soundOff;
         const char* title;
         int ticks;
     };
     for (const Case c :
          {Case{false, 0, "Time to hide", 9}, Case{true, 0, "Starting in", 9}, Case{false, 1, "Time to hide", 0}}) {
-        SCOPED_TRACE(c.title + std::string(c.settingSound ? " sound off" : ""));
+        SCOPED_TRACE(c.title + std::string(c.soundOff ? " sound off" : ""));
         game = std::make_unique<platform::Game>(MatchFixture::quiet());
         build();
-        profile().settingSound = c.settingSound;
+        profile().soundOff = c.soundOff;
         int released = 0;
         gm->hidingOver.add([&released] { ++released; });
         gm->playerIsSeeker = c.seeker;
@@ -259,7 +259,7 @@ TEST_F(PlayGameTest, ShowingTheDisplayLogsThePlayEventOfTheSide) {
     for (const Case c : {Case{true, 0, "PLAY_GRUBBLE_LEVEL_001"}, Case{false, 1233, "PLAY_WORKER_LEVEL_1234"}}) {
         game = std::make_unique<platform::Game>(MatchFixture::quiet());
         build();
-        profile().LevelPlayer = c.levelPlayer;
+        profile().levelsPassed = c.levelPlayer;
         gm->playerIsSeeker = c.seeker;
         gm->startMatch();
         EXPECT_EQ(count(c.event), 1) << c.event;

@@ -23,10 +23,10 @@ struct ResultTest : ScreenFixture {
 
 TEST_F(ResultTest, WinPaysOnceOnShowingAndTheMultiplierAfterTheVideo) {
     build();
-    profile().set(&PlayerProfile::Profile::GoldPlayer, 100);
+    profile().set(&PlayerProfile::Profile::gold, 100);
     endMatch(30);
     panel->show(ScreenId::Win);
-    EXPECT_EQ(profile().GoldPlayer, 130);
+    EXPECT_EQ(profile().gold, 130);
     EXPECT_EQ(savedGold(), 130);
     EXPECT_EQ(ui.goldLabel->text, "130");
     EXPECT_EQ(win().rescueCountLabel->text, "2");
@@ -51,30 +51,30 @@ TEST_F(ResultTest, WinPaysOnceOnShowingAndTheMultiplierAfterTheVideo) {
     step(10);
     EXPECT_EQ(ui.multiplierNeedle->currentMultiplier, x) << "stopped on its sector";
     spin.click();
-    EXPECT_EQ(profile().GoldPlayer, 130);
+    EXPECT_EQ(profile().gold, 130);
     EXPECT_TRUE(win().spinPanel->activeSelf());
 
     grantReward();
-    EXPECT_EQ(profile().GoldPlayer, 130 + 30 * (x - 1)) << "the match pays x times its gold in all";
-    EXPECT_EQ(savedGold(), profile().GoldPlayer);
+    EXPECT_EQ(profile().gold, 130 + 30 * (x - 1)) << "the match pays x times its gold in all";
+    EXPECT_EQ(savedGold(), profile().gold);
     EXPECT_FALSE(win().spinPanel->activeSelf());
     EXPECT_EQ(count("REWARD_AD_SHOW_X2_COIN"), 1);
 
     grantReward();  // a second reward for the same match
-    EXPECT_EQ(profile().GoldPlayer, 130 + 30 * (x - 1));
+    EXPECT_EQ(profile().gold, 130 + 30 * (x - 1));
     EXPECT_EQ(count("REWARD_AD_SHOW_X2_COIN"), 1);
 }
 
 TEST_F(ResultTest, TheMultiplierNeverPaysBelowOnce) {
     build();
-    profile().set(&PlayerProfile::Profile::GoldPlayer, 100);
+    profile().set(&PlayerProfile::Profile::gold, 100);
     endMatch(30);
     panel->show(ScreenId::Win);
     // Pressed before the needle has reported any sector: numberX is still 0.
     ASSERT_EQ(ui.multiplierNeedle->currentMultiplier, 0);
     win().onSpinPressed();
     grantReward();
-    EXPECT_EQ(profile().GoldPlayer, 130) << "a 0 would have taken the gold back";
+    EXPECT_EQ(profile().gold, 130) << "a 0 would have taken the gold back";
     EXPECT_EQ(win().multiplier(), 1);
 }
 
@@ -88,7 +88,7 @@ TEST_F(ResultTest, WinVideoPlaysAndPaysThroughTheAdsWrapper) {
     const int x = ui.multiplierNeedle->currentMultiplier;
     ASSERT_GE(x, 2);
     run(1.5f);  // the video plays and rewards at its end
-    EXPECT_EQ(profile().GoldPlayer, 40 * x);
+    EXPECT_EQ(profile().gold, 40 * x);
     EXPECT_EQ(count("VIDEO_REWARD_AD"), 1);
     EXPECT_EQ(count("REWARD_AD_SHOW_X2_COIN"), 1);
 }
@@ -111,8 +111,8 @@ TEST_F(ResultTest, WinPopsTheBannerAndDetachesTheLookCamera) {
 
 TEST_F(ResultTest, NextLevelAdvancesAndReplayReloadsTheSameLevel) {
     build();
-    profile().set(&PlayerProfile::Profile::LevelPlayer, 4);
-    profile().set(&PlayerProfile::Profile::LevelGame, 4);
+    profile().set(&PlayerProfile::Profile::levelsPassed, 4);
+    profile().set(&PlayerProfile::Profile::nextTemplate, 4);
     endMatch(0, true);
     panel->show(ScreenId::Win);
     EXPECT_EQ(win().rescueGoldLabel->text, "20");
@@ -123,7 +123,7 @@ TEST_F(ResultTest, NextLevelAdvancesAndReplayReloadsTheSameLevel) {
     EXPECT_EQ(shownScreen(), ScreenId::Lobby);
     EXPECT_FALSE(gm->playerIsSeeker);
     EXPECT_EQ(ui.levelLabel->text, "LEVEL 5") << "the same level reloaded";
-    EXPECT_EQ(profile().LevelPlayer, 4);
+    EXPECT_EQ(profile().levelsPassed, 4);
     EXPECT_EQ(count("REPLAY_LEVEL_005"), 1);
 
     gm->playerIsSeeker = true;
@@ -131,8 +131,8 @@ TEST_F(ResultTest, NextLevelAdvancesAndReplayReloadsTheSameLevel) {
     buttonAt(*ui.winRoot, "btnNextLevel").click();
     EXPECT_EQ(shownScreen(), ScreenId::Lobby);
     EXPECT_FALSE(gm->playerIsSeeker);
-    EXPECT_EQ(profile().LevelPlayer, 5);
-    EXPECT_EQ(profile().LevelGame, 5);
+    EXPECT_EQ(profile().levelsPassed, 5);
+    EXPECT_EQ(profile().nextTemplate, 5);
     EXPECT_EQ(game->prefs().getInt("LevelPlayer"), 5);
     EXPECT_EQ(game->prefs().getInt("LevelGame"), 5);
     EXPECT_EQ(ui.levelLabel->text, "LEVEL 6");
@@ -148,10 +148,10 @@ TEST_F(ResultTest, LosePaysTheGoldAndLogsTheLoss) {
     for (const Case c : {Case{false, 25, "FAIL_WORKER_LEVEL_001"}, Case{true, 0, "FAIL_GRUBBLE_LEVEL_001"}}) {
         game = std::make_unique<platform::Game>(MatchFixture::quiet());
         build();
-        profile().set(&PlayerProfile::Profile::GoldPlayer, 7);
+        profile().set(&PlayerProfile::Profile::gold, 7);
         endMatch(c.gold, c.seeker);
         panel->show(ScreenId::Lose);
-        EXPECT_EQ(profile().GoldPlayer, 7 + c.gold);
+        EXPECT_EQ(profile().gold, 7 + c.gold);
         EXPECT_EQ(savedGold(), 7 + c.gold);
         EXPECT_EQ(lose().rescueCountLabel->text, "2");
         EXPECT_EQ(lose().pickupGoldLabel->text, "5");
@@ -164,31 +164,31 @@ TEST_F(ResultTest, LosePaysTheGoldAndLogsTheLoss) {
 
 TEST_F(ResultTest, SkipLevelFromLevelFiveGoesToSixAfterTheVideo) {
     build();
-    profile().set(&PlayerProfile::Profile::LevelPlayer, 4);
-    profile().set(&PlayerProfile::Profile::LevelGame, 4);
+    profile().set(&PlayerProfile::Profile::levelsPassed, 4);
+    profile().set(&PlayerProfile::Profile::nextTemplate, 4);
     endMatch(10);
     panel->show(ScreenId::Lose);
     clearEvents();
 
     buttonAt(*ui.loseRoot, "btnSkipLevel").click();  // refused: no video ready
-    EXPECT_EQ(profile().LevelPlayer, 4);
+    EXPECT_EQ(profile().levelsPassed, 4);
     EXPECT_EQ(shownScreen(), ScreenId::Lose);
 
     grantReward();
     EXPECT_EQ(shownScreen(), ScreenId::Lobby);
-    EXPECT_EQ(profile().LevelPlayer, 5);
-    EXPECT_EQ(profile().LevelGame, 5);
+    EXPECT_EQ(profile().levelsPassed, 5);
+    EXPECT_EQ(profile().nextTemplate, 5);
     EXPECT_EQ(game->prefs().getInt("LevelPlayer"), 5);
     EXPECT_EQ(ui.levelLabel->text, "LEVEL 6");
     EXPECT_EQ(events(), (std::vector<std::string>{"REWARD_AD_SHOW_SKIP_LEVEL_006"}));
 
     grantReward();  // a stale reward after leaving the screen
-    EXPECT_EQ(profile().LevelPlayer, 5);
+    EXPECT_EQ(profile().levelsPassed, 5);
 }
 
 TEST_F(ResultTest, BoosterRestartShowsTheDisplayOnceAndLogsOnePlayEvent) {
     build();
-    profile().set(&PlayerProfile::Profile::LevelPlayer, 2);
+    profile().set(&PlayerProfile::Profile::levelsPassed, 2);
     endMatch(10);
     panel->show(ScreenId::Lose);
     clearEvents();
@@ -199,7 +199,7 @@ TEST_F(ResultTest, BoosterRestartShowsTheDisplayOnceAndLogsOnePlayEvent) {
     EXPECT_TRUE(gm->playerInvisible);
     EXPECT_EQ(shownScreen(), ScreenId::Match);
     EXPECT_EQ(ui.matchHud->hidingCountdownTitle->text, "Time to hide");
-    EXPECT_EQ(profile().LevelPlayer, 2);
+    EXPECT_EQ(profile().levelsPassed, 2);
     step(2);
     const std::string time = ui.matchHud->hidingCountdownLabel->text;
 
@@ -213,7 +213,7 @@ TEST_F(ResultTest, BoosterRestartShowsTheDisplayOnceAndLogsOnePlayEvent) {
 
 TEST_F(ResultTest, LoseReplayGoesBackToTheLobbyOnTheSameLevel) {
     build();
-    profile().set(&PlayerProfile::Profile::LevelPlayer, 11);
+    profile().set(&PlayerProfile::Profile::levelsPassed, 11);
     endMatch(0, true);
     panel->show(ScreenId::Lose);
     EXPECT_EQ(lose().rescueGoldLabel->text, "20");

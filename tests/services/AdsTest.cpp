@@ -204,7 +204,7 @@ TEST_F(AdMediationManagerTest, InterstitialsAndTheBannerFollowAdRemovalRewardedV
         AdNetworkConfig config = fastAds();
         if (!c.interstitialReady) config.interstitial.latency = 1e6f;
         g.ads().setConfig(config);
-        g.game.prefs().setInt(PlayerProfile::kKeyRemoveAds, c.removeAds);
+        g.game.prefs().setInt(PlayerProfile::kAdsRemovedKey, c.removeAds);
         Ads& wrapper = g.makeWrapper();
         EXPECT_EQ(wrapper.adsRemoved, c.removeAds);
         g.stepFor(0.5f);
@@ -239,7 +239,7 @@ TEST_F(AdMediationManagerTest, BuyingAdRemovalHidesTheBannerForGood) {
     ASSERT_TRUE(ads().bannerShowing(wrapper.bannerAdUnitId));
     // What the settings popup does after a successful purchase.
     wrapper.adsRemoved = 1;
-    game.prefs().setInt(PlayerProfile::kKeyRemoveAds, 1);
+    game.prefs().setInt(PlayerProfile::kAdsRemovedKey, 1);
     wrapper.hideBanner();
     EXPECT_FALSE(ads().bannerShowing(wrapper.bannerAdUnitId));
     wrapper.showBanner();
@@ -285,7 +285,7 @@ TEST_F(AdMediationManagerTest, OneWrapperLivesForTheRunALaterDuplicateRemovesIts
     ASSERT_TRUE(stepUntil([&] { return calls("analytics.enableCollection") >= 1; }));
     EXPECT_TRUE(game.findObject("AdMediationManager")->keptAcrossLoads());
     const auto before = journal().calls();
-    game.prefs().setInt(PlayerProfile::kKeyRemoveAds, 1);
+    game.prefs().setInt(PlayerProfile::kAdsRemovedKey, 1);
     Ads& duplicate = makeWrapper("AdMediationManager (2)");
     EXPECT_EQ(duplicate.adsRemoved, 0) << "a duplicate reads nothing";
     game.step(kDt);

@@ -41,7 +41,7 @@ TEST(AnalyticsEvents, TheLevelOfAnEventIsTheSavedLevelPlusOneReadWhenSent) {
     };
     ServicesGame g;
     for (const Case& c : cases) {
-        PlayerProfile::profile(g.game).LevelPlayer = c.levelPlayer;
+        PlayerProfile::profile(g.game).levelsPassed = c.levelPlayer;
         AnalyticsEvents::sendLevel(g.game, AnalyticsEvents::playLevelPrefix(c.playerIsGrubble));
         EXPECT_EQ(g.analytics().eventNames().back(), c.expect);
     }

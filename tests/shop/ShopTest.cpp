@@ -51,7 +51,7 @@ protected:
     }
     /// Opens the shop from the main scene, with `gold` in the purse.
     ShopScreen& openShop(int gold = 0) {
-        profile().set(&PlayerProfile::Profile::GoldPlayer, gold);
+        profile().set(&PlayerProfile::Profile::gold, gold);
         game.scenes().load("SceneShop");
         steps(2);
         ShopScreen* shop = ShopScreen::instance(game);
@@ -148,20 +148,20 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceOwnsSelectsAndPreviewsTheSkin) {
         steps(1);
         ShopTile& t = tile(c.type, c.k);
         pressBuy(t);
-        EXPECT_EQ(profile().GoldPlayer, 0);
+        EXPECT_EQ(profile().gold, 0);
         EXPECT_EQ(game.prefs().getInt("GoldPlayer"), 0);
         EXPECT_EQ(s.goldBalanceLabel->text, "0");
         EXPECT_TRUE(t.isOwned);
         EXPECT_FALSE(t.buyButton->activeSelf());
         EXPECT_EQ(framed(c.type), std::vector<int>{c.k}) << "the frame moves from tile 0";
         if (c.type == kHider) {
-            EXPECT_EQ(profile().idItemShopPlayer, 3);
+            EXPECT_EQ(profile().hiderSkin, 3);
             EXPECT_EQ(game.prefs().getInt("idItemShopPlayer"), 3);
             EXPECT_EQ(game.prefs().getInt("ProductPlayer3"), 1);
             EXPECT_EQ(s.hiderPreviewBody->mesh, data().hiderSkins[3].bodyMesh);
             EXPECT_EQ(s.hiderPreviewBody->material, data().hiderSkins[3].bodyMaterial);
         } else {
-            EXPECT_EQ(profile().idItemShopGrubble, 5);
+            EXPECT_EQ(profile().seekerSkin, 5);
             EXPECT_EQ(game.prefs().getInt("idItemShopGrubble"), 5);
             EXPECT_EQ(game.prefs().getInt("ProductGrubble5"), 1);
             EXPECT_EQ(game.prefs().getInt("ProductPlayer5"), 0) << "the other kind's key is untouched";
@@ -177,16 +177,16 @@ TEST_F(ShopTest, TooLittleGoldChangesNothingAndAnOwnedTileIsNotChargedTwice) {
     click().stop();
     pressBuy(t);
     EXPECT_FALSE(click().isPlaying()) << "a refused purchase is silent";
-    EXPECT_EQ(profile().GoldPlayer, price - 1);
+    EXPECT_EQ(profile().gold, price - 1);
     EXPECT_FALSE(t.isOwned);
     EXPECT_TRUE(t.buyButton->activeSelf());
     EXPECT_EQ(game.prefs().getInt("ProductPlayer2"), 0);
     EXPECT_EQ(framed(kHider), std::vector<int>{0});
 
-    profile().set(&PlayerProfile::Profile::GoldPlayer, price * 2);
+    profile().set(&PlayerProfile::Profile::gold, price * 2);
     t.onBuyPressed();
     t.onBuyPressed();  // a second call (the button is already hidden) must not charge again
-    EXPECT_EQ(profile().GoldPlayer, price);
+    EXPECT_EQ(profile().gold, price);
     s.showGoldBalance();
     EXPECT_EQ(s.goldBalanceLabel->text, std::to_string(price));
 }
@@ -198,10 +198,10 @@ TEST_F(ShopTest, ATileThatIsNotOwnedOnlyClicks) {
     click().stop();
     pressTile(t);
     EXPECT_TRUE(click().isPlaying());
-    EXPECT_EQ(profile().idItemShopPlayer, 0);
+    EXPECT_EQ(profile().hiderSkin, 0);
     EXPECT_EQ(framed(kHider), std::vector<int>{0});
     EXPECT_EQ(s.hiderPreviewBody->mesh, meshBefore);
-    EXPECT_EQ(profile().GoldPlayer, 100000) << "pressing the tile is not buying";
+    EXPECT_EQ(profile().gold, 100000) << "pressing the tile is not buying";
 }
 
 TEST_F(ShopTest, OwnedTilesSelectAndPressingTheSelectedOneKeepsItsFrame) {
@@ -246,13 +246,13 @@ TEST_F(ShopTest, TabsSwitchedOftenBuildTheirTilesOnceAndClickEveryTime) {
 }
 
 TEST_F(ShopTest, AStoredSelectionBeyondTheCatalogueFramesTheDefault) {
-    profile().set(&PlayerProfile::Profile::idItemShopPlayer, 99);
+    profile().set(&PlayerProfile::Profile::hiderSkin, 99);
     ShopScreen& s = openShop();
     EXPECT_EQ(framed(kHider), std::vector<int>{0});
     EXPECT_EQ(s.hiderPreviewBody->mesh, data().hiderSkins[0].bodyMesh);
     game.prefs().setInt("ProductPlayer1", 1);
     // Buying reaches past the missing old tile without trouble.
-    profile().set(&PlayerProfile::Profile::GoldPlayer, data().hiderSkins[2].price);
+    profile().set(&PlayerProfile::Profile::gold, data().hiderSkins[2].price);
     pressBuy(tile(kHider, 2));
     EXPECT_EQ(framed(kHider), std::vector<int>{2});
 }
@@ -287,7 +287,7 @@ TEST_F(ShopTest, BackToTheMainSceneEveryHiderAndTheHandsWearTheBoughtSkin) {
     pressBuy(tile(kHider, 5));
     shop().openTab(1);
     pressBuy(tile(kSeeker, 2));
-    EXPECT_EQ(profile().GoldPlayer, 0);
+    EXPECT_EQ(profile().gold, 0);
 
     shop().onBackPressed();
     steps(3);

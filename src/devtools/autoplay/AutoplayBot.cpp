@@ -117,7 +117,7 @@ bool AutoplayBot::noteResult(double now, const MatchManager& gm) {
     reported_ = true;
     resultShownAt_ = now;
     Result r;
-    r.level = PlayerProfile::profile(game()).LevelPlayer + 1;
+    r.level = PlayerProfile::profile(game()).levelsPassed + 1;
     r.seeker = playingSeeker_;
     r.win = won;
     r.captures = gm.caughtCount;

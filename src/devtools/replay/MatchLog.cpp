@@ -19,7 +19,7 @@ void MatchLog::update() {
     const bool won = game().findObject("PanelWin") != nullptr;
     if (!won && !game().findObject("PanelLose")) return;
     playing_ = false;
-    results.push_back({PlayerProfile::profile(game()).LevelPlayer + 1, seeker_, won, gm->caughtCount, gm->matchGold});
+    results.push_back({PlayerProfile::profile(game()).levelsPassed + 1, seeker_, won, gm->caughtCount, gm->matchGold});
 }
 
 }  // namespace app

@@ -118,8 +118,8 @@ bool ShotScene::lobbyShown() {
 void ShotScene::startMatch(bool seeker) {
     // The tutorials were seen: the picture is of the match itself.
     PlayerProfile::Profile& p = PlayerProfile::profile(game());
-    p.set(&PlayerProfile::Profile::isFirstWorker, 1);
-    p.set(&PlayerProfile::Profile::isFirstGrubble, 1);
+    p.set(&PlayerProfile::Profile::hiderTutorialSeen, 1);
+    p.set(&PlayerProfile::Profile::seekerTutorialSeen, 1);
     LobbyScreen::instance(game())->chooseSide(!seeker);
 }
 

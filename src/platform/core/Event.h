@@ -4,8 +4,8 @@
 // during a raise is not called later in that raise, and one added is called from the next.
 //
 // Handlers are identified by their owner and member function, as the game subscribes them:
-//     gm.endGame.add(this, &CharaterManager2::EndGame);
-//     gm.endGame.remove(this, &CharaterManager2::EndGame);
+//     gm.endGame.add(this, &Character::endMatch);
+//     gm.endGame.remove(this, &Character::endMatch);
 
 #include <array>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
 // Timed routines: C++20 coroutines owned by a component and resumed by the frame loop.
 //
-//     Routine PanelPlayGame::CountTimeHide() {
+//     Routine MatchHud::countDownHidingTime() {
 //         for (int t = timeHide; t > 0; --t) { txtTime.setText(...); co_await seconds(1); }
 //     }
-//     startRoutine(CountTimeHide());
+//     startRoutine(countDownHidingTime());
 //
 // A started routine runs at once up to its first wait. `co_await nextFrame()` resumes in the
 // next frame's routine phase; `co_await seconds(s)` once `s` seconds of game time have passed

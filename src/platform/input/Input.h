@@ -2,8 +2,9 @@
 // What the player is holding: keyboard, mouse, touch fingers and gamepads. One per game:
 // game.slot<Input>().
 //
-// Events arrive from the window (handleEvent, fed by the display's event listener) or from the
-// injection calls below (tests, the autoplay bot, replays); both take the same path. They are
+// Events arrive from the window (handleEvent, fed by the display's event listener; SDL's events
+// are read in SdlInputTranslation.cpp, the rest of Input knows no SDL) or from the injection
+// calls below (tests, the autoplay bot, replays); both take the same path. They are
 // queued and applied together once per frame, at the end of the input phase: the latch runs
 // as work posted from the input phase, so it comes after every input hook (the window's event
 // pump included) whatever order the hooks were added in. After the latch, during the rest of
@@ -178,12 +179,13 @@ private:
     void releaseEverything();
     Vec2 strongestStick(bool left) const;
     Gamepad* findPad(int pad);
-    Vec2 fromWindow(int x, int y) const;
     void queueMouseButton(MouseButton button, bool down, Vec2 position);
     void queueMouseMove(Vec2 position);
     PointerId queueFingerDown(std::pair<std::int64_t, std::int64_t> key, Vec2 position);
     void queueFingerMove(std::pair<std::int64_t, std::int64_t> key, Vec2 position);
     void queueFingerUp(std::pair<std::int64_t, std::int64_t> key, Vec2 position);
+    // SDL's side (SdlInputTranslation.cpp): window coordinates into screen pixels, and a pad SDL reports.
+    Vec2 fromWindow(int x, int y) const;
     void openController(int deviceIndex);
 
     Game& game_;

@@ -29,6 +29,9 @@ class VirtualCamera;
 class Outline;
 class ParticleEffect;
 class BlobShadow;
+namespace detail {
+class GpuResources;
+}
 
 struct RenderSettings {
     Color ambientSky{0.82f, 0.88f, 1.0f, 1.0f};      ///< ambient from above (sRGB)
@@ -87,7 +90,6 @@ public:
     std::uint64_t nextEnableStamp() { return ++enableStamp_; }
 
 private:
-    struct Gpu;
     template <class T> static void erase(std::vector<T*>& v, T* c) {
         for (auto it = v.begin(); it != v.end(); ++it)
             if (*it == c) {
@@ -109,7 +111,7 @@ private:
     std::vector<BlobShadow*> shadows_;
     std::uint64_t enableStamp_ = 0;
     int scenePass_ = 0;
-    std::unique_ptr<Gpu> gpu_;
+    std::unique_ptr<detail::GpuResources> gpu_;  // made with the first frame drawn
 };
 
 }  // namespace platform

@@ -1,0 +1,179 @@
+#include "platform/render/DisplayWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace platform::detail {
+
+bool DisplayWindow::open(const char* title) {
+    if (settingsPath_.empty()) settingsPath_ = WindowSettings::defaultPath();
+    settings_ = WindowSettings::load(settingsPath_, log_);
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log_.error("display: cannot start SDL video: {}", SDL_GetError());
+        return false;
+    }
+    videoStarted_ = true;
+    if (!create(title)) {
+        log_.error("display: cannot open a window with an OpenGL 3.3 core context: {}", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    if (epoxy_gl_version() < 33) {
+        log_.error("display: OpenGL {}.{} found, 3.3 needed", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        return false;
+    }
+    applyVsync();
+    if (settings_.vsync && !vsyncOn_) log_.info("display: vsync is not available here; frames are paced by the clock");
+
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        dpi_ = std::clamp(ddpi / 96.0f, 1.0f, 4.0f);
+    dpi_ = std::max(dpi_, pointScale().x);
+    return true;
+}
+
+bool DisplayWindow::create(const char* title) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Antialiased, the scene has a target of its own and the window holds only the resolved
+    // frame and the overlays: a depth buffer there would be a screenful of memory for nothing.
+    depth_ = settings_.antialiasing <= 1;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth_ ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depth_ ? 8 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int x = settings_.x.value_or(static_cast<int>(SDL_WINDOWPOS_CENTERED));
+    const int y = settings_.y.value_or(static_cast<int>(SDL_WINDOWPOS_CENTERED));
+    window_ = SDL_CreateWindow(title, x, y, settings_.width, settings_.height, flags);
+    if (!window_) return false;
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void DisplayWindow::saveState() {
+    if (!window_) return;
+    remember();
+    saveSettings();
+    if (grab_) SDL_SetRelativeMouseMode(SDL_FALSE);
+}
+
+void DisplayWindow::close() {
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (window_) SDL_DestroyWindow(window_);
+    gl_ = nullptr;
+    window_ = nullptr;
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
+}
+
+void DisplayWindow::makeCurrent() { SDL_GL_MakeCurrent(window_, gl_); }
+
+void DisplayWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+void DisplayWindow::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
+
+Vec2 DisplayWindow::pointScale() const {
+    if (!window_) return {1, 1};
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    return {ww > 0 ? float(dw) / float(ww) : 1.0f, wh > 0 ? float(dh) / float(wh) : 1.0f};
+}
+
+void DisplayWindow::saveSettings() {
+    if (window_) settings_.save(settingsPath_, log_);
+}
+
+void DisplayWindow::applyVsync() { vsyncOn_ = SDL_GL_SetSwapInterval(settings_.vsync ? 1 : 0) == 0 && settings_.vsync; }
+
+void DisplayWindow::resize(int width, int height) {
+    if (!window_ || width < 1 || height < 1) return;
+    SDL_SetWindowSize(window_, width, height);
+    remember();
+}
+
+void DisplayWindow::remember() {
+    if (!window_ || settings_.fullscreen) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowPosition(window_, &x, &y);
+    settings_.width = std::max(320, w);
+    settings_.height = std::max(240, h);
+    settings_.x = x;
+    settings_.y = y;
+}
+
+void DisplayWindow::toggleFullscreen() {
+    settings_.fullscreen = !settings_.fullscreen;
+    SDL_SetWindowFullscreen(window_, settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    saveSettings();
+}
+
+void DisplayWindow::setFullscreen(bool on) {
+    if (!window_ || settings_.fullscreen == on) return;
+    if (!on)
+        settings_.fullscreen = false;
+    else
+        remember();
+    settings_.fullscreen = on;
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    saveSettings();
+}
+
+void DisplayWindow::setVsync(bool on) {
+    settings_.vsync = on;
+    if (!window_) return;
+    SDL_GL_MakeCurrent(window_, gl_);
+    applyVsync();
+    saveSettings();
+}
+
+void DisplayWindow::setMouseGrab(bool on) {
+    if (!window_ || grab_ == on) return;
+    grab_ = SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0 && on;
+}
+
+void DisplayWindow::releaseMouse() {
+    if (grab_) SDL_SetRelativeMouseMode(SDL_FALSE);
+    grab_ = false;
+}
+
+PixelImage DisplayWindow::readBack() const {
+    PixelImage img;
+    SDL_GL_GetDrawableSize(window_, &img.width, &img.height);
+    const std::size_t row = static_cast<std::size_t>(img.width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(img.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    img.rgba.resize(bottomUp.size());
+    for (int y = 0; y < img.height; ++y)
+        std::copy_n(bottomUp.data() + row * static_cast<std::size_t>(img.height - 1 - y), row,
+                    img.rgba.data() + row * static_cast<std::size_t>(y));
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4)
+        img.rgba[i] = 255;  // the window is opaque
+    return img;
+}
+
+}  // namespace platform::detail

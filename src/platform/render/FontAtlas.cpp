@@ -1,0 +1,94 @@
+#include "platform/render/FontAtlas.h"
+
+#include <imgui.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/Log.h"
+
+namespace platform::detail {
+
+namespace {
+
+constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+constexpr std::array<float, 6> kFontSizes = {16, 24, 36, 54, 80, 120};  // pixels at a DPI scale of 1
+constexpr float kOversampledBelow = 54;  // pixels; smaller glyphs are rasterised at twice the width
+
+std::vector<char> readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+void FontAtlas::load(float dpi) {
+    ImGuiIO& io = ImGui::GetIO();
+    const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+    for (int style = 0; style < 2; ++style) {
+        const std::filesystem::path file = std::filesystem::path(kFontDir) / files[style];
+        data_[style] = readFile(file);
+        if (data_[style].empty()) {
+            log_.warn("display: font {} is missing; using the built-in font", file.string());
+            continue;
+        }
+        for (float px : kFontSizes) {
+            ImFontConfig cfg;
+            cfg.FontDataOwnedByAtlas = false;
+            // Sub-pixel placement shows on small text only; large glyphs are not worth the
+            // atlas space twice over.
+            cfg.OversampleH = px * dpi < kOversampledBelow ? 2 : 1;
+            ImFont* f = io.Fonts->AddFontFromMemoryTTF(data_[style].data(), static_cast<int>(data_[style].size()),
+                                                       px * dpi, &cfg);
+            if (f) fonts_[style].push_back({px * dpi, f});
+        }
+    }
+    if (fonts_[0].empty() && fonts_[1].empty()) {
+        ImFont* f = io.Fonts->AddFontDefault();
+        fonts_[0].push_back({13.0f, f});
+    }
+    for (int style = 0; style < 2; ++style)
+        if (fonts_[style].empty()) fonts_[style] = fonts_[1 - style];
+    io.FontDefault = fonts_[0].front().second;
+}
+
+void FontAtlas::upload() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    // Read as the backend's white texels with the coverage in alpha.
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture_)));
+    io.Fonts->ClearTexData();  // the glyph boxes stay; the pixels live in the texture now
+}
+
+void FontAtlas::release() {
+    if (texture_) glDeleteTextures(1, &texture_);
+    texture_ = 0;
+}
+
+ImFont* FontAtlas::font(FontStyle style, float pixelSize) const {
+    const auto& list = fonts_[style == FontStyle::Bold ? 1 : 0];
+    if (list.empty()) return nullptr;
+    for (const auto& [px, f] : list)
+        if (px >= pixelSize) return f;
+    return list.back().second;
+}
+
+}  // namespace platform::detail
