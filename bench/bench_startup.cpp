@@ -66,7 +66,7 @@ void BM_LevelLoad(benchmark::State& state) {
         PlayerProfile::profile(*game).set(&PlayerProfile::Profile::nextTemplate, level - 1);
         state.ResumeTiming();
         const auto t0 = Clock::now();
-        game->scenes().load("SampleScene");
+        game->scenes().load("GameScene");
         game->step(bench::kDt);
         for (int i = 0; i < 60 * 60 && !inLobby(*game); ++i)
             game->step(bench::kDt);

@@ -48,7 +48,7 @@ bool purchaseOpen(platform::Game& game) { return game.slot<platform::Purchases>(
 std::string FrameInvariants::sceneOf(platform::Game& game) {
     const std::string& scene = game.scenes().activeScene();
     std::string name = scene == "SceneShop" ? "shop" : "startup";
-    if (scene == "SampleScene") {
+    if (scene == "GameScene") {
         const unsigned kinds = shownKinds(game);
         if (tutorialShown(game))
             name = "tutorial";
@@ -77,7 +77,7 @@ std::string FrameInvariants::check(platform::Game& game) {
 
 std::string FrameInvariants::checkScreens(platform::Game& game) const {
     // Until the switcher has started (the game scene's first frame) no screen is up yet.
-    if (game.scenes().activeScene() != "SampleScene" || !ScreenSwitcher::instance(game)) return {};
+    if (game.scenes().activeScene() != "GameScene" || !ScreenSwitcher::instance(game)) return {};
     const unsigned kinds = shownKinds(game);
     if (inResultSequence(game, kinds)) return {};
     // The tutorial stands in for the lobby, which it hides.
@@ -88,10 +88,10 @@ std::string FrameInvariants::checkScreens(platform::Game& game) const {
 
 std::string FrameInvariants::checkMatch(platform::Game& game) const {
     const MatchManager* gm = MatchManager::instance(game);
-    if (!gm || game.scenes().activeScene() != "SampleScene") return {};
+    if (!gm || game.scenes().activeScene() != "GameScene") return {};
     const int hiders = static_cast<int>(gm->hiders.size());
     if (gm->caughtCount < 0 || gm->caughtCount > hiders)
-        return fmt::format("countSeek {} with {} hiders", gm->caughtCount, hiders);
+        return fmt::format("caughtCount {} with {} hiders", gm->caughtCount, hiders);
     if (gm->matchGold < 0) return fmt::format("match gold {}", gm->matchGold);
     return {};
 }

@@ -37,7 +37,7 @@ void SoakPlayer::update() {
         return;
     }
     MatchManager* gm = MatchManager::instance(game());
-    if (!gm || game().scenes().activeScene() != "SampleScene") return;
+    if (!gm || game().scenes().activeScene() != "GameScene") return;
     if (game().findObject("PanelTutorial")) {
         press("btnOK");
         return;

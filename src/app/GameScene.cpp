@@ -128,7 +128,7 @@ void registerScenes(Game& game) {
     game.slot<OverlayPresses>();
     prefabs::registerLevelLoader(game);
     game.scenes().add("Startup", buildStartupScene);
-    game.scenes().add("SampleScene", [](Game& g) { buildGameScene(g); });
+    game.scenes().add("GameScene", [](Game& g) { buildGameScene(g); });
     game.scenes().add("SceneShop", buildShopScene);
 }
 

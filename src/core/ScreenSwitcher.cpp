@@ -6,7 +6,7 @@ ScreenSwitcher* ScreenSwitcher::instance(platform::Game& game) { return platform
 
 void ScreenSwitcher::onStart() { platform::setInstance(game(), this); }
 
-void ScreenSwitcher::show(ScreenId typePanel) {
+void ScreenSwitcher::show(ScreenId screen) {
     for (const ScreenEntry& entry : screens)
-        if (platform::SceneObject* panel = entry.screenObject.get()) panel->setActive(entry.id == typePanel);
+        if (platform::SceneObject* panel = entry.screenObject.get()) panel->setActive(entry.id == screen);
 }

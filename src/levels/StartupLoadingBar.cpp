@@ -4,7 +4,7 @@ void StartupLoadingBar::onStart() { startRoutine(fillWhileLoading()); }
 
 platform::Routine StartupLoadingBar::fillWhileLoading() {
     float load = 0;
-    std::shared_ptr<platform::SceneLoad> scene = game().scenes().loadAsync("SampleScene");
+    std::shared_ptr<platform::SceneLoad> scene = game().scenes().loadAsync("GameScene");
     scene->allowActivation = false;
     for (;;) {
         load += game().time().deltaTime * fillRate;

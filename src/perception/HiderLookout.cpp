@@ -20,8 +20,6 @@ const platform::OperationTable& HiderLookout::operationTable() {
 
 void HiderLookout::onCreate() {
     platform::setInstance(game(), this);
-    viewMesh = std::make_shared<platform::Mesh>("View Mesh");
-    if (viewMeshRenderer) viewMeshRenderer->mesh = viewMesh;
 }
 
 void HiderLookout::onStart() { setSearching(true); }
@@ -35,7 +33,6 @@ void HiderLookout::setSearching(bool on) {
         startRoutine("FindTargetsWithDelay", searchLoop(kSearchPeriod));
         return;
     }
-    if (viewMesh) viewMesh->clear();
     visibleTargets.clear();
     stopRoutine("FindTargetsWithDelay");
 }

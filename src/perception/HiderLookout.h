@@ -5,15 +5,12 @@
 // that the character stopping its own routines does not end it): the hider runs somewhere
 // else. A target that stays in sight starts another change at every search; two targets seen
 // in one search start two, and the later decides where the hider goes. The player's character
-// never searches. It draws nothing: its view mesh stays empty.
+// never searches. It draws nothing.
 
-#include <memory>
 #include <vector>
 
 #include "platform/core/Game.h"
 #include "platform/physics/CollisionLayers.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshRenderer.h"
 
 class Character;
 
@@ -32,9 +29,7 @@ public:
     platform::LayerMask obstacleMask = 0;                            ///< layers that block sight
     std::vector<platform::Ref<platform::Transform>> visibleTargets;  ///< seen in the latest search
     float aimHeight = 0;                                      ///< added to a target's position to aim at [world units]
-    platform::Ref<platform::MeshRenderer> viewMeshRenderer;  ///< receives the empty view mesh
     platform::Ref<Character> hider;              ///< the hider that owns this view
-    std::shared_ptr<platform::Mesh> viewMesh;              ///< "View Mesh", always empty
 
     // ---- lifecycle ----
     void onCreate() override;

@@ -28,7 +28,6 @@ void PlayerMatchSetup::setUpMatch() {
         if (!movement->character) movement->character = player;
         if (!movement->mover)
             movement->mover = player->object().getComponent<platform::CharacterMover>();
-        if (!movement->joystickMove) movement->joystickMove = gm->moveJoystick;
     }
     if (!markSeekers || gm->playerIsSeeker) return;
     for (const auto& seeker : gm->seekers)

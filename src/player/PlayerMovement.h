@@ -19,8 +19,6 @@ class PlayerMovement : public platform::Behaviour<PlayerMovement> {
 public:
     static constexpr const char* kClassName = "PlayerMovement";
 
-    platform::Ref<platform::Joystick>
-        joystickMove;                          ///< kept for the scene; the match manager's controlOfPlayer is read
     platform::Ref<Character> character;  ///< the character moved
     platform::Ref<platform::CharacterMover> mover;  ///< its mover
     bool standingStill = false;                                          ///< standing still since the idle timer was started

@@ -4,8 +4,7 @@
 #include "player/OffScreenIndicator.h"
 
 TrackedTarget::TrackedTarget(const TrackedTarget& other)
-    : Behaviour(other), targetColor(other.targetColor), wantsOnScreenMark(other.wantsOnScreenMark),
-      wantsEdgeArrow(other.wantsEdgeArrow), needDistanceText(other.needDistanceText) {}
+    : Behaviour(other), wantsOnScreenMark(other.wantsOnScreenMark), wantsEdgeArrow(other.wantsEdgeArrow) {}
 
 void TrackedTarget::onEnable() { OffScreenIndicator::targetToggled(game()).raise(*this, true); }
 

@@ -10,10 +10,8 @@ class TrackedTarget : public platform::Behaviour<TrackedTarget> {
 public:
     static constexpr const char* kClassName = "TrackedTarget";
 
-    platform::Color targetColor{1, 0, 0, 1};  ///< kept for the scene; the arrows keep their own colour
     bool wantsOnScreenMark = true;             ///< ask for an indicator while the object is on screen
     bool wantsEdgeArrow = true;           ///< ask for an arrow while it is off screen
-    bool needDistanceText = true;             ///< kept for the scene; no distance is shown
     platform::Ref<EdgeArrow> arrow;       ///< the indicator lent to this object now
 
     TrackedTarget() = default;

@@ -122,10 +122,6 @@ void Ads::onInterstitialLoadFailed(const std::string&, const AdError&) {
     scheduleRetryLoad("LoadInterstitial");
 }
 
-void Ads::onInterstitialDisplayed(const std::string&, const AdInfo&) {}
-
-void Ads::onInterstitialClicked(const std::string&, const AdInfo&) {}
-
 void Ads::onInterstitialHidden(const std::string&, const AdInfo&) { loadInterstitial(); }
 
 void Ads::onInterstitialDisplayFailed(const std::string&, const AdError&, const AdInfo&) {
@@ -138,10 +134,6 @@ void Ads::onInterstitialDisplayFailed(const std::string&, const AdError&, const 
 void Ads::onRewardedAdLoaded(const std::string&, const AdInfo&) { loadRetryCount = 0; }
 
 void Ads::onRewardedAdLoadFailed(const std::string&, const AdError&) { scheduleRetryLoad("LoadRewardedAd"); }
-
-void Ads::onRewardedAdDisplayed(const std::string&, const AdInfo&) {}
-
-void Ads::onRewardedAdClicked(const std::string&, const AdInfo&) {}
 
 void Ads::onRewardedAdHidden(const std::string&, const AdInfo&) {
     GamePause::resume(game());
@@ -220,8 +212,6 @@ void Ads::setUpRewardedAds() {
     AdNetwork& ads = network();
     ads.rewarded.loaded.add(this, bind(&Ads::onRewardedAdLoaded));
     ads.rewarded.loadFailed.add(this, bind(&Ads::onRewardedAdLoadFailed));
-    ads.rewarded.displayed.add(this, bind(&Ads::onRewardedAdDisplayed));
-    ads.rewarded.clicked.add(this, bind(&Ads::onRewardedAdClicked));
     ads.rewarded.hidden.add(this, bind(&Ads::onRewardedAdHidden));
     ads.rewarded.displayFailed.add(this, bind(&Ads::onRewardedAdDisplayFailed));
     ads.rewardReceived.add(this, bind(&Ads::onRewardEarned));
@@ -232,8 +222,6 @@ void Ads::setUpInterstitials() {
     AdNetwork& ads = network();
     ads.interstitial.loaded.add(this, bind(&Ads::onInterstitialLoaded));
     ads.interstitial.loadFailed.add(this, bind(&Ads::onInterstitialLoadFailed));
-    ads.interstitial.displayed.add(this, bind(&Ads::onInterstitialDisplayed));
-    ads.interstitial.clicked.add(this, bind(&Ads::onInterstitialClicked));
     ads.interstitial.hidden.add(this, bind(&Ads::onInterstitialHidden));
     ads.interstitial.displayFailed.add(this, bind(&Ads::onInterstitialDisplayFailed));
     loadInterstitial();

@@ -73,15 +73,11 @@ public:
     // ---- ad network events ----
     void onInterstitialLoaded(const std::string& adUnitId, const platform::AdInfo& adInfo);
     void onInterstitialLoadFailed(const std::string& adUnitId, const platform::AdError& errorInfo);
-    void onInterstitialDisplayed(const std::string& adUnitId, const platform::AdInfo& adInfo);
-    void onInterstitialClicked(const std::string& adUnitId, const platform::AdInfo& adInfo);
     void onInterstitialHidden(const std::string& adUnitId, const platform::AdInfo& adInfo);
     void onInterstitialDisplayFailed(const std::string& adUnitId, const platform::AdError& errorInfo,
                                               const platform::AdInfo& adInfo);
     void onRewardedAdLoaded(const std::string& adUnitId, const platform::AdInfo& adInfo);
     void onRewardedAdLoadFailed(const std::string& adUnitId, const platform::AdError& errorInfo);
-    void onRewardedAdDisplayed(const std::string& adUnitId, const platform::AdInfo& adInfo);
-    void onRewardedAdClicked(const std::string& adUnitId, const platform::AdInfo& adInfo);
     void onRewardedAdHidden(const std::string& adUnitId, const platform::AdInfo& adInfo);
     void onRewardedAdDisplayFailed(const std::string& adUnitId, const platform::AdError& errorInfo,
                                           const platform::AdInfo& adInfo);

@@ -5,9 +5,9 @@
 
 namespace AnalyticsEvents {
 
-const char* playLevelPrefix(bool playerIsGrubble) { return playerIsGrubble ? kPlaySeekerLevelPrefix : kPlayHiderLevelPrefix; }
-const char* winLevelPrefix(bool playerIsGrubble) { return playerIsGrubble ? kWinSeekerLevelPrefix : kWinHiderLevelPrefix; }
-const char* failLevelPrefix(bool playerIsGrubble) { return playerIsGrubble ? kFailSeekerLevelPrefix : kFailHiderLevelPrefix; }
+const char* playLevelPrefix(bool playerIsSeeker) { return playerIsSeeker ? kPlaySeekerLevelPrefix : kPlayHiderLevelPrefix; }
+const char* winLevelPrefix(bool playerIsSeeker) { return playerIsSeeker ? kWinSeekerLevelPrefix : kWinHiderLevelPrefix; }
+const char* failLevelPrefix(bool playerIsSeeker) { return playerIsSeeker ? kFailSeekerLevelPrefix : kFailHiderLevelPrefix; }
 
 std::string levelNumber(long long level) {
     // The magnitude as unsigned, so that the lowest value has one too.

@@ -5,7 +5,7 @@
 // the name alone.
 //
 //     AnalyticsEvents::send(game(), AnalyticsEvents::REWARD_AD_SHOW_X2_COIN);
-//     AnalyticsEvents::sendLevel(game(), AnalyticsEvents::winLevel(gm.playerIsGrubble));
+//     AnalyticsEvents::sendLevel(game(), AnalyticsEvents::winLevel(gm.playerIsSeeker));
 
 #include <string>
 #include <string_view>
@@ -36,11 +36,11 @@ inline constexpr const char* kRewardedVideoShown = "VIDEO_REWARD_AD";
 inline constexpr const char* kInterstitialShown = "INTER_AD_SHOW";
 inline constexpr const char* kInterstitialOfflineError = "INTER_AD_ERROR";
 
-/// The play, win and fail prefixes of the player's side: the seeker (`playerIsGrubble`)
+/// The play, win and fail prefixes of the player's side: the seeker (`playerIsSeeker`)
 /// takes the GRUBBLE name, a hider the WORKER name.
-const char* playLevelPrefix(bool playerIsGrubble);
-const char* winLevelPrefix(bool playerIsGrubble);
-const char* failLevelPrefix(bool playerIsGrubble);
+const char* playLevelPrefix(bool playerIsSeeker);
+const char* winLevelPrefix(bool playerIsSeeker);
+const char* failLevelPrefix(bool playerIsSeeker);
 
 /// A level number in the format "000": at least three digits, zero-padded on the left; a
 /// negative number (a tampered save) keeps its sign in front ("-005").

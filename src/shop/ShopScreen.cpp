@@ -70,7 +70,7 @@ void ShopScreen::showGoldBalance() {
 
 void ShopScreen::onBackPressed() {
     Sounds::playClick(game());
-    game().scenes().load("SampleScene");
+    game().scenes().load("GameScene");
 }
 
 void ShopScreen::selectSkin(ShopTile& tile) {

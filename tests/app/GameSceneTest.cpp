@@ -19,7 +19,7 @@ using testsupport::quiet;
 TEST(GameScene, BuildsTheManagersAndKeepsOneSetAcrossLoads) {
     Game game(quiet());
     app::registerScenes(game);
-    game.scenes().load("SampleScene");
+    game.scenes().load("GameScene");
     game.step(1.0f / 60);
     game.step(1.0f / 60);
     MatchManager* gm = MatchManager::instance(game);
@@ -35,7 +35,7 @@ TEST(GameScene, BuildsTheManagersAndKeepsOneSetAcrossLoads) {
 
     Ref<MatchManager> oldManager(gm);
     const std::size_t roots = game.roots().size();
-    game.scenes().load("SampleScene");  // back from the shop
+    game.scenes().load("GameScene");  // back from the shop
     game.step(1.0f / 60);
     game.step(1.0f / 60);
     EXPECT_EQ(Sounds::instance(game), sounds) << "the kept managers are not made again";

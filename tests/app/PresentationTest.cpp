@@ -43,7 +43,7 @@ protected:
         display = &game->slot<Display>();
         app::registerScenes(*game);
         app::connectPresentation(*game);
-        game->scenes().load("SampleScene");
+        game->scenes().load("GameScene");
         step(3);
         PlayerProfile::profile(*game).set(&PlayerProfile::Profile::hiderTutorialSeen, 1);
         settings = SettingsPopup::instance(*game);

@@ -37,7 +37,7 @@ struct CharacterFixture : MatchFixture {
     LevelSetup* level = nullptr;
     LookCamera* look = nullptr;
     platform::SceneObject* cameraPoint = nullptr;
-    platform::SceneObject* questionMask = nullptr;
+    platform::SceneObject* questionMark = nullptr;
     Character* player = nullptr;
 
     void buildLevel(const Layout& layout = Layout{}) {
@@ -45,9 +45,9 @@ struct CharacterFixture : MatchFixture {
         shop = &addProfileAndCatalogue(layout.hiderSkin, layout.seekerSkin);
         gm = &g.createObject("GameManager").addComponent<MatchManager>();
         gm->playerIsSeeker = !layout.playerHides;
-        questionMask = &g.createObject("questionMask");
-        questionMask->setActive(false);
-        gm->questionMark = questionMask;
+        questionMark = &g.createObject("questionMask");
+        questionMark->setActive(false);
+        gm->questionMark = questionMark;
         addScreens();
         display = &screens[1]->addComponent<MatchHud>();
         platform::SceneObject& row = g.createObject("dots", screens[1]);

@@ -34,7 +34,7 @@ struct SeekerAi : CharacterFixture {
         return s;
     }
     bool pursuing(const Character& s) const {
-        return s.isPursuing || s.isInvoking("GrubbleFollowPlayer") || questionMask->activeSelf();
+        return s.isPursuing || s.isInvoking("GrubbleFollowPlayer") || questionMark->activeSelf();
     }
 };
 
@@ -145,7 +145,7 @@ TEST_F(SeekerAi, PursuitEndsOutOfReachWhenInvisibleOrAtItsTimeLimit) {
         seekers[0]->pursuitDuration = 2.0f;
         Character& s = pursue();
         ASSERT_TRUE(s.isPursuing);
-        ASSERT_TRUE(questionMask->activeSelf());
+        ASSERT_TRUE(questionMark->activeSelf());
         ASSERT_TRUE(s.isInvoking("GrubbleFollowPlayer"));
         c.act(*this);
         const double from = game->time().time;
@@ -166,10 +166,10 @@ TEST_F(SeekerAi, ModeThreeTwiceStartsAndStopsAPursuitForGood) {
     Character& s = *seekers[0];
     s.order(3);
     EXPECT_TRUE(s.isPursuing);
-    EXPECT_TRUE(questionMask->activeSelf());
+    EXPECT_TRUE(questionMark->activeSelf());
     s.order(3);
     EXPECT_FALSE(s.isPursuing);
-    EXPECT_FALSE(questionMask->activeSelf());
+    EXPECT_FALSE(questionMark->activeSelf());
     // The turn of the called-off pursuit completes; nothing of the pursuit may start then.
     for (int frame = 0; frame < 120; ++frame) {
         game->step(kDt);

@@ -64,7 +64,7 @@ struct Capture {
 struct Decision {
     std::uint64_t frame = 0;
     double time = 0;
-    int countSeek = 0;
+    int caughtCount = 0;
     bool playerCaught = false;
     bool byTimer = false;
 };
@@ -289,13 +289,13 @@ void expectResultByTheRules(const Match& m) {
     const Decision& d = *m.decision;
     const int goal = m.gm->captureGoal();
     EXPECT_EQ(m.decisions, 1);
-    const bool lost = d.playerCaught || d.countSeek >= goal;
+    const bool lost = d.playerCaught || d.caughtCount >= goal;
     if (lost) {
         EXPECT_FALSE(d.byTimer) << "a loss is decided at the capture that makes it";
         ASSERT_FALSE(m.watcher->captures.empty());
         EXPECT_EQ(m.watcher->captures.back().frame, d.frame);
         if (!d.playerCaught) {
-            EXPECT_EQ(d.countSeek, goal);
+            EXPECT_EQ(d.caughtCount, goal);
         }
         ASSERT_TRUE(m.loseAt && m.loseScreenAt);
         EXPECT_NEAR(*m.loseAt - d.time, 2.0, 2 * kDt);

@@ -27,7 +27,7 @@ struct GameScene {
         app::registerScenes(*game);
     }
     void load(std::function<void(PlayerProfile::Profile&)> profile = {}) {
-        game->scenes().load("SampleScene");
+        game->scenes().load("GameScene");
         game->step(kDt);  // the scene is built
         if (profile) profile(PlayerProfile::profile(*game));
         steps(2);

@@ -16,7 +16,7 @@ TEST(StartupLoadingBar, TheBarFillsOnTimeAndTheGameSceneTakesOverWhenFull) {
         loading.barImage = bar;
         loading.fillRate = 2;  // full after half a second
     });
-    game.scenes().add("SampleScene", [](platform::Game& g) { g.createObject("main"); });
+    game.scenes().add("GameScene", [](platform::Game& g) { g.createObject("main"); });
     game.scenes().load("Startup");
     game.step(0.05f);
     for (int i = 0; i < 5; ++i)
@@ -26,7 +26,7 @@ TEST(StartupLoadingBar, TheBarFillsOnTimeAndTheGameSceneTakesOverWhenFull) {
     EXPECT_EQ(game.findObject("main"), nullptr) << "held until the bar is full";
     for (int i = 0; i < 6; ++i)
         game.step(0.05f);
-    EXPECT_EQ(game.scenes().activeScene(), "SampleScene");
+    EXPECT_EQ(game.scenes().activeScene(), "GameScene");
     EXPECT_NE(game.findObject("main"), nullptr);
     EXPECT_EQ(game.findObject("bar"), nullptr);
 }

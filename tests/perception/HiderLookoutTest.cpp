@@ -7,7 +7,7 @@ using platform::Vec3;
 
 namespace {
 
-struct FieldOfViewAIManTest : PerceptionFixture {
+struct HiderLookoutTest : PerceptionFixture {
     platform::SceneObject* points = nullptr;
 
     /// Patrol points far from everyone, so no hider arrives at one during a test.
@@ -35,13 +35,11 @@ struct FieldOfViewAIManTest : PerceptionFixture {
     Vec3 point(int i) const { return points->child(i).transform().position(); }
 };
 
-TEST_F(FieldOfViewAIManTest, EverySeekerSeenStartsOneDestinationChangeAndTheLaterDecides) {
+TEST_F(HiderLookoutTest, EverySeekerSeenStartsOneDestinationChangeAndTheLaterDecides) {
     Character& hider = watchingHider(false);
     const HiderLookout& look = lookOutOf(hider);
     EXPECT_EQ(look.hider.get(), &hider);
     EXPECT_EQ(HiderLookout::instance(*game), &look);
-    EXPECT_TRUE(look.viewMesh && look.viewMesh->empty());
-    EXPECT_EQ(look.viewMesh->name(), "View Mesh");
     platform::Random expected = game->random();
 
     // The first search comes 0.2 s after the first frame.
@@ -77,7 +75,7 @@ TEST_F(FieldOfViewAIManTest, EverySeekerSeenStartsOneDestinationChangeAndTheLate
     EXPECT_TRUE(sameStream());
 }
 
-TEST_F(FieldOfViewAIManTest, ThePlayersCharacterNeverSearches) {
+TEST_F(HiderLookoutTest, ThePlayersCharacterNeverSearches) {
     Character& player = watchingHider(true);
     platform::Random expected = game->random();
     const Vec3 before = player.walkTarget;

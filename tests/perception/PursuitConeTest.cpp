@@ -7,9 +7,9 @@ using platform::Vec3;
 
 namespace {
 
-struct RadaGrubbleForwardTest : PerceptionFixture {};
+struct PursuitConeTest : PerceptionFixture {};
 
-TEST_F(RadaGrubbleForwardTest, PursuesOnlyAVisiblePlayerItSeesAndListsWhatItSees) {
+TEST_F(PursuitConeTest, PursuesOnlyAVisiblePlayerItSeesAndListsWhatItSees) {
     struct Case {
         const char* name;
         float distance;

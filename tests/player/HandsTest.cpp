@@ -96,7 +96,7 @@ TEST_F(PlayerFixture, ASeekerPlayersHandsLeaveTheInvisibilityAlone) {
     EXPECT_TRUE(gm->playerInvisible);
 }
 
-TEST_F(PlayerFixture, TheHandsRevivalReachRunsOnTheRevivalTrigger) {
+TEST_F(PlayerFixture, TheHandsReachOutOnTheRescueTrigger) {
     buildLevel();
     play();
     FirstPersonHands::instance(*game)->showPlayerHands();

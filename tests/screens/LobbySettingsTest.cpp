@@ -66,7 +66,7 @@ TEST_F(LobbyTest, SeekButtonsChooseTheMonstersColour) {
     }
 }
 
-TEST_F(LobbyTest, HideAfterSelectGrubbleAloneStillAsksForTheHidersTutorial) {
+TEST_F(LobbyTest, HideAfterChoosingASeekerColourStillAsksForTheHidersTutorial) {
     build();
     profile().seekerTutorialSeen = 1;  // the seeker's tutorial was seen, not the hider's
     ui.lobby->chooseSeekerColour(false);

@@ -19,7 +19,7 @@ struct RewardCalls {
     }
 };
 
-class AdMediationManagerTest : public ::testing::Test, public ServicesGame {
+class AdsTest : public ::testing::Test, public ServicesGame {
 protected:
     /// A wrapper past its first frame with a rewarded video and an interstitial loaded.
     Ads& readyWrapper() {
@@ -33,7 +33,7 @@ protected:
 
 // ---- the rewarded-ad contract --------------------------------------------------------------------
 
-TEST_F(AdMediationManagerTest, NoVideoReadyAnswersFalseAtOnceAndRequestsALoad) {
+TEST_F(AdsTest, NoVideoReadyAnswersFalseAtOnceAndRequestsALoad) {
     Ads& wrapper = makeWrapper();
     game.step(kDt);  // first frame: the start-up's load is on its way, nothing is ready yet
     for (bool withCallback : {true, false}) {
@@ -48,7 +48,7 @@ TEST_F(AdMediationManagerTest, NoVideoReadyAnswersFalseAtOnceAndRequestsALoad) {
     }
 }
 
-TEST_F(AdMediationManagerTest, ARewardRequestsTheNextLoadBeforeTheCallbackRuns) {
+TEST_F(AdsTest, ARewardRequestsTheNextLoadBeforeTheCallbackRuns) {
     Ads& wrapper = readyWrapper();
     game.time().timeScale = 0;  // the speed-up pauses the game before asking
     int loadsWhenCalled = -1;
@@ -72,7 +72,7 @@ TEST_F(AdMediationManagerTest, ARewardRequestsTheNextLoadBeforeTheCallbackRuns) 
     EXPECT_TRUE(wrapper.rewardCallback) << "the callback stays stored";
 }
 
-TEST_F(AdMediationManagerTest, AVideoClosedEarlyCallsNothingAndResumesTheGame) {
+TEST_F(AdsTest, AVideoClosedEarlyCallsNothingAndResumesTheGame) {
     Ads& wrapper = readyWrapper();
     game.time().timeScale = 0;
     RewardCalls calls;
@@ -86,7 +86,7 @@ TEST_F(AdMediationManagerTest, AVideoClosedEarlyCallsNothingAndResumesTheGame) {
     EXPECT_EQ(this->calls("ads.loadRewardedAd"), loads + 1) << "the next video loads";
 }
 
-TEST_F(AdMediationManagerTest, AVideoThatFailsToDisplayCallsNothingButResumesTheGame) {
+TEST_F(AdsTest, AVideoThatFailsToDisplayCallsNothingButResumesTheGame) {
     AdNetworkConfig c = fastAds();
     c.rewarded.displayFailRate = 1;
     ads().setConfig(c);
@@ -101,7 +101,7 @@ TEST_F(AdMediationManagerTest, AVideoThatFailsToDisplayCallsNothingButResumesThe
     EXPECT_EQ(this->calls("ads.loadRewardedAd"), loads + 1);
 }
 
-TEST_F(AdMediationManagerTest, ALaterRequestsCallbackReplacesTheEarlierOne) {
+TEST_F(AdsTest, ALaterRequestsCallbackReplacesTheEarlierOne) {
     Ads& wrapper = readyWrapper();
     RewardCalls first, second;
     wrapper.showRewardedAd(first.callback());
@@ -112,7 +112,7 @@ TEST_F(AdMediationManagerTest, ALaterRequestsCallbackReplacesTheEarlierOne) {
     EXPECT_EQ(second.results, (std::vector<bool>{false, true}));
 }
 
-TEST_F(AdMediationManagerTest, ShowVideoGrantsTheStoredCallback) {
+TEST_F(AdsTest, ShowVideoGrantsTheStoredCallback) {
     Ads& wrapper = readyWrapper();
     wrapper.showRewardedAd(nullptr);  // shows the ready video, stores no callback
     stepFor(2.25f);
@@ -137,7 +137,7 @@ std::vector<double> retryDelays(const ServicesGame& g, const std::string& call) 
     return out;
 }
 
-TEST_F(AdMediationManagerTest, FailedLoadsBackOffFromTheDefaultCounterUpToAMinute) {
+TEST_F(AdsTest, FailedLoadsBackOffFromTheDefaultCounterUpToAMinute) {
     AdNetworkConfig c = fastAds();
     c.rewarded = {0, 0, 0};         // every load fails at once
     c.interstitial.latency = 1e6f;  // and the interstitial never answers to reset the counter
@@ -151,7 +151,7 @@ TEST_F(AdMediationManagerTest, FailedLoadsBackOffFromTheDefaultCounterUpToAMinut
         EXPECT_NEAR(delays[i], expect[i], 1e-6) << "failure " << i + 1;
 }
 
-TEST_F(AdMediationManagerTest, ASuccessOfEitherFormatResetsTheSharedCounter) {
+TEST_F(AdsTest, ASuccessOfEitherFormatResetsTheSharedCounter) {
     struct Case {
         const char* what;
         bool rewardedSucceeds;  // else the interstitial succeeds and the rewarded fails
@@ -184,7 +184,7 @@ TEST_F(AdMediationManagerTest, ASuccessOfEitherFormatResetsTheSharedCounter) {
 
 // ---- banner, interstitials and ad removal ------------------------------------------------------
 
-TEST_F(AdMediationManagerTest, InterstitialsAndTheBannerFollowAdRemovalRewardedVideosDoNot) {
+TEST_F(AdsTest, InterstitialsAndTheBannerFollowAdRemovalRewardedVideosDoNot) {
     struct Case {
         int removeAds;
         bool interstitialReady;
@@ -234,7 +234,7 @@ TEST_F(AdMediationManagerTest, InterstitialsAndTheBannerFollowAdRemovalRewardedV
     }
 }
 
-TEST_F(AdMediationManagerTest, BuyingAdRemovalHidesTheBannerForGood) {
+TEST_F(AdsTest, BuyingAdRemovalHidesTheBannerForGood) {
     Ads& wrapper = readyWrapper();
     ASSERT_TRUE(ads().bannerShowing(wrapper.bannerAdUnitId));
     // What the settings popup does after a successful purchase.
@@ -246,7 +246,7 @@ TEST_F(AdMediationManagerTest, BuyingAdRemovalHidesTheBannerForGood) {
     EXPECT_FALSE(ads().bannerShowing(wrapper.bannerAdUnitId));
 }
 
-TEST_F(AdMediationManagerTest, AnInterstitialDisplayFailureIsReportedOnlyWithNoNetworkInterfaceUp) {
+TEST_F(AdsTest, AnInterstitialDisplayFailureIsReportedOnlyWithNoNetworkInterfaceUp) {
     struct Case {
         const char* what;
         std::vector<NetworkInterface> interfaces;
@@ -278,7 +278,7 @@ TEST_F(AdMediationManagerTest, AnInterstitialDisplayFailureIsReportedOnlyWithNoN
 
 // ---- lifetime ----------------------------------------------------------------------------------
 
-TEST_F(AdMediationManagerTest, OneWrapperLivesForTheRunALaterDuplicateRemovesItself) {
+TEST_F(AdsTest, OneWrapperLivesForTheRunALaterDuplicateRemovesItself) {
     Ads& first = makeWrapper();
     stepFor(0.5f);
     // The dependency check answers from a worker thread; its answer is part of the start-up.

@@ -41,7 +41,7 @@ class ShopTest : public ::testing::Test {
 protected:
     ShopTest() : game(quiet()) {
         app::registerScenes(game);
-        game.scenes().load("SampleScene");
+        game.scenes().load("GameScene");
         steps(2);
     }
 
@@ -291,7 +291,7 @@ TEST_F(ShopTest, BackToTheMainSceneEveryHiderAndTheHandsWearTheBoughtSkin) {
 
     shop().onBackPressed();
     steps(3);
-    EXPECT_EQ(game.scenes().activeScene(), "SampleScene");
+    EXPECT_EQ(game.scenes().activeScene(), "GameScene");
     EXPECT_EQ(ShopScreen::instance(game), nullptr);
     MatchManager* gm = MatchManager::instance(game);
     ASSERT_NE(gm, nullptr);
@@ -366,7 +366,7 @@ TEST_F(ShopTest, KeysAndThePadReachTheTabsTheTilesAndTheWayBack) {
         EXPECT_TRUE(tile(kSeeker, d.tile).isOwned);
         tap(Key::Escape, PadButton::B);  // back to the main scene
         steps(2);
-        EXPECT_EQ(game.scenes().activeScene(), "SampleScene");
+        EXPECT_EQ(game.scenes().activeScene(), "GameScene");
         input.disconnectGamepad(pad);
         steps(1);
     }

@@ -74,7 +74,7 @@ void AutoplayBot::update() {
     const bool covered = platform::sdkOverlayShowing(game());
     if (covered) answerOverlay(now);
     MatchManager* gm = MatchManager::instance(game());
-    if (!gm || game().scenes().activeScene() != "SampleScene") return;
+    if (!gm || game().scenes().activeScene() != "GameScene") return;
 
     // The tutorial only shows between the lobby and the match: in play, the bot looks for no
     // screen by name, a search through the whole scene.

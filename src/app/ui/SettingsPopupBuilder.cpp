@@ -1,0 +1,88 @@
+#include "app/ui/SettingsPopupBuilder.h"
+
+#include "app/ui/ScreenBuilders.h"
+#include "app/ui/ScreenPieces.h"
+#include "app/ui/UiKit.h"
+#include "platform/ui/Slider.h"
+#include "screens/SettingsPopup.h"
+
+namespace app::ui {
+
+using namespace platform;
+namespace pal = palette;
+
+SettingsPopup& buildSettingsPopup(SceneObject& root, GameScreens& out) {
+    SettingsPopup& settings = root.addComponent<SettingsPopup>();
+    ButtonParts gear =
+        button(root, "btnSetting", kTopLeft, {62, -52}, {84, 84}, "", {pal::kGlass, Icon::Settings, 30, 30, true});
+    gear.face->sprite.color = {0.16f, 0.2f, 0.38f, 0.9f};
+    gear.button->bind(settings, "ActiveSetting");
+    out.settingsButton = gear.button;
+
+    SceneObject& popup = fill(root, "popupSetting");
+    popup.setActive(false);
+    settings.popupWindow = &popup;
+    dimBackdrop(popup);
+    SceneObject& box = card(popup, "card", kCentre, {0, 0}, {660, 540}, pal::kCard, 36);
+    label(box, "title", kTop, {0, -52}, {600, 70}, "SETTINGS", inkText(52));
+    ButtonParts close =
+        button(box, "btnClose", kTopRight, {-18, -18}, {76, 76}, "", {pal::kRed, Icon::Close, 30, 30, true});
+    close.button->bind(settings, "ActiveSetting");
+
+    struct Toggle {
+        const char* name;
+        const char* caption;
+        Color colour;
+        const char* operation;
+        Ref<Image>* image;
+        Sprite* on;
+        Sprite* off;
+        Icon iconOn, iconOff;
+    };
+    const Toggle toggles[] = {
+        {"btnVibrate", "VIBRATION", pal::kOrange, "SettingVibate", &settings.vibrationIcon, &settings.vibrationOnSprite,
+         &settings.vibrationOffSprite, Icon::Vibration, Icon::VibrationOff},
+        {"btnSound", "SOUND", pal::kBlue, "OnOffSound", &settings.soundIcon, &settings.soundOnSprite,
+         &settings.soundOffSprite, Icon::Sound, Icon::SoundOff},
+        {"btnMusic", "MUSIC", pal::kPink, "OnOffMusic", &settings.musicIcon, &settings.musicOnSprite,
+         &settings.musicOffSprite, Icon::Music, Icon::MusicOff},
+    };
+    float x = -200;
+    for (const Toggle& t : toggles) {
+        ButtonParts b = button(box, t.name, kCentre, {x, 95}, {124, 124}, "", {t.colour, t.iconOn, 30, 30, true});
+        *t.on = Sprite::ofIcon(t.iconOn, pal::kWhite);
+        *t.off = Sprite::ofIcon(t.iconOff, {1, 1, 1, 0.75f});
+        *t.image = b.icon;
+        b.button->bind(settings, t.operation);
+        label(box, "caption", kCentre, {x, 12}, {180, 30}, t.caption, inkText(24));
+        x += 200;
+    }
+
+    label(box, "sensitivity", kCentre, {0, -46}, {560, 34}, "LOOK SENSITIVITY", inkText(26));
+    SceneObject& slider = element(box, "sliderSensitive", kCentre, {-40, -96}, {420, 56});
+    Slider& s = slider.addComponent<Slider>();
+    // Degrees of turn per pixel of drag per second of frame: at 60 frames a second the default
+    // of 8 turns a drag across the whole screen by about half a turn.
+    s.minValue = 2.0f;
+    s.maxValue = 20.0f;
+    s.trackColor = {0.13f, 0.15f, 0.27f, 0.18f};
+    s.fillColor = pal::kBlue;
+    s.handleColor = pal::kBlue;
+    s.bind(settings, "SettingSensitive");
+    settings.sensitivitySlider = &s;
+    settings.sensitivityLabel = &label(box, "txtSensitive", kCentre, {230, -96}, {100, 56}, "0", inkText(40));
+
+    ButtonParts removeAds =
+        button(box, "btnRemoveAds", kBottom, {0, 72}, {360, 88}, "REMOVE ADS", {pal::kGreen, Icon::Video, 36});
+    SceneObject& cross =
+        element(*removeAds.icon->object().parent(), "cross", kCentre,
+                removeAds.icon->object().getComponent<UiRect>()->anchoredPosition + Vec2{14, -14}, {30, 30});
+    picture(cross, Sprite::circle(pal::kRed));
+    picture(element(cross, "x", kCentre, {0, 0}, {20, 20}), Sprite::ofIcon(Icon::Cross, pal::kWhite));
+    removeAds.button->bind(settings, "BuyRemoveAds");
+    settings.removeAdsButton = removeAds.root;
+    focusOnShow(popup, close.button);
+    return settings;
+}
+
+}  // namespace app::ui
