@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/GameScene.h"
-#include "devtools/autoplay/AutoplayBot.h"
 #include "core/MatchManager.h"
+#include "devtools/autoplay/AutoplayBot.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace bench {
@@ -33,7 +33,7 @@ inline bool stepToMatch(platform::Game& game) {
     game.scenes().load("Startup");
     game.createObject("AutoplayBot").addComponent<app::AutoplayBot>();
     for (int i = 0; i < 60 * 60; ++i) {
-        if (MatchManager* gm = MatchManager::instance(game); gm && gm->matchRunning) return true;
+        if (MatchManager* gm = MatchManager::instance(game); gm && gm->matchRunning()) return true;
         game.step(kDt);
     }
     return false;
@@ -42,12 +42,12 @@ inline bool stepToMatch(platform::Game& game) {
 /// Steps a running match until the seekers have hunted for `seconds` (false if it ended).
 inline bool stepIntoHunt(platform::Game& game, double seconds) {
     MatchManager* gm = MatchManager::instance(game);
-    for (int i = 0; i < 60 * 60 && gm && gm->matchRunning && !gm->seekersHunting; ++i)
+    for (int i = 0; i < 60 * 60 && gm && gm->matchRunning() && !gm->seekersHunting(); ++i)
         game.step(kDt);
     const double until = game.time().time + seconds;
-    while (gm && gm->matchRunning && game.time().time < until)
+    while (gm && gm->matchRunning() && game.time().time < until)
         game.step(kDt);
-    return gm && gm->matchRunning && gm->seekersHunting;
+    return gm && gm->matchRunning() && gm->seekersHunting();
 }
 
 inline std::unique_ptr<platform::Game> matchOn(int level, std::uint64_t seed) {

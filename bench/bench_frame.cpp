@@ -26,6 +26,7 @@
 #include "perception/SightTest.h"
 #include "perception/VisionCone.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
 namespace {
@@ -124,10 +125,11 @@ struct HuntScene {
         }
         MatchManager* gm = MatchManager::instance(*game);
         for (PursuitCone* r : looks)
-            addSight(r->transform(), gm->pursuitConeRange, r->visionAngle, r->visionMask, r->obstacleMask,
+            addSight(r->transform(), gm->tuning().pursuitConeRange, r->visionAngle, r->visionMask, r->obstacleMask,
                      PursuitCone::kAimHeight, 1);
         for (HiderLookout* f : lookOuts)
-            addSight(f->transform(), f->viewRadius, f->viewAngle, f->fleeFromMask, f->obstacleMask, f->aimHeight, 1.0 / 12);
+            addSight(f->transform(), f->viewRadius, f->viewAngle, f->fleeFromMask, f->obstacleMask, f->aimHeight,
+                     1.0 / 12);
     }
 
     void addSight(const platform::Transform& t, float radius, float angle, platform::LayerMask candidates,

@@ -43,7 +43,7 @@ void BM_HeadlessMatch(benchmark::State& state) {
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = threadCpuSeconds();
-        while (gm->matchRunning && game->time().time - start < kSpan)
+        while (gm->matchRunning() && game->time().time - start < kSpan)
             game->step(bench::kDt);
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         cpuSeconds += threadCpuSeconds() - c0;

@@ -41,7 +41,7 @@ struct ConeScene {
         game = std::make_unique<platform::Game>(options);
         platform::Game& g = *game;
         auto& gm = g.createObject("GameManager").addComponent<MatchManager>();
-        gm.matchRunning = true;
+        gm.openMatch();
         box({0, -0.1f, 0}, {40, 0.2f, 40}, layers::Default);
         box({-1.2f, 1, 3}, {1.6f, 2, 0.3f}, layers::SightObstacle);
 

@@ -4,12 +4,12 @@
 
 #include <spdlog/fmt/fmt.h>
 
-#include "core/ScreenSwitcher.h"
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
+#include "core/ScreenSwitcher.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/Purchases.h"
+#include "profile/PlayerProfile.h"
 #include "screens/SettingsPopup.h"
 
 namespace reliability {
@@ -33,7 +33,7 @@ bool tutorialShown(platform::Game& game) { return game.findObject("PanelTutorial
 // Between the decision and the switch to the win or lose screen the match screen stays up.
 bool inResultSequence(platform::Game& game, unsigned kinds) {
     const MatchManager* gm = MatchManager::instance(game);
-    return gm && !gm->matchRunning && (kinds & (1u << static_cast<unsigned>(ScreenId::Match)));
+    return gm && !gm->matchRunning() && (kinds & (1u << static_cast<unsigned>(ScreenId::Match)));
 }
 
 bool settingsOpen(platform::Game& game) {
@@ -89,10 +89,10 @@ std::string FrameInvariants::checkScreens(platform::Game& game) const {
 std::string FrameInvariants::checkMatch(platform::Game& game) const {
     const MatchManager* gm = MatchManager::instance(game);
     if (!gm || game.scenes().activeScene() != "GameScene") return {};
-    const int hiders = static_cast<int>(gm->hiders.size());
-    if (gm->caughtCount < 0 || gm->caughtCount > hiders)
-        return fmt::format("caughtCount {} with {} hiders", gm->caughtCount, hiders);
-    if (gm->matchGold < 0) return fmt::format("match gold {}", gm->matchGold);
+    const int hiders = static_cast<int>(gm->hiders().size());
+    if (gm->caughtCount() < 0 || gm->caughtCount() > hiders)
+        return fmt::format("caughtCount {} with {} hiders", gm->caughtCount(), hiders);
+    if (gm->matchGold() < 0) return fmt::format("match gold {}", gm->matchGold());
     return {};
 }
 

@@ -126,9 +126,9 @@ void MonkeyPlayer::startDrag() {
     dragPoint_ = randomScreenPoint();
     if (!areas.empty() && random_.range(0, 2) == 0)
         dragPoint_ = areas[static_cast<std::size_t>(random_.range(0, static_cast<int>(areas.size())))]
-                      ->getComponent<platform::UiRect>()
-                      ->screenRect()
-                      .center();
+                         ->getComponent<platform::UiRect>()
+                         ->screenRect()
+                         .center();
     dragFrames_ = random_.range(5, 90);
     remember("drag for " + std::to_string(dragFrames_) + " frames");
     game().slot<platform::Input>().injectMouseButton(platform::MouseButton::Left, true, dragPoint_);

@@ -3,12 +3,12 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
 #include "levels/LevelLoader.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/ui/UiRect.h"
+#include "profile/PlayerProfile.h"
 
 namespace reliability {
 
@@ -95,7 +95,7 @@ void SoakPlayer::inLobby(double now) {
 
 void SoakPlayer::inMatch(double now) {
     MatchManager* gm = MatchManager::instance(game());
-    if (gm->matchRunning) {
+    if (gm->matchRunning()) {
         if (!started_) matchStart_ = game().time().time;
         started_ = true;
         steer(now);
@@ -112,9 +112,9 @@ void SoakPlayer::onResult(double now, bool won) {
     releaseKeys();
     MatchManager* gm = MatchManager::instance(game());
     match_.win = won;
-    match_.gold = gm->matchGold;
+    match_.gold = gm->matchGold();
     match_.seconds = game().time().time - matchStart_;
-    if (match_.seeker != gm->playerIsSeeker) fail("the match was played on the other side");
+    if (match_.seeker != gm->playerIsSeeker()) fail("the match was played on the other side");
     ledger.gold += match_.gold;
     const int balance = PlayerProfile::profile(game()).gold;
     const int stored = game().prefs().getInt("GoldPlayer");

@@ -60,7 +60,7 @@ bool WriteRecord::parse(const std::string& line, std::string& error) {
             return false;
         }
         BegunWrite b{unescaped(key),
-                type == "int" ? Value{std::atoi(value.c_str())} : Value{std::strtof(value.c_str(), nullptr)}};
+                     type == "int" ? Value{std::atoi(value.c_str())} : Value{std::strtof(value.c_str(), nullptr)}};
         everWritten_.insert(b.key);
         unfinishedWrites_[seq] = std::move(b);
         return true;

@@ -17,11 +17,11 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/Launch.h"
 #include "app/GameScene.h"
+#include "app/Launch.h"
 #include "devtools/replay/ReplayRecorder.h"
-#include "profile/PlayerProfile.h"
 #include "platform/sdk/AdNetwork.h"
+#include "profile/PlayerProfile.h"
 #include "reliability/FrameInvariants.h"
 #include "reliability/HeadlessRun.h"
 #include "reliability/MonkeyPlayer.h"

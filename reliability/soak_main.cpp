@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/Launch.h"
 #include "app/GameScene.h"
+#include "app/Launch.h"
 #include "profile/PlayerProfile.h"
 #include "reliability/HeadlessRun.h"
 #include "reliability/ResidentMemory.h"

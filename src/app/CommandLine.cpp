@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "devtools/shot/ShotScene.h"
+#include "app/ShotSceneNames.h"
 
 namespace app {
 
@@ -43,7 +43,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--shot-scene", cl.shotScene,
                    "With --screenshot: picture this moment (lobby, hiding, cone, caught, win, lose, shop, settings, "
                    "video, purchase)")
-        ->check(CLI::IsMember(ShotScene::names()))
+        ->check(CLI::IsMember(shotSceneNames()))
         ->needs(screenshot);
 
     SimulateOptions simulate;

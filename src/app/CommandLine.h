@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "devtools/simulate/SimulateOptions.h"
+#include "app/SimulateOptions.h"
 
 namespace app {
 
@@ -17,7 +17,7 @@ struct CommandLine {
     std::uint64_t seed = 0;  ///< 0: a seed from the clock
     bool seedGiven = false;
     std::optional<std::uint64_t> frameLimit;  ///< stop after this many frames
-    std::optional<float> fixedDt;         ///< step this frame time [s] instead of the clock
+    std::optional<float> fixedDt;             ///< step this frame time [s] instead of the clock
     /// Write the last frame (after --frames frames, default 1) to this PNG file and exit.
     std::optional<std::filesystem::path> screenshotPath;
     /// Load every level template, build its navmesh, check it and exit.
@@ -32,7 +32,7 @@ struct CommandLine {
     int matches = 1;
     /// `grubble simulate ...`: play matches headless, in parallel, and print figures per level.
     std::optional<SimulateOptions> simulate;
-    /// With --screenshot: the moment to picture (one of ShotScene::names()); the frame is
+    /// With --screenshot: the moment to picture (one of shotSceneNames()); the frame is
     /// written once the game has reached it.
     std::optional<std::string> shotScene;
     /// Record the run (seed, settings, starting profile, every frame's input) to this file.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameConfig.h"
 #include "app/OverlayPresses.h"
 #include "app/StartupScene.h"
 #include "app/player/PlayerRig.h"
@@ -11,9 +10,8 @@
 #include "app/shop/ShopScene.h"
 #include "app/ui/ScreenBuilders.h"
 #include "characters/ObjectPool.h"
-#include "core/ScreenSwitcher.h"
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
+#include "core/ScreenSwitcher.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelLoader.h"
 #include "platform/audio/AudioLibrary.h"
@@ -22,6 +20,7 @@
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/ui/Canvas.h"
+#include "profile/PlayerProfile.h"
 #include "services/Ads.h"
 #include "services/AttributionStartup.h"
 #include "services/Sounds.h"
@@ -86,8 +85,8 @@ GameSceneParts buildGameScene(Game& game) {
 
     SceneObject& managers = game.createObject("GameManager");
     MatchManager& gm = managers.addComponent<MatchManager>();
-    GameConfig::load(game).applyTo(gm);
-    gm.levelLight = &sun;
+    gm.useTuning(MatchTuning::load(game));
+    gm.setLevelLight(&sun);
     parts.matchManager = &gm;
 
     SceneObject& levelRoot = game.createObject("LoadLevel");

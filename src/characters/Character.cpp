@@ -1,15 +1,13 @@
 #include "characters/Character.h"
 
+#include "characters/CharacterHooks.h"
 #include "characters/Puddle.h"
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
-#include "levels/LevelSetup.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/VirtualCamera.h"
 #include "platform/tween/TweenManager.h"
-#include "player/LookCamera.h"
-#include "services/Vibration.h"
+#include "profile/PlayerProfile.h"
 #include "services/Sounds.h"
+#include "services/Vibration.h"
 #include "shop/SkinCatalogue.h"
 
 using platform::Routine;
@@ -30,7 +28,6 @@ const platform::OperationTable& Character::operationTable() {
          }},
         {"hide", &Character::hideModel},
         {"Die", &Character::stopAfterCapture},
-        {"PlayerBeFoundByGrubble", &Character::PlayerBeFoundByGrubble},
         {"AiGrubble", &Character::order},
         {"GrubbleFollowPlayer", &Character::pursuitStep},
     });
@@ -51,14 +48,14 @@ void Character::onStart() {
     MatchManager* gm = match();
     started_ = true;
     isFree = true;
-    if (gm) pursuitRadius = gm->pursuitRadius;
+    if (gm) pursuitRadius = gm->tuning().pursuitRadius;
     subscribe();
     if (!gm) return;
     if (isHider) {
-        addOnce(gm->hiders);
+        gm->addHider(this);
         if (!isPlayer) object().setLayer(kFreeHiderLayer);
     }
-    if (isSeeker) addOnce(gm->seekers);
+    if (isSeeker) gm->addSeeker(this);
     wearSkins();
 }
 
@@ -67,13 +64,13 @@ void Character::update() {
     const MatchManager* gm = match();
     const Vec3 destination = navAgent ? navAgent->destination() : transform().position();
     stuckProbe_.sample(game(), game().time().time, transform().position(), destination, wantsToMove(),
-                       gm && gm->matchRunning && gm->seekersHunting);
+                       gm && gm->matchRunning() && gm->seekersHunting());
     if (isHider) {
         updateHider();
         return;
     }
     if (!isSeeker) return;
-    if (gm && gm->seekersHunting) updateSeeker();
+    if (gm && gm->seekersHunting()) updateSeeker();
 }
 
 void Character::onDisable() { unsubscribe(); }
@@ -90,7 +87,7 @@ void Character::onTriggerExit(platform::Collider& other) {
     const Puddle* puddle = other.object().getComponent<Puddle>();
     if (!puddle) return;
     footprintColor = puddle->footprintColor;
-    if (MatchManager* gm = match()) footprintTimeLeft = gm->footprintTime;
+    if (MatchManager* gm = match()) footprintTimeLeft = gm->tuning().footprintTime;
     // A timer already running goes on from the new time; later prints take the new colour.
     if (!leavesFootprints) startRoutine(footprintTimer());
 }
@@ -102,18 +99,15 @@ void Character::joinMatch() {
     inMatch = true;
     if (isPlayer) {
         if (navAgent) navAgent->setEnabled(false);
-        if (MatchManager* gm = match()) gm->playerCharacter = this;
-        if (LevelSetup* level = LevelSetup::instance(game())) {
-            if (level->overviewCamera) level->overviewCamera->object().setActive(false);
-            if (level->followCamera) level->followCamera->setFollow(firstPersonCameraPose.get());
-        }
+        if (MatchManager* gm = match()) gm->setPlayerCharacter(this);
+        if (const auto& joined = game().slot<CharacterHooks>().playerJoined) joined(*this);
         return;
     }
     if (isHider) {
         startRoutine(chooseDestination(0));
         playAnimation(CharacterAnimation::Run);
     }
-    // An AI seeker starts hunting once the match manager's grubblePlay is set.
+    // An AI seeker starts hunting once the match manager's seekers hunt (startHunt).
 }
 
 void Character::endMatch() {
@@ -128,13 +122,13 @@ void Character::endMatch() {
 
 void Character::onPlayerWon() {
     MatchManager* gm = match();
-    const bool playerSide = isPlayer || (gm && isSeeker == gm->playerIsSeeker);
+    const bool playerSide = isPlayer || (gm && isSeeker == gm->playerIsSeeker());
     if (activeAnimation) activeAnimation->setTrigger(playerSide ? "Win" : "LoseAndDie");
 }
 
 void Character::onPlayerLost() {
     MatchManager* gm = match();
-    const bool playerSide = isPlayer || (gm && isSeeker == gm->playerIsSeeker);
+    const bool playerSide = isPlayer || (gm && isSeeker == gm->playerIsSeeker());
     if (activeAnimation) activeAnimation->setTrigger(playerSide ? "LoseAndDie" : "Win");
 }
 
@@ -155,7 +149,7 @@ void Character::switchConesOn() {
 void Character::playAnimation(CharacterAnimation type) {
     platform::AnimationController* ani = activeAnimation.get();
     MatchManager* gm = match();
-    platform::AnimationController* hands = isPlayer && gm ? gm->handsAnimation.get() : nullptr;
+    platform::AnimationController* hands = isPlayer && gm ? gm->handsAnimation() : nullptr;
     switch (type) {
         case CharacterAnimation::Run:
             isRunning = true;
@@ -184,7 +178,7 @@ void Character::playAnimation(CharacterAnimation type) {
             if (hands) hands->setBool("Run", false);
             break;
         case CharacterAnimation::HandRescue:
-            if (gm && gm->handsAnimation) gm->handsAnimation->setTrigger("Revival");
+            if (gm && gm->handsAnimation()) gm->handsAnimation()->setTrigger("Revival");
             break;
     }
 }
@@ -220,8 +214,8 @@ Routine Character::chooseDestination(float timeDelay) {
 }
 
 Vec3 Character::randomPatrolPoint() {
-    LevelSetup* level = LevelSetup::instance(game());
-    platform::SceneObject* points = level ? level->patrolPointRoot.get() : nullptr;
+    const auto& patrolPointRoot = game().slot<CharacterHooks>().patrolPointRoot;
+    platform::SceneObject* points = patrolPointRoot ? patrolPointRoot() : nullptr;
     if (!points || points->childCount() == 0) return transform().position();
     const int count = points->childCount();
     platform::Random& random = game().random();
@@ -231,9 +225,17 @@ Vec3 Character::randomPatrolPoint() {
     // patrol point (or a single seeker and its own destination the only free choice) every
     // draw would be refused.
     MatchManager* gm = match();
-    for (int draw = 1; gm && draw < kMaxPatrolDraws && !gm->someSeekerHeadsElsewhere(point); ++draw)
+    for (int draw = 1; gm && draw < kMaxPatrolDraws && !someSeekerHeadsElsewhere(*gm, point); ++draw)
         point = points->child(random.range(0, count)).transform().position();
     return point;
+}
+
+bool Character::someSeekerHeadsElsewhere(const MatchManager& match, Vec3 target) {
+    for (const auto& seeker : match.seekers()) {
+        if (!seeker || !seeker->navAgent) continue;
+        if (!platform::math::approximately(seeker->navAgent->destination(), target)) return true;
+    }
+    return false;
 }
 
 // ---- hiders ----------------------------------------------------------------------------------
@@ -251,7 +253,7 @@ void Character::updateHider() {
 void Character::capture(Character* grubble) {
     MatchManager* gm = match();
     if (!inCaptureCone || !isFree || !gm) return;
-    if (isPlayer && gm->playerInvisible) return;
+    if (isPlayer && gm->playerInvisible()) return;
     if (!isPlayer && visibleModel) visibleModel->setActive(true);
     isFree = false;
     object().setLayer(kCaughtHiderLayer);
@@ -261,16 +263,16 @@ void Character::capture(Character* grubble) {
     playAnimation(CharacterAnimation::Caught);
     if (Sounds* sounds = Sounds::instance(game()))
         Sounds::playEffect(game(), captureRescueAudio.get(), sounds->captureClip);
-    gm->updateCaughtCount(true);
+    gm->countCapture();
     // The seekers' goal: every hider of the level but offsetWin caught.
-    if (gm->caughtCount == gm->captureGoal()) gm->decide(gm->playerIsSeeker);
+    if (gm->caughtCount() == gm->captureGoal()) gm->decide(gm->playerIsSeeker());
     if (isPlayer) {
-        Vibration::vibrateIfEnabled(game(), kCaptureVibrationMs);
+        Vibration::vibrateIfEnabled(game(), Vibration::kCaptureMilliseconds);
         gm->decide(false);
-        if (LookCamera* look = LookCamera::instance(game()); look && grubble) look->playCaughtSequence(grubble);
-    } else if (gm->playerIsSeeker) {
-        Vibration::vibrateIfEnabled(game(), kCaptureVibrationMs);
-        gm->addMatchGold(gm->goldPerRescue);
+        if (const auto& caught = game().slot<CharacterHooks>().playerCaught; caught && grubble) caught(*grubble);
+    } else if (gm->playerIsSeeker()) {
+        Vibration::vibrateIfEnabled(game(), Vibration::kCaptureMilliseconds);
+        gm->addMatchGold(gm->tuning().goldPerRescue);
     }
     stopAfterCapture();
 }
@@ -283,13 +285,13 @@ void Character::free(Character* character) {
     // A level load empties the match's lists and zeroes the count at once, but the replaced
     // level's characters go only at the end of that frame: one of its caged hiders touched
     // meanwhile belongs to no match and must not take a capture off the new one.
-    if (!inList(gm->hiders)) return;
+    if (!inList(gm->hiders())) return;
     isFree = true;
     inMatch = true;
     object().setLayer(kFreeHiderLayer);
     if (navAgent && navAgent->enabled()) {
         if (cage) cage->setActive(false);
-        gm->updateCaughtCount(false);
+        gm->countRescue();
         navAgent->setDestination(randomPatrolPoint());
         walkTarget = navAgent->destination();
         playAnimation(CharacterAnimation::GetUpAndRun);
@@ -298,25 +300,12 @@ void Character::free(Character* character) {
     // time that was left, instead of following the freed hider for the rest of the match.
     if (leavesFootprints) startRoutine(footprintTimer());
     if (character && character->isPlayer) {
-        gm->rescueCount += 1;
-        gm->addMatchGold(gm->goldPerRescue);
+        gm->countPlayerRescue();
         if (rescueGoldEffect) rescueGoldEffect->play();
     }
     if (Sounds* sounds = Sounds::instance(game()))
         Sounds::playEffect(game(), captureRescueAudio.get(), sounds->rescueClip);
     if (freedEffect) freedEffect->play();
-}
-
-void Character::PlayerBeFoundByGrubble() {
-    MatchManager* gm = match();
-    if (!gm) return;
-    if (platform::SceneObject* hearts = gm->heartIcons.get();
-        hearts && gm->livesLeft >= 0 && gm->livesLeft < hearts->childCount()) {
-        platform::SceneObject& heart = hearts->child(gm->livesLeft);
-        if (heart.childCount() > 0) heart.child(0).setActive(false);
-    }
-    gm->playerInvisible = true;
-    playAnimation(CharacterAnimation::HandRescue);
 }
 
 // ---- seekers ---------------------------------------------------------------------------------
@@ -372,7 +361,7 @@ void Character::order(int type) {
     if (!inMatch || !gm) return;
     switch (type) {
         case 0: {
-            const auto& hiders = gm->hiders;
+            const auto& hiders = gm->hiders();
             if (hiders.empty()) return;
             const int index = game().random().range(0, static_cast<int>(hiders.size()));
             if (const Character* hider = hiders[static_cast<std::size_t>(index)].get())
@@ -381,7 +370,7 @@ void Character::order(int type) {
         }
         case 1: seekerGoal = randomPatrolPoint(); return;
         case 2:
-            if (!gm->playerCharacter) return;
+            if (!gm->playerCharacter()) return;
             stopAllRoutines();
             walkTarget = seekerGoal = playerPosition();
             goingToPlayer = true;
@@ -389,16 +378,16 @@ void Character::order(int type) {
             return;
         case 3:
             if (isPursuing) {
-                if (gm->questionMark) gm->questionMark->setActive(false);
+                gm->reportPursuitEnded();
                 isPursuing = false;
                 cancelInvoke("GrubbleFollowPlayer");
                 return;
             }
-            if (!gm->playerCharacter) return;
+            if (!gm->playerCharacter()) return;
             stopAllRoutines();
             walkTarget = seekerGoal = playerPosition();
             isPursuing = true;
-            if (gm->questionMark) gm->questionMark->setActive(true);
+            gm->reportPursuitStarted();
             turnAndGo([this] {
                 walkToSeekerGoal();
                 // A pursuit called off while the seeker was still turning never starts its
@@ -415,10 +404,10 @@ void Character::order(int type) {
 void Character::pursuitStep() {
     MatchManager* gm = match();
     if (!gm) return;
-    if (!playerNearby.empty() && gm->playerCharacter) {
+    if (!playerNearby.empty() && gm->playerCharacter()) {
         walkTarget = seekerGoal = playerPosition();
         setDestination(walkTarget);
-        if (!gm->playerInvisible) return;
+        if (!gm->playerInvisible()) return;
     }
     order(3);
 }
@@ -479,11 +468,6 @@ void Character::unsubscribe() {
     subscribed_ = false;
 }
 
-void Character::addOnce(std::vector<platform::Ref<Character>>& list) {
-    // Listed twice, a hider would count twice towards the capture goal.
-    if (!inList(list)) list.emplace_back(this);
-}
-
 bool Character::inList(const std::vector<platform::Ref<Character>>& list) const {
     for (const auto& c : list)
         if (c == this) return true;
@@ -532,7 +516,7 @@ void Character::wearSkins() {
 
 Vec3 Character::playerPosition() const {
     MatchManager* gm = match();
-    const Character* player = gm ? gm->playerCharacter.get() : nullptr;
+    const Character* player = gm ? gm->playerCharacter() : nullptr;
     return player ? player->transform().position() : transform().position();
 }
 

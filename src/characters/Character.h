@@ -18,8 +18,8 @@
 #include <functional>
 #include <vector>
 
-#include "characters/StuckProbe.h"
 #include "characters/CharacterAnimation.h"
+#include "characters/StuckProbe.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Game.h"
@@ -41,11 +41,10 @@ public:
     /// A walk on which the character has stood this long, held by another body, ends as an
     /// arrival [s].
     static constexpr float kBlockedTime = 1.0f;
-    static constexpr float kPauseAtPoint = 3.0f;           ///< an AI hider stands this long at a patrol point [s]
-    static constexpr float kTurnTime = 1.0f;               ///< a seeker turns this long before it walks [s]
-    static constexpr float kPursuitStepPeriod = 0.1f;           ///< a pursuit re-aims this often [s]
-    static constexpr int kMaxPatrolDraws = 32;             ///< a seeker's patrol draw gives up after this many
-    static constexpr std::int64_t kCaptureVibrationMs = 55;  ///< [ms]
+    static constexpr float kPauseAtPoint = 3.0f;       ///< an AI hider stands this long at a patrol point [s]
+    static constexpr float kTurnTime = 1.0f;           ///< a seeker turns this long before it walks [s]
+    static constexpr float kPursuitStepPeriod = 0.1f;  ///< a pursuit re-aims this often [s]
+    static constexpr int kMaxPatrolDraws = 32;         ///< a seeker's patrol draw gives up after this many
     static constexpr int kFreeHiderLayer = platform::layers::FreeHider;
     static constexpr int kCaughtHiderLayer = platform::layers::CaughtHider;
 
@@ -54,56 +53,55 @@ public:
     platform::Ref<platform::SceneObject> seekerModel;
     platform::Ref<platform::SceneObject> hiderModel;
     platform::Ref<platform::AnimationController> seekerAnimation;  ///< the seeker model's controller
-    platform::Ref<platform::AnimationController> hiderAnimation;      ///< the hider model's controller
-    platform::Ref<platform::AnimationController> activeAnimation;      ///< the one in use, from PlayGame on
-    platform::Ref<platform::SceneObject> visibleModel;               ///< the visible model
-    platform::Ref<platform::SceneObject> cage;                ///< encloses a caught AI hider
-    platform::Ref<platform::SceneObject> playerCage;                   ///< encloses the player's caught hider
+    platform::Ref<platform::AnimationController> hiderAnimation;   ///< the hider model's controller
+    platform::Ref<platform::AnimationController> activeAnimation;  ///< the one in use, from PlayGame on
+    platform::Ref<platform::SceneObject> visibleModel;             ///< the visible model
+    platform::Ref<platform::SceneObject> cage;                     ///< encloses a caught AI hider
+    platform::Ref<platform::SceneObject> playerCage;               ///< encloses the player's caught hider
     platform::LayerMask layerGrubble = 0;
-    platform::Ref<platform::SceneObject> seekerCones;  ///< holder of a seeker's cones
-    bool isRunning = false;                                       ///< in the run state; seekers go for running hiders
-    bool inMatch = false;                         ///< takes part in the match now
-    platform::Ref<platform::ParticleEffect> runDust;            ///< dust when a run starts
-    platform::Ref<platform::AudioSource> captureRescueAudio;      ///< capture and rescue sounds
-    platform::Ref<platform::ParticleEffect> freedEffect;        ///< sparkles when freed
-    platform::Ref<platform::ParticleEffect> rescueGoldEffect;           ///< gold burst when the player frees this hider
+    platform::Ref<platform::SceneObject> seekerCones;          ///< holder of a seeker's cones
+    bool isRunning = false;                                    ///< in the run state; seekers go for running hiders
+    bool inMatch = false;                                      ///< takes part in the match now
+    platform::Ref<platform::ParticleEffect> runDust;           ///< dust when a run starts
+    platform::Ref<platform::AudioSource> captureRescueAudio;   ///< capture and rescue sounds
+    platform::Ref<platform::ParticleEffect> freedEffect;       ///< sparkles when freed
+    platform::Ref<platform::ParticleEffect> rescueGoldEffect;  ///< gold burst when the player frees this hider
     platform::Ref<platform::SceneObject> questionMark;
-    bool inCaptureCone = false;     ///< a seeker's capture cone sees this character now
-    bool isFree = false;           ///< can be captured (not caught)
+    bool inCaptureCone = false;        ///< a seeker's capture cone sees this character now
+    bool isFree = false;               ///< can be captured (not caught)
     platform::Color32 footprintColor;  ///< colour of the footprints this character leaves
-    bool leavesFootprints = false;          ///< leaves footprints now
-    float timeStopShowStep = 0;       // [s]
+    bool leavesFootprints = false;     ///< leaves footprints now
+    float timeStopShowStep = 0;        // [s]
     bool isDie = false;
-    bool isPlayer = false;       ///< the character the player controls
+    bool isPlayer = false;         ///< the character the player controls
     bool isHider = false;          ///< a hider
-    bool isSeeker = false;      ///< a seeker
-    bool isBlueSeeker = false;  ///< the blue seeker, which wears the selected seeker skin
+    bool isSeeker = false;         ///< a seeker
+    bool isBlueSeeker = false;     ///< the blue seeker, which wears the selected seeker skin
     platform::Vec3 walkTarget{0};  ///< where the character walks; arrival is tested against it
     platform::Vec3 posNowAI{0};
     platform::Ref<platform::Transform> transformCameraPlayer;
-    float footprintTimeLeft = 0;                                            ///< footprint time left [s]
-    platform::Ref<platform::MeshRenderer> hiderBody;  ///< the hider's body; wears the hider skin
-    platform::Ref<platform::MeshRenderer>
-        seekerBody;  ///< the seeker's body; the blue one wears the seeker skin
+    float footprintTimeLeft = 0;                       ///< footprint time left [s]
+    platform::Ref<platform::MeshRenderer> hiderBody;   ///< the hider's body; wears the hider skin
+    platform::Ref<platform::MeshRenderer> seekerBody;  ///< the seeker's body; the blue one wears the seeker skin
     std::vector<platform::Ref<platform::Collider>> nearbyHiders;  ///< hiders near the seeker, this frame
-    std::vector<platform::Ref<platform::Collider>> playerNearby;   ///< the player near the seeker, this frame
-    float hiderSearchRadius = 6;  ///< a seeker looks this far for hiders [world units]
-    float pursuitRadius =
-        8;  ///< a pursuit goes on within this radius; copied from the match [world units]
+    std::vector<platform::Ref<platform::Collider>> playerNearby;  ///< the player near the seeker, this frame
+    float hiderSearchRadius = 6;                                  ///< a seeker looks this far for hiders [world units]
+    float pursuitRadius = 8;  ///< a pursuit goes on within this radius; copied from the match [world units]
     platform::LayerMask hiderLayers = platform::layerBit(platform::layers::FreeHider);  ///< layers searched for hiders
-    platform::LayerMask playerLayers = platform::layerBit(platform::layers::Player);  ///< layers searched for the player
-    platform::Ref<platform::Transform> seekerFace;  ///< the seeker's face, where the caught player's camera turns
-    bool chasingNearbyHiders = false;               ///< a decision taken because hiders were near is under way
-    bool isPursuing = false;                        ///< the seeker pursues the player
+    platform::LayerMask playerLayers =
+        platform::layerBit(platform::layers::Player);  ///< layers searched for the player
+    platform::Ref<platform::Transform> seekerFace;     ///< the seeker's face, where the caught player's camera turns
+    bool chasingNearbyHiders = false;                  ///< a decision taken because hiders were near is under way
+    bool isPursuing = false;                           ///< the seeker pursues the player
     bool goingToPlayer = false;                        ///< the seeker heads for where the player stood still
-    float pursuitDuration = 5;                  ///< longest pursuit of the player [s]
+    float pursuitDuration = 5;                         ///< longest pursuit of the player [s]
     platform::Ref<platform::Outline> seekerOutline;
     platform::Ref<platform::Outline> hiderOutline;
     platform::Vec3 seekerGoal{0};  ///< the point a seeker turns to and then walks to
-    bool patrolling = false;          ///< the seeker walks to a patrol point since no hider was near
-    bool walkPending = false;    ///< a destination was set and its arrival is not handled yet
+    bool patrolling = false;       ///< the seeker walks to a patrol point since no hider was near
+    bool walkPending = false;      ///< a destination was set and its arrival is not handled yet
     platform::Ref<platform::Transform> firstPersonCameraPose;  ///< the first-person camera point
-    float pursuitTimeLeft = 0;                    ///< pursuit time left [s]
+    float pursuitTimeLeft = 0;                                 ///< pursuit time left [s]
 
     // ---- lifecycle ----
     void onEnable() override;
@@ -135,13 +133,14 @@ public:
     /// A patrol point: a child of the level's pointAi. A seeker avoids the point every seeker
     /// already heads to. Without patrol points the character's own position.
     platform::Vec3 randomPatrolPoint();
+    /// False only when every seeker of `match` already heads to `target` (or there is none).
+    static bool someSeekerHeadsElsewhere(const MatchManager& match, platform::Vec3 target);
 
     // ---- hiders ----
     /// A seeker's capture cone sees this hider (it set isInRadaGrubble first).
     void capture(Character* grubble);
     /// Frees this caged hider; `character` is the one that touched the cage.
     void free(Character* character);
-    void PlayerBeFoundByGrubble();
 
     // ---- seekers ----
     /// 0 go for a random hider, 1 for a random patrol point (both only choose the point),
@@ -159,7 +158,6 @@ public:
 
 private:
     MatchManager* match() const;
-    void addOnce(std::vector<platform::Ref<Character>>& list);
     bool inList(const std::vector<platform::Ref<Character>>& list) const;
     void subscribe();
     void unsubscribe();

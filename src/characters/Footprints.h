@@ -14,9 +14,9 @@ public:
     static constexpr const char* kClassName = "Footprints";
     static constexpr float kPrintLifetime = 3.0f;  ///< a print stays this long [s]
 
-    platform::Ref<Character> character;  ///< the character it belongs to
-    platform::Ref<platform::Transform> characterRoot;      ///< the character's root; its heading turns the prints
-    platform::Ref<platform::Transform> printPoint;    ///< where a print is laid
+    platform::Ref<Character> character;                ///< the character it belongs to
+    platform::Ref<platform::Transform> characterRoot;  ///< the character's root; its heading turns the prints
+    platform::Ref<platform::Transform> printPoint;     ///< where a print is laid
 
     /// Prints still out are handed back at once: their timers end with this component.
     void onDisable() override;

@@ -16,7 +16,6 @@ void GoldPickup::onTriggerEnter(platform::Collider& other) {
     const Character* character = other.object().getComponent<Character>();
     MatchManager* gm = MatchManager::instance(game());
     if (!character || !character->isPlayer || !gm) return;
-    gm->pickedUpGold += goldValue;
-    gm->addMatchGold(goldValue);
+    gm->collectGold(goldValue);
     Sounds::playEffect(game(), audio.get());
 }

@@ -9,10 +9,10 @@ class GoldPickup : public platform::Behaviour<GoldPickup> {
 public:
     static constexpr const char* kClassName = "GoldPickup";
 
-    int goldValue = 10;                                  ///< gold this pickup is worth
+    int goldValue = 10;                                   ///< gold this pickup is worth
     platform::Ref<platform::ParticleEffect> takenEffect;  ///< played when taken
-    platform::Ref<platform::SceneObject> coinModel;     ///< the coin, hidden when taken
-    platform::Ref<platform::AudioSource> audio;         ///< the pickup sound
+    platform::Ref<platform::SceneObject> coinModel;       ///< the coin, hidden when taken
+    platform::Ref<platform::AudioSource> audio;           ///< the pickup sound
 
     void onTriggerEnter(platform::Collider& other) override;
 };

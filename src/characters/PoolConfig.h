@@ -11,8 +11,8 @@
 
 struct PoolConfig {
     PooledKind kind = PooledKind::Footprint;
-    int initialCount = 10;                                         ///< copies made when the pool is filled
+    int initialCount = 10;                                   ///< copies made when the pool is filled
     std::shared_ptr<platform::ObjectTemplate> blueprint;     ///< every copy is made from it
-    platform::Ref<platform::SceneObject> container;           ///< parent of every copy (a scene root when empty)
+    platform::Ref<platform::SceneObject> container;          ///< parent of every copy (a scene root when empty)
     std::vector<platform::Ref<platform::SceneObject>> idle;  ///< the idle copies, the last handed out first
 };

@@ -1,12 +1,9 @@
 #include "core/MatchManager.h"
 
-#include "characters/Character.h"
 #include "core/ScreenSwitcher.h"
-#include "profile/PlayerProfile.h"
-#include "levels/LevelLoader.h"
 #include "platform/core/Instance.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "screens/MatchHud.h"
+#include "profile/PlayerProfile.h"
 #include "services/Ads.h"
 #include "services/AnalyticsEvents.h"
 #include "services/Sounds.h"
@@ -27,25 +24,38 @@ const platform::OperationTable& MatchManager::operationTable() {
 
 void MatchManager::onCreate() {
     platform::setInstance(game(), this);
-    hiders.clear();
+    cast_.hiders.clear();
 }
 
-void MatchManager::onStart() {
-    outlinesShown = true;
-    if (goldLabel) goldLabel->text = std::to_string(PlayerProfile::profile(game()).gold);
+void MatchManager::onStart() { outlinesShown_ = true; }
+
+// ---- tuning ----------------------------------------------------------------------------------
+
+void MatchManager::useTuning(const MatchTuning& tuning) {
+    tuning_ = tuning;
+    moveSpeed_ = tuning_.baseMoveSpeed;
+}
+
+void MatchManager::applyLevelTuning(float matchTime, int hidersSpared, float pursuitConeRange, float pursuitRadius) {
+    tuning_.matchTime = matchTime;
+    tuning_.hidersSpared = playerIsSeeker() ? 0 : hidersSpared;
+    tuning_.pursuitConeRange = pursuitConeRange;
+    tuning_.pursuitRadius = pursuitRadius;
+}
+
+// ---- the match -------------------------------------------------------------------------------
+
+void MatchManager::openMatch() {
+    matchRunning_ = true;
+    resultDecided_ = false;
+    moveSpeed_ = tuning_.baseMoveSpeed;
+    seekersHunting_ = false;
+    matchGold_ = pickedUpGold_ = rescueCount_ = 0;
 }
 
 void MatchManager::startMatch() {
-    matchRunning = true;
-    resultDecided_ = false;
-    moveSpeed = baseMoveSpeed;
-    livesLeft = 3;
-    if (winEffect) winEffect->setActive(false);
-    if (questionMark) questionMark->setActive(false);
-    seekersHunting = false;
-    matchGold = pickedUpGold = rescueCount = 0;
-    if (!playerIsSeeker && hidersRoot && hidersRoot->childCount() > 0)
-        if (auto* first = hidersRoot->child(0).getComponent<Character>()) first->isPlayer = true;
+    openMatch();
+    matchStarting.raise();
     invoke("ChacracterPlayeGame", 0.1f);
     if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Match);
     Sounds::playClick(game());
@@ -53,47 +63,32 @@ void MatchManager::startMatch() {
     // The start-of-level event goes out once per level and install.
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
     const int level = profile.levelsPassed + 1;
-    if (lastLoggedStartLevel == level) return;
+    if (lastLoggedStartLevel_ == level) return;
     const std::string key = PlayerProfile::startLevelLoggedKey(profile.levelsPassed);
     if (game().prefs().getInt(key) != 0) return;
     game().prefs().setInt(key, 1);
-    lastLoggedStartLevel = level;
+    lastLoggedStartLevel_ = level;
     AnalyticsEvents::sendLevel(game(), AnalyticsEvents::kStartGameLevelPrefix);
 }
 
 void MatchManager::startCharacters() { charactersStart.raise(); }
 
+void MatchManager::startHunt() {
+    seekersHunting_ = true;
+    hidingOver.raise();
+}
+
 void MatchManager::onTimeUp() {
-    if (playerIsSeeker) {
-        decide(caughtCount > 3);
+    if (playerIsSeeker()) {
+        decide(caughtCount_ > 3);
         return;
     }
-    if (caughtCount >= captureGoal()) {
+    if (caughtCount_ >= captureGoal()) {
         decide(false);
-    } else if (playerCharacter && playerCharacter->inMatch) {
+    } else if (playerCharacter()) {
         decide(true);
     }
-    // Otherwise the player was caught, which has already started a loss.
-}
-
-void MatchManager::updateCaughtCount(bool isPlus) {
-    MatchHud* display = MatchHud::instance(game());
-    if (isPlus) {
-        if (display) display->paintCaptureDot(caughtCount, display->caughtDotSprite);
-        ++caughtCount;
-        return;
-    }
-    --caughtCount;
-    if (caughtCount >= 0 && display) display->paintCaptureDot(caughtCount, display->freeDotSprite);
-}
-
-void MatchManager::addMatchGold(int gold) {
-    matchGold += gold;
-    showGold();
-}
-
-void MatchManager::showGold() {
-    if (goldLabel) goldLabel->text = std::to_string(PlayerProfile::profile(game()).gold + matchGold);
+    // A caught player is out of play, but the capture has decided the match already: a loss.
 }
 
 void MatchManager::decide(bool isWin) {
@@ -101,11 +96,11 @@ void MatchManager::decide(bool isWin) {
     // reaching the goal) would otherwise replace the result on the screen.
     if (resultDecided_) return;
     resultDecided_ = true;
-    matchRunning = false;
+    matchRunning_ = false;
     // Invisibility belongs to the match it was bought for: still set at the next level load, it
     // would start that level's match on its own.
-    playerInvisible = false;
-    if (footstepAudio) footstepAudio->stop();
+    playerInvisible_ = false;
+    if (footstepAudio_) footstepAudio_->stop();
     matchEnded.raise();
     startRoutine(resultSequence(isWin));
 }
@@ -113,7 +108,6 @@ void MatchManager::decide(bool isWin) {
 Routine MatchManager::resultSequence(bool isWin) {
     Sounds* sounds = Sounds::instance(game());
     if (isWin) {
-        if (winEffect) winEffect->setActive(true);
         if (sounds) sounds->playResultJingle(true);
         winAnimationsStart.raise();
         co_await platform::seconds(2);
@@ -127,6 +121,59 @@ Routine MatchManager::resultSequence(bool isWin) {
     if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Lose);
 }
 
+// ---- the characters --------------------------------------------------------------------------
+
+bool MatchManager::listed(const std::vector<platform::Ref<Character>>& list, const platform::Ref<Character>& c) {
+    for (const auto& entry : list)
+        if (entry == c) return true;
+    return false;
+}
+
+void MatchManager::addOnce(std::vector<platform::Ref<Character>>& list, platform::Ref<Character> c) {
+    if (c && !listed(list, c)) list.push_back(std::move(c));
+}
+
+void MatchManager::addHider(platform::Ref<Character> hider) { addOnce(cast_.hiders, std::move(hider)); }
+
+void MatchManager::addSeeker(platform::Ref<Character> seeker) { addOnce(cast_.seekers, std::move(seeker)); }
+
+void MatchManager::setPlayerCharacter(platform::Ref<Character> player) { cast_.player = std::move(player); }
+
+void MatchManager::resetForLevel() {
+    cast_.hiders.clear();
+    cast_.seekers.clear();
+    caughtCount_ = 0;
+}
+
+// ---- counting --------------------------------------------------------------------------------
+
+void MatchManager::countCapture() {
+    ++caughtCount_;
+    captureCounted.raise();
+}
+
+void MatchManager::countRescue() {
+    --caughtCount_;
+    rescueCounted.raise();
+}
+
+void MatchManager::addMatchGold(int gold) {
+    matchGold_ += gold;
+    matchGoldChanged.raise();
+}
+
+void MatchManager::collectGold(int gold) {
+    pickedUpGold_ += gold;
+    addMatchGold(gold);
+}
+
+void MatchManager::countPlayerRescue() {
+    ++rescueCount_;
+    addMatchGold(tuning_.goldPerRescue);
+}
+
+// ---- invisibility ----------------------------------------------------------------------------
+
 void MatchManager::startInvisible() {
     Sounds::playClick(game());
     if (Ads* ads = Ads::instance(game())) {
@@ -139,22 +186,37 @@ void MatchManager::startInvisible() {
 
 void MatchManager::onInvisibleVideoDone(bool completed) {
     if (!completed) return;
-    playerInvisible = true;
+    playerInvisible_ = true;
     Sounds::playClick(game());
-    if (LevelLoader* loader = LevelLoader::instance(game())) loader->reloadLevel();
+    levelReloadRequested.raise();
     AnalyticsEvents::sendLevel(game(), AnalyticsEvents::kStartInvisibleVideoPrefix);
 }
 
-bool MatchManager::someSeekerHeadsElsewhere(platform::Vec3 target) const {
-    for (const auto& seeker : seekers) {
-        if (!seeker || !seeker->navAgent) continue;
-        if (!platform::math::approximately(seeker->navAgent->destination(), target)) return true;
-    }
-    return false;
+// ---- the speed boost -------------------------------------------------------------------------
+
+void MatchManager::startSpeedBoost() {
+    moveSpeed_ *= 2;
+    speedBoostActive_ = true;
 }
 
+void MatchManager::endSpeedBoost() {
+    moveSpeed_ *= 0.5f;
+    speedBoostActive_ = false;
+}
+
+// ---- outlines and the scene ------------------------------------------------------------------
+
 void MatchManager::toggleOutlines() {
-    outlinesShown = !outlinesShown;
-    if (outlineToggleIcon) outlineToggleIcon->sprite = outlinesShown ? outlinesOnSprite : outlinesOffSprite;
-    (outlinesShown ? outlinesOn : outlinesOff).raise();
+    outlinesShown_ = !outlinesShown_;
+    outlineSettingChanged.raise();
+    (outlinesShown_ ? outlinesOn : outlinesOff).raise();
+}
+
+void MatchManager::resetOutlines() {
+    outlinesShown_ = true;
+    outlineSettingChanged.raise();
+}
+
+void MatchManager::colourLevelLight(platform::Color color) {
+    if (levelLight_) levelLight_->color = color;
 }

@@ -1,7 +1,12 @@
 #pragma once
-// The match manager: the state of the current match, its tuning values, the shared events
-// every character follows, the match start, the result decision and the staged result.
+// The match manager: the state of the current match, its tuning, the shared events every
+// character and screen follows, the match start, the result decision and the staged result.
 // Captures and rescues are decided by the characters, which call back here to count.
+//
+// Core comes before the characters, the levels and the screens: it knows Character by name
+// only and never reaches up. What a higher layer does in answer to the match (the level
+// marking the player's hider, the display painting a dot, the loader placing the level
+// again) it does from one of the events below.
 //
 // Result timing: a win shows its screen 2 s after the decision, a loss 4 s after it
 // (the lose jingle and the characters' lose animations come 2 s in).
@@ -9,107 +14,207 @@
 #include <memory>
 #include <vector>
 
-#include "characters/Character.h"
+#include "core/MatchTuning.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Game.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
-#include "platform/ui/TextLabel.h"
+
+class Character;
+
+enum class PlayerSide { Hider, Seeker };
 
 class MatchManager : public platform::Behaviour<MatchManager> {
 public:
     static constexpr const char* kClassName = "MatchManager";
     static MatchManager* instance(platform::Game& game);
 
-    platform::Ref<platform::Joystick> moveJoystick;           ///< the movement joystick
-    platform::Event charactersStart;                       ///< 0.1 s after a match starts: every character starts
-    platform::Event actionCharacterInvisible;                    ///< kept for the game's event set; nothing raises it
-    platform::Event matchEnded;                                     ///< a result is decided: every character stops
-    platform::Event winAnimationsStart;                                ///< the win sequence starts
-    platform::Event loseAnimationsStart;                               ///< 2 s into the lose sequence
-    platform::Event characterAIManHide;                          ///< kept for the game's event set; nothing raises it
-    platform::Event hidingOver;                           ///< the hiding countdown ended: seekers' cones on
-    platform::Ref<platform::SceneObject> hidersRoot;      ///< parent of the level's hiders
-    std::vector<platform::Ref<Character>> hiders;  ///< every hider of the level
-    std::vector<platform::Ref<Character>> seekers;    ///< every seeker of the level
-    std::vector<platform::Ref<platform::SceneObject>> listTargetOffGrubble;
-    platform::Ref<Character> characterIsGrubble;
-    int goldPerRescue = 10;              ///< gold per rescue by the player, and per capture when seeking
-    float hidingTime = 10;                   ///< hiding countdown [s]
-    float matchTime = 60;                   ///< match timer [s]; the level set-up writes it
-    bool matchRunning = false;               ///< a match is running
-    int caughtCount = 0;                     ///< hiders in cages now
-    int hidersSpared = 0;                     ///< hiders the seeker side may leave free and still win
-    int matchGold = 0;                  ///< gold earned in this match
-    float footprintTime = 3;                ///< footprints go on this long after a puddle [s]
-    int pickedUpGold = 0;                   ///< gold the player picked up this match
-    int rescueCount = 0;                   ///< rescues the player made this match
-    bool playerInvisible = false;        ///< the player's hider can be neither caught nor pursued
-    bool playerIsSeeker = false;          ///< the player plays the seeker
-    float invisibleTime = 10;              ///< how long invisibility lasts [s]
-    bool seekersHunting = false;              ///< the seekers are hunting
-    float arrowScaleDistance = 10;  ///< distance scale of the seeker arrows [world units]
-    platform::Ref<Character> playerCharacter;
-    platform::Ref<platform::TextLabel> goldLabel;
-    platform::Ref<platform::SceneObject> questionMark;  ///< shown while a seeker pursues the player
-    platform::Ref<platform::SceneObject> winEffect;   ///< the win effect
-    int livesLeft = 3;
-    platform::Ref<platform::SceneObject> heartIcons;  ///< parent of the heart icons
-    float speedUpTime = 10;                            ///< the rewarded speed-up lasts this long [s]
-    bool speedUpActive = false;
-    float pursuitConeRange = 6;                      ///< forward player-spotting cone radius [world units]
-    float pursuitRadius = 8;  ///< a pursuit goes on within this radius
-    float baseMoveSpeed = 5;                  ///< the player's base speed [world units/s]
-    float moveSpeed = 5;                        ///< the player's speed now [world units/s]
-    float defaultLookSensitivity = 0.25f;            ///< default look sensitivity [degrees per pixel]
-    float playerGravity = 20;                   ///< downward acceleration on the player [world units/s^2]
-    float idleTimeBeforeSeekerSent = 5;     ///< a hider standing still this long gets a seeker sent [s]
-    platform::Ref<platform::AnimationController> handsAnimation;
-    platform::Ref<platform::MeshRenderer> handsRenderer;
-    platform::Ref<platform::MeshRenderer> modelHandPlayer;
-    std::shared_ptr<platform::Material> invisibleHandsMaterial;
-    platform::Ref<platform::Light> levelLight;
-    platform::Ref<platform::AudioSource> footstepAudio;  ///< the player's footsteps
-    bool blueSeekerChosen = true;                               ///< the player's seeker is the blue one
-    platform::Ref<platform::SceneObject> mainCamera;
-    platform::Event outlinesOn;
-    platform::Event outlinesOff;
-    platform::Ref<platform::Image> outlineToggleIcon;
-    platform::Sprite outlinesOnSprite;
-    platform::Sprite outlinesOffSprite;
-    bool outlinesShown = true;  ///< character outlines are shown
-    int lastLoggedStartLevel = 0;      ///< level number of the last start-of-level event sent this run
+    // ---- events ----
+    platform::Event matchStarting;        ///< a match starts, before its characters: the level marks the player's hider
+    platform::Event charactersStart;      ///< 0.1 s after a match starts: every character starts
+    platform::Event hidingOver;           ///< the hiding countdown ended: seekers' cones on
+    platform::Event matchEnded;           ///< a result is decided: every character stops
+    platform::Event winAnimationsStart;   ///< the win sequence starts
+    platform::Event loseAnimationsStart;  ///< 2 s into the lose sequence
+    platform::Event captureCounted;       ///< caughtCount() went up by one
+    platform::Event rescueCounted;        ///< caughtCount() went down by one
+    platform::Event matchGoldChanged;     ///< gold was added to matchGold()
+    platform::Event pursuitStarted;       ///< a seeker started pursuing the player
+    platform::Event pursuitEnded;         ///< a seeker's pursuit of the player ended
+    platform::Event outlinesOn;           ///< the player switched the character outlines on
+    platform::Event outlinesOff;          ///< the player switched the character outlines off
+    platform::Event outlineSettingChanged;  ///< outlinesShown() changed or was reset
+    platform::Event levelReloadRequested;   ///< the level is to be placed afresh (an invisible start)
 
     void onCreate() override;
     void onStart() override;
 
+    // ---- tuning ----
+    const MatchTuning& tuning() const { return tuning_; }
+    /// Takes the game's tuning; the player's speed starts from its base.
+    void useTuning(const MatchTuning& tuning);
+    /// The placed level's values. The seeker side spares no hider, so `hidersSpared` counts
+    /// only when the player hides.
+    void applyLevelTuning(float matchTime, int hidersSpared, float pursuitConeRange, float pursuitRadius);
+
+    // ---- the match ----
+    bool matchRunning() const { return matchRunning_; }
+    /// A result of this match has been decided.
+    bool resultDecided() const { return resultDecided_; }
+    bool seekersHunting() const { return seekersHunting_; }
+    /// Resets the match's state for a new match: running, undecided, base speed, the seekers
+    /// waiting, no gold, rescues or pick-ups yet. startMatch() does this first.
+    void openMatch();
+    /// Opens the match and starts it: the level marks the player's hider, the characters start
+    /// 0.1 s later, the display shows.
     void startMatch();
     void startCharacters();
+    /// The hiding countdown is over: the seekers hunt.
+    void startHunt();
     /// The match timer ran out: decide by time.
     void onTimeUp();
-    void updateCaughtCount(bool isPlus);
-    void addMatchGold(int gold);
     /// Decides the match. Only the first decision of a match counts.
     void decide(bool isWin);
     platform::Routine resultSequence(bool isWin);
+
+    // ---- the side played ----
+    bool playerIsSeeker() const { return side_ == PlayerSide::Seeker; }
+    void setPlayerSide(PlayerSide side) { side_ = side; }
+    /// The player's seeker is the blue one.
+    bool blueSeekerChosen() const { return blueSeekerChosen_; }
+    void chooseBlueSeeker(bool blue) { blueSeekerChosen_ = blue; }
+
+    // ---- the characters ----
+    /// Every hider of the level, in the order they registered.
+    const std::vector<platform::Ref<Character>>& hiders() const { return cast_.hiders; }
+    /// Every seeker of the level.
+    const std::vector<platform::Ref<Character>>& seekers() const { return cast_.seekers; }
+    /// The player's character, once it joined a match; null before and once it is gone.
+    Character* playerCharacter() const { return cast_.player.get(); }
+    /// Lists a hider of the level, once: listed twice it would count twice towards the goal.
+    void addHider(platform::Ref<Character> hider);
+    void addSeeker(platform::Ref<Character> seeker);
+    /// The player's character joined the match.
+    void setPlayerCharacter(platform::Ref<Character> player);
+    /// A level is placed: its characters register afresh and nobody is caught.
+    void resetForLevel();
+
+    // ---- counting ----
+    /// Hiders in cages now.
+    int caughtCount() const { return caughtCount_; }
+    /// The capture goal of a hiding player: hiders in the level minus the hiders spared.
+    int captureGoal() const { return static_cast<int>(cast_.hiders.size()) - tuning_.hidersSpared; }
+    void countCapture();
+    void countRescue();
+    /// Gold earned in this match.
+    int matchGold() const { return matchGold_; }
+    /// Gold the player picked up this match.
+    int pickedUpGold() const { return pickedUpGold_; }
+    /// Rescues the player made this match.
+    int rescueCount() const { return rescueCount_; }
+    void addMatchGold(int gold);
+    /// The player picked up `gold`: it counts as picked up and as match gold.
+    void collectGold(int gold);
+    /// The player freed a hider: one rescue more, paid at goldPerRescue.
+    void countPlayerRescue();
+    /// The win screen's multiplier. The gold counter shows the result once it is paid.
+    void multiplyMatchGold(int factor) { matchGold_ *= factor; }
+
+    // ---- invisibility ----
+    /// The player's hider can be neither caught nor pursued.
+    bool playerInvisible() const { return playerInvisible_; }
+    void startInvisibility() { playerInvisible_ = true; }
+    void endInvisibility() { playerInvisible_ = false; }
+    /// The lose screen's rewarded video, then an invisible start of the level afresh.
     void startInvisible();
     void onInvisibleVideoDone(bool completed);
-    /// False only when every seeker already heads to `target` (or there is none).
-    bool someSeekerHeadsElsewhere(platform::Vec3 target) const;
-    void toggleOutlines();
 
-    /// The capture goal of a hiding player: hiders in the level minus offsetWin.
-    int captureGoal() const { return static_cast<int>(hiders.size()) - hidersSpared; }
-    /// A result of this match has been decided.
-    bool resultDecided() const { return resultDecided_; }
+    // ---- the speed boost ----
+    /// The player's speed now [world units/s].
+    float moveSpeed() const { return moveSpeed_; }
+    bool speedBoostActive() const { return speedBoostActive_; }
+    /// The rewarded boost: twice the speed until endSpeedBoost().
+    void startSpeedBoost();
+    void endSpeedBoost();
+
+    // ---- pursuits and outlines ----
+    void reportPursuitStarted() { pursuitStarted.raise(); }
+    void reportPursuitEnded() { pursuitEnded.raise(); }
+    /// The character outlines are shown.
+    bool outlinesShown() const { return outlinesShown_; }
+    void toggleOutlines();
+    /// A level is placed: its characters show their outlines.
+    void resetOutlines();
+
+    // ---- the player's rig and the scene ----
+    platform::Joystick* moveJoystick() const { return moveJoystick_.get(); }
+    void setMoveJoystick(platform::Joystick* stick) { moveJoystick_ = stick; }
+    /// The shown first-person hands' animation.
+    platform::AnimationController* handsAnimation() const { return handsAnimation_.get(); }
+    void setHandsAnimation(platform::AnimationController* animation) { handsAnimation_ = animation; }
+    /// The main renderer of the hider's first-person hands.
+    platform::MeshRenderer* handsRenderer() const { return handsRenderer_.get(); }
+    void setHandsRenderer(platform::MeshRenderer* renderer) { handsRenderer_ = renderer; }
+    /// What the hider's hands wear while the player is invisible.
+    const std::shared_ptr<platform::Material>& invisibleHandsMaterial() const { return invisibleHandsMaterial_; }
+    void setInvisibleHandsMaterial(std::shared_ptr<platform::Material> material) {
+        invisibleHandsMaterial_ = std::move(material);
+    }
+    /// The player's footsteps.
+    platform::AudioSource* footstepAudio() const { return footstepAudio_.get(); }
+    void setFootstepAudio(platform::AudioSource* audio) { footstepAudio_ = audio; }
+    /// The scene light, which each level colours.
+    void setLevelLight(platform::Light* light) { levelLight_ = light; }
+    void colourLevelLight(platform::Color color);
 
     static const platform::OperationTable& operationTable();
 
 private:
-    void showGold();
+    /// The match's characters. Copying a Ref needs its class's definition, which core does not
+    /// see: a copied match manager starts with none, as its events start with no subscribers,
+    /// and the characters register again.
+    struct Cast {
+        Cast() = default;
+        Cast(const Cast&) {}
+        Cast& operator=(const Cast&) {
+            *this = Cast{};
+            return *this;
+        }
+        Cast(Cast&&) noexcept = default;
+        Cast& operator=(Cast&&) noexcept = default;
+
+        std::vector<platform::Ref<Character>> hiders;
+        std::vector<platform::Ref<Character>> seekers;
+        platform::Ref<Character> player;
+    };
+
+    static bool listed(const std::vector<platform::Ref<Character>>& list, const platform::Ref<Character>& c);
+    void addOnce(std::vector<platform::Ref<Character>>& list, platform::Ref<Character> c);
+
+    MatchTuning tuning_;
+    Cast cast_;
+    PlayerSide side_ = PlayerSide::Hider;
+    bool blueSeekerChosen_ = true;
+    bool matchRunning_ = false;
     bool resultDecided_ = false;
+    bool seekersHunting_ = false;
+    int caughtCount_ = 0;
+    int matchGold_ = 0;
+    int pickedUpGold_ = 0;
+    int rescueCount_ = 0;
+    bool playerInvisible_ = false;
+    float moveSpeed_ = MatchTuning{}.baseMoveSpeed;
+    bool speedBoostActive_ = false;
+    bool outlinesShown_ = true;
+    int lastLoggedStartLevel_ = 0;  ///< level number of the last start-of-level event sent this run
+
+    platform::Ref<platform::Joystick> moveJoystick_;
+    platform::Ref<platform::AnimationController> handsAnimation_;
+    platform::Ref<platform::MeshRenderer> handsRenderer_;
+    std::shared_ptr<platform::Material> invisibleHandsMaterial_;
+    platform::Ref<platform::AudioSource> footstepAudio_;
+    platform::Ref<platform::Light> levelLight_;
 };

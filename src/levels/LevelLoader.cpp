@@ -1,22 +1,25 @@
 #include "levels/LevelLoader.h"
 
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
 #include "platform/core/Instance.h"
+#include "profile/PlayerProfile.h"
 
 LevelLoader* LevelLoader::instance(platform::Game& game) { return platform::instanceOf<LevelLoader>(game); }
 
 void LevelLoader::onStart() {
     platform::setInstance(game(), this);
+    // An invisible start asks the match manager, which cannot reach up here, for a fresh level.
+    match_ = MatchManager::instance(game());
+    if (match_) match_->levelReloadRequested.add(this, &LevelLoader::reloadLevel);
     reloadLevel();
 }
 
+void LevelLoader::onDestroy() {
+    if (match_) match_->levelReloadRequested.remove(this, &LevelLoader::reloadLevel);
+}
+
 void LevelLoader::reloadLevel() {
-    if (MatchManager* gm = MatchManager::instance(game())) {
-        gm->hiders.clear();
-        gm->seekers.clear();
-        gm->caughtCount = 0;
-    }
+    if (MatchManager* gm = MatchManager::instance(game())) gm->resetForLevel();
     if (platform::SceneObject* parent = levelParent.get())
         for (int i = 0; i < parent->childCount(); ++i)
             parent->child(i).destroy();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/MatchManager.h"
 #include "platform/core/Game.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Material.h"
@@ -22,10 +23,11 @@ public:
     platform::Ref<platform::MeshRenderer> towerBase;
     platform::Ref<platform::MeshRenderer> tower;
     platform::Ref<platform::TextLabel> levelNumberLabel;
-    int levelCount = 1;                                 ///< number of level templates
+    int levelCount = 1;                                        ///< number of level templates
     std::shared_ptr<platform::ObjectTemplate> placedTemplate;  ///< the template placed last
 
     void onStart() override;
+    void onDestroy() override;
 
     /// Replaces the level copy with a fresh copy of template LevelGame + 1.
     void reloadLevel();
@@ -34,4 +36,7 @@ public:
 
     /// "Level/Level" followed by the template number.
     static std::string templatePath(int templateNumber) { return "Level/Level" + std::to_string(templateNumber); }
+
+private:
+    platform::Ref<MatchManager> match_;  ///< the match manager whose reload requests this follows
 };

@@ -1,14 +1,15 @@
 #include "levels/LevelSetup.h"
 
 #include "characters/Character.h"
+#include "characters/CharacterHooks.h"
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
+#include "levels/RetryTutorial.h"
 #include "platform/core/Instance.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "player/FirstPersonHands.h"
 #include "player/LookCamera.h"
-#include "screens/LobbyScreen.h"
+#include "profile/PlayerProfile.h"
 
 LevelSetup* LevelSetup::instance(platform::Game& game) { return platform::instanceOf<LevelSetup>(game); }
 
@@ -19,45 +20,65 @@ const platform::OperationTable& LevelSetup::operationTable() {
     return table;
 }
 
-void LevelSetup::onCreate() { platform::setInstance(game(), this); }
+void LevelSetup::onCreate() {
+    platform::setInstance(game(), this);
+    // The characters come before the levels; they reach the level placed last through these.
+    CharacterHooks& hooks = game().slot<CharacterHooks>();
+    hooks.patrolPointRoot = [&g = game()]() -> platform::SceneObject* {
+        const LevelSetup* level = instance(g);
+        return level ? level->patrolPointRoot.get() : nullptr;
+    };
+    hooks.playerJoined = [&g = game()](Character& player) {
+        if (const LevelSetup* level = instance(g)) level->handOverCameras(player);
+    };
+}
+
+void LevelSetup::handOverCameras(Character& player) const {
+    if (overviewCamera) overviewCamera->object().setActive(false);
+    if (followCamera) followCamera->setFollow(player.firstPersonCameraPose.get());
+}
 
 void LevelSetup::onStart() {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    gm->matchTime = matchTime;
-    gm->hidersSpared = gm->playerIsSeeker ? 0 : hidersSpared;
-    if (gm->levelLight) gm->levelLight->color = lightColor;
-    gm->pursuitConeRange = pursuitConeRange;
-    gm->pursuitRadius = pursuitRadius;
-    gm->hidersRoot = hiderRoot;
+    gm->applyLevelTuning(matchTime, hidersSpared, pursuitConeRange, pursuitRadius);
+    gm->colourLevelLight(lightColor);
+    // Listening before the invisible start below, which starts the match at once.
+    gm->matchStarting.add(this, &LevelSetup::markPlayerHider);
 
     // A reload granted for an invisible retry goes straight into the match (or its tutorial).
-    if (gm->playerInvisible) {
+    if (gm->playerInvisible()) {
         if (PlayerProfile::profile(game()).hiderTutorialSeen != 0) {
             gm->startMatch();
-        } else if (LobbyScreen* lobby = LobbyScreen::instance(game())) {
-            lobby->object().setActive(false);
-            if (lobby->tutorialPopup) lobby->tutorialPopup->setActive(true);
+        } else if (const std::function<void()>& showTutorial = game().slot<RetryTutorial>().show) {
+            showTutorial();
         }
     }
     choosePlayerCharacter();
     if (FirstPersonHands* hands = FirstPersonHands::instance(game())) hands->hideBothPairs();
-    gm->outlinesShown = true;
-    if (gm->outlineToggleIcon) gm->outlineToggleIcon->sprite = gm->outlinesOnSprite;
+    gm->resetOutlines();
     // The hands come up as the characters start.
     gm->charactersStart.add(this, &LevelSetup::startFirstPersonSwap);
 }
 
 void LevelSetup::onDisable() {
-    if (MatchManager* gm = MatchManager::instance(game()))
+    if (MatchManager* gm = MatchManager::instance(game())) {
+        gm->matchStarting.remove(this, &LevelSetup::markPlayerHider);
         gm->charactersStart.remove(this, &LevelSetup::startFirstPersonSwap);
+    }
+}
+
+void LevelSetup::markPlayerHider() {
+    const MatchManager* gm = MatchManager::instance(game());
+    if (!gm || gm->playerIsSeeker() || !hiderRoot || hiderRoot->childCount() == 0) return;
+    if (auto* first = hiderRoot->child(0).getComponent<Character>()) first->isPlayer = true;
 }
 
 void LevelSetup::choosePlayerCharacter() {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    if (gm->playerIsSeeker) {
-        playerCharacter = gm->blueSeekerChosen ? blueSeeker : pinkSeeker;
+    if (gm->playerIsSeeker()) {
+        playerCharacter = gm->blueSeekerChosen() ? blueSeeker : pinkSeeker;
     } else if (hiderRoot && hiderRoot->childCount() > 0) {
         playerCharacter = hiderRoot->child(0).getComponent<Character>();
     }
@@ -78,9 +99,8 @@ platform::Routine LevelSetup::runFirstPersonSwap() {
     co_await platform::seconds(0.3f);
     MatchManager* gm = MatchManager::instance(game());
     if (!gm || !playerCharacter) co_return;
-    if (gm->playerIsSeeker) {
-        if (playerCharacter->seekerBody)
-            playerCharacter->seekerBody->object().setActive(false);
+    if (gm->playerIsSeeker()) {
+        if (playerCharacter->seekerBody) playerCharacter->seekerBody->object().setActive(false);
     } else if (playerCharacter->hiderBody) {
         playerCharacter->hiderBody->setEnabled(false);
     }

@@ -18,18 +18,18 @@ public:
     /// The set-up of the level placed last; set when it is created.
     static LevelSetup* instance(platform::Game& game);
 
-    platform::Ref<platform::SceneObject> patrolPointRoot;            ///< parent of the patrol points
-    platform::Ref<platform::SceneObject> hiderRoot;  ///< parent of the hiders; the first is the player's
-    float matchTime = 60;                          ///< match timer [s]
-    int hidersSpared = 0;                                       ///< used only when the player hides
-    platform::Color lightColor;                           ///< the scene light's colour
+    platform::Ref<platform::SceneObject> patrolPointRoot;  ///< parent of the patrol points
+    platform::Ref<platform::SceneObject> hiderRoot;        ///< parent of the hiders; the first is the player's
+    float matchTime = 60;                                  ///< match timer [s]
+    int hidersSpared = 0;                                  ///< used only when the player hides
+    platform::Color lightColor;                            ///< the scene light's colour
     platform::Ref<Character> blueSeeker;
     platform::Ref<Character> pinkSeeker;
-    float pursuitConeRange = 6;                                ///< forward player-spotting cone [world units]
-    float pursuitRadius = 8;            ///< a pursuit goes on within this [world units]
+    float pursuitConeRange = 6;                             ///< forward player-spotting cone [world units]
+    float pursuitRadius = 8;                                ///< a pursuit goes on within this [world units]
     platform::Ref<platform::VirtualCamera> overviewCamera;  ///< switched off when the player's character starts
-    platform::Ref<platform::VirtualCamera> followCamera;  ///< follows the player character's camera point
-    platform::Ref<Character> playerCharacter;     ///< the character chosen for the player
+    platform::Ref<platform::VirtualCamera> followCamera;    ///< follows the player character's camera point
+    platform::Ref<Character> playerCharacter;               ///< the character chosen for the player
 
     void onCreate() override;
     void onStart() override;
@@ -40,6 +40,11 @@ public:
     /// At match start (when the characters start): the first-person hands come up and the
     /// player's own body goes away.
     void startFirstPersonSwap();
+    /// As a match starts on the hider side: the first hider is the player's.
+    void markPlayerHider();
+    /// The player's character joined the match: the overview camera goes off and the follow
+    /// camera follows the character's first-person camera point.
+    void handOverCameras(Character& player) const;
 
     static const platform::OperationTable& operationTable();
 

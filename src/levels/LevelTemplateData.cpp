@@ -1,11 +1,55 @@
 #include "levels/LevelTemplateData.h"
 
+#include <string>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 using nlohmann::json;
 using platform::Vec3;
 
 namespace {
+
+// The keys of a level template, as the level designers write them.
+// The level's own values:
+constexpr std::string_view kNameKey = "name";
+constexpr std::string_view kMatchTimeKey = "timeGamePlayOfLevel";
+constexpr std::string_view kHidersSparedKey = "offsetWin";
+constexpr std::string_view kLightColorKey = "colorLightMap";
+constexpr std::string_view kPursuitConeRangeKey = "rangeFoward";
+constexpr std::string_view kPursuitRadiusKey = "radiusRadaFollowPlayerOfGrubble";
+// Its lists and objects:
+constexpr std::string_view kFloorsKey = "floors";
+constexpr std::string_view kObstaclesKey = "obstacles";
+constexpr std::string_view kPuddlesKey = "puddles";
+constexpr std::string_view kGoldKey = "gold";
+constexpr std::string_view kPatrolPointsKey = "patrolPoints";
+constexpr std::string_view kHidersKey = "hiders";
+constexpr std::string_view kSeekersKey = "seekers";
+constexpr std::string_view kBlueSeekerKey = "blue";
+constexpr std::string_view kPinkSeekerKey = "pink";
+constexpr std::string_view kCameraKey = "camera";
+// A floor or an obstacle:
+constexpr std::string_view kKindKey = "kind";
+constexpr std::string_view kCenterKey = "center";
+constexpr std::string_view kSizeKey = "size";
+constexpr std::string_view kYawKey = "yaw";
+constexpr std::string_view kColorKey = "color";
+constexpr std::string_view kBlocksSightKey = "blocksSight";
+// A character, a seeker's own values:
+constexpr std::string_view kPositionKey = "position";
+constexpr std::string_view kSearchRadiusKey = "radiusGrubble";
+constexpr std::string_view kPursuitDurationKey = "timeGrubbleFollowPlayer";
+constexpr std::string_view kVisionRangeKey = "visionRange";
+constexpr std::string_view kVisionAngleKey = "visionAngle";
+constexpr std::string_view kForwardAngleKey = "forwardAngle";
+// A puddle, a gold pickup, the camera:
+constexpr std::string_view kRadiusKey = "radius";
+constexpr std::string_view kGoldValueKey = "goldPlus";
+constexpr std::string_view kLookAtKey = "lookAt";
+
+/// The JSON path of a key of the document's root, for messages.
+std::string rootPath(std::string_view key) { return "$." + std::string(key); }
 
 /// Thrown inside the parser only; parseLevelTemplate turns it into a LevelError.
 struct Bad {
@@ -18,13 +62,13 @@ class Reader {
 public:
     Reader(const json& node, std::string path) : node_(node), path_(std::move(path)) {}
 
-    Reader at(const char* key) const {
+    Reader at(std::string_view key) const {
         if (!node_.is_object()) throw Bad{path_, "must be an object"};
-        auto it = node_.find(key);
+        auto it = node_.find(std::string(key));
         if (it == node_.end()) throw Bad{child(key), "is missing"};
         return Reader(*it, child(key));
     }
-    bool has(const char* key) const { return node_.is_object() && node_.contains(key); }
+    bool has(std::string_view key) const { return node_.is_object() && node_.contains(std::string(key)); }
     std::vector<Reader> items() const {
         if (!node_.is_array()) throw Bad{path_, "must be an array"};
         std::vector<Reader> out;
@@ -68,7 +112,7 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    std::string child(const char* key) const { return path_ + "." + key; }
+    std::string child(std::string_view key) const { return path_ + "." + std::string(key); }
     static std::string fmt(float v) {
         std::string s = std::to_string(v);
         s.erase(s.find_last_not_of('0') + 1);
@@ -90,73 +134,74 @@ LevelBox::Kind boxKind(const Reader& r) {
 
 LevelBox box(const Reader& r, bool floor) {
     LevelBox b;
-    b.kind = floor ? LevelBox::Kind::Floor : boxKind(r.at("kind"));
-    b.center = r.at("center").vec3();
-    b.size = r.at("size").vec3();
-    if (b.size.x <= 0 || b.size.y <= 0 || b.size.z <= 0) throw Bad{r.path() + ".size", "must be positive"};
-    if (r.has("yaw")) b.yaw = r.at("yaw").number(-360, 360);
-    if (r.has("color")) b.color = r.at("color").color();
-    b.blocksSight = !floor && (!r.has("blocksSight") || r.at("blocksSight").integer(0, 1) == 1);
+    b.kind = floor ? LevelBox::Kind::Floor : boxKind(r.at(kKindKey));
+    b.center = r.at(kCenterKey).vec3();
+    b.size = r.at(kSizeKey).vec3();
+    if (b.size.x <= 0 || b.size.y <= 0 || b.size.z <= 0)
+        throw Bad{r.path() + "." + std::string(kSizeKey), "must be positive"};
+    if (r.has(kYawKey)) b.yaw = r.at(kYawKey).number(-360, 360);
+    if (r.has(kColorKey)) b.color = r.at(kColorKey).color();
+    b.blocksSight = !floor && (!r.has(kBlocksSightKey) || r.at(kBlocksSightKey).integer(0, 1) == 1);
     return b;
 }
 
 LevelSeeker seeker(const Reader& r) {
     LevelSeeker s;
-    s.position = r.at("position").vec3();
-    if (r.has("yaw")) s.yaw = r.at("yaw").number(-360, 360);
-    s.searchRadius = r.at("radiusGrubble").number(0.5f, 100);
-    s.pursuitDuration = r.at("timeGrubbleFollowPlayer").number(0, 120);
-    s.visionRange = r.at("visionRange").number(0.5f, 100);
-    s.visionAngle = r.at("visionAngle").number(1, 180);
-    if (r.has("forwardAngle")) s.forwardAngle = r.at("forwardAngle").number(1, 180);
+    s.position = r.at(kPositionKey).vec3();
+    if (r.has(kYawKey)) s.yaw = r.at(kYawKey).number(-360, 360);
+    s.searchRadius = r.at(kSearchRadiusKey).number(0.5f, 100);
+    s.pursuitDuration = r.at(kPursuitDurationKey).number(0, 120);
+    s.visionRange = r.at(kVisionRangeKey).number(0.5f, 100);
+    s.visionAngle = r.at(kVisionAngleKey).number(1, 180);
+    if (r.has(kForwardAngleKey)) s.forwardAngle = r.at(kForwardAngleKey).number(1, 180);
     return s;
 }
 
 LevelTemplateData read(const Reader& root, std::string_view file) {
     LevelTemplateData d;
     d.file = std::string(file);
-    d.name = root.has("name") ? root.at("name").text() : d.file;
-    d.matchTime = root.at("timeGamePlayOfLevel").number(5, 3600);
-    d.hidersSpared = root.at("offsetWin").integer(0, 100);
-    d.lightColor = root.at("colorLightMap").color();
-    d.pursuitConeRange = root.at("rangeFoward").number(0, 100);
-    d.pursuitRadius = root.at("radiusRadaFollowPlayerOfGrubble").number(0, 100);
+    d.name = root.has(kNameKey) ? root.at(kNameKey).text() : d.file;
+    d.matchTime = root.at(kMatchTimeKey).number(5, 3600);
+    d.hidersSpared = root.at(kHidersSparedKey).integer(0, 100);
+    d.lightColor = root.at(kLightColorKey).color();
+    d.pursuitConeRange = root.at(kPursuitConeRangeKey).number(0, 100);
+    d.pursuitRadius = root.at(kPursuitRadiusKey).number(0, 100);
 
-    for (const Reader& f : root.at("floors").items())
+    for (const Reader& f : root.at(kFloorsKey).items())
         d.floors.push_back(box(f, true));
-    if (d.floors.empty()) throw Bad{"$.floors", "must hold at least one floor"};
-    for (const Reader& o : root.at("obstacles").items())
+    if (d.floors.empty()) throw Bad{rootPath(kFloorsKey), "must hold at least one floor"};
+    for (const Reader& o : root.at(kObstaclesKey).items())
         d.obstacles.push_back(box(o, false));
-    if (root.has("puddles"))
-        for (const Reader& p : root.at("puddles").items()) {
+    if (root.has(kPuddlesKey))
+        for (const Reader& p : root.at(kPuddlesKey).items()) {
             LevelPuddle pd;
-            pd.center = p.at("center").vec3();
-            pd.radius = p.at("radius").number(0.2f, 20);
-            pd.footprintColor = p.at("color").color().to32();
+            pd.center = p.at(kCenterKey).vec3();
+            pd.radius = p.at(kRadiusKey).number(0.2f, 20);
+            pd.footprintColor = p.at(kColorKey).color().to32();
             d.puddles.push_back(pd);
         }
-    if (root.has("gold"))
-        for (const Reader& g : root.at("gold").items())
-            d.gold.push_back({g.at("position").vec3(), g.at("goldPlus").integer(0, 100000)});
-    for (const Reader& p : root.at("patrolPoints").items())
+    if (root.has(kGoldKey))
+        for (const Reader& g : root.at(kGoldKey).items())
+            d.gold.push_back({g.at(kPositionKey).vec3(), g.at(kGoldValueKey).integer(0, 100000)});
+    for (const Reader& p : root.at(kPatrolPointsKey).items())
         d.patrolPoints.push_back(p.vec3());
-    if (d.patrolPoints.size() < 2) throw Bad{"$.patrolPoints", "must hold at least two points"};
-    for (const Reader& h : root.at("hiders").items()) {
+    if (d.patrolPoints.size() < 2) throw Bad{rootPath(kPatrolPointsKey), "must hold at least two points"};
+    for (const Reader& h : root.at(kHidersKey).items()) {
         LevelCharacter c;
-        c.position = h.at("position").vec3();
-        if (h.has("yaw")) c.yaw = h.at("yaw").number(-360, 360);
+        c.position = h.at(kPositionKey).vec3();
+        if (h.has(kYawKey)) c.yaw = h.at(kYawKey).number(-360, 360);
         d.hiders.push_back(c);
     }
-    if (d.hiders.empty()) throw Bad{"$.hiders", "must hold at least one hider"};
+    if (d.hiders.empty()) throw Bad{rootPath(kHidersKey), "must hold at least one hider"};
     if (d.hidersSpared >= static_cast<int>(d.hiders.size()))
-        throw Bad{"$.offsetWin", "must be smaller than the number of hiders"};
-    const Reader seekers = root.at("seekers");
-    d.blueSeeker = seeker(seekers.at("blue"));
-    d.pinkSeeker = seeker(seekers.at("pink"));
-    if (root.has("camera")) {
-        const Reader cam = root.at("camera");
-        d.overviewCameraPosition = cam.at("position").vec3();
-        d.overviewCameraLookAt = cam.at("lookAt").vec3();
+        throw Bad{rootPath(kHidersSparedKey), "must be smaller than the number of hiders"};
+    const Reader seekers = root.at(kSeekersKey);
+    d.blueSeeker = seeker(seekers.at(kBlueSeekerKey));
+    d.pinkSeeker = seeker(seekers.at(kPinkSeekerKey));
+    if (root.has(kCameraKey)) {
+        const Reader cam = root.at(kCameraKey);
+        d.overviewCameraPosition = cam.at(kPositionKey).vec3();
+        d.overviewCameraLookAt = cam.at(kLookAtKey).vec3();
     }
     return d;
 }

@@ -42,22 +42,22 @@ struct LevelCharacter {
 struct LevelSeeker {
     platform::Vec3 position{0};
     float yaw = 0;
-    float searchRadius = 6;            ///< search radius for nearby hiders [world units]
+    float searchRadius = 6;     ///< search radius for nearby hiders [world units]
     float pursuitDuration = 5;  ///< longest pursuit of the player [s]
-    float visionRange = 6;              ///< drawn cone radius [world units]
-    float visionAngle = 30;             ///< full opening angle of the drawn cone [degrees]
-    float forwardAngle = 30;            ///< full angle of the forward player-spotting cone [degrees]
+    float visionRange = 6;      ///< drawn cone radius [world units]
+    float visionAngle = 30;     ///< full opening angle of the drawn cone [degrees]
+    float forwardAngle = 30;    ///< full angle of the forward player-spotting cone [degrees]
 };
 
 struct LevelTemplateData {
     std::string file;  ///< the template's file name, for messages
     std::string name;  ///< a title for previews
 
-    float matchTime = 60;             ///< match timer [s]
-    int hidersSpared = 0;                          ///< hiders the seeker side may leave free and still win
-    platform::Color lightColor;              ///< the scene light's colour
-    float pursuitConeRange = 6;                      ///< forward player-spotting cone radius [world units]
-    float pursuitRadius = 8;  ///< pursuit keeps going within this radius
+    float matchTime = 60;        ///< match timer [s]
+    int hidersSpared = 0;        ///< hiders the seeker side may leave free and still win
+    platform::Color lightColor;  ///< the scene light's colour
+    float pursuitConeRange = 6;  ///< forward player-spotting cone radius [world units]
+    float pursuitRadius = 8;     ///< pursuit keeps going within this radius
 
     std::vector<LevelBox> floors;
     std::vector<LevelBox> obstacles;

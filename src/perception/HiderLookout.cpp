@@ -4,9 +4,7 @@
 #include "perception/SightTest.h"
 #include "platform/core/Instance.h"
 
-HiderLookout* HiderLookout::instance(platform::Game& game) {
-    return platform::instanceOf<HiderLookout>(game);
-}
+HiderLookout* HiderLookout::instance(platform::Game& game) { return platform::instanceOf<HiderLookout>(game); }
 
 const platform::OperationTable& HiderLookout::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<HiderLookout>({
@@ -18,9 +16,7 @@ const platform::OperationTable& HiderLookout::operationTable() {
 
 // ---- lifecycle -------------------------------------------------------------------------------
 
-void HiderLookout::onCreate() {
-    platform::setInstance(game(), this);
-}
+void HiderLookout::onCreate() { platform::setInstance(game(), this); }
 
 void HiderLookout::onStart() { setSearching(true); }
 

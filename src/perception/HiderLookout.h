@@ -25,11 +25,11 @@ public:
     // ---- fields, as a hider's template configures them ----
     float viewRadius = 0;                                            ///< reach of the search [world units]
     float viewAngle = 0;                                             ///< full opening angle [degrees]
-    platform::LayerMask fleeFromMask = 0;                              ///< layers that make the hider flee
+    platform::LayerMask fleeFromMask = 0;                            ///< layers that make the hider flee
     platform::LayerMask obstacleMask = 0;                            ///< layers that block sight
     std::vector<platform::Ref<platform::Transform>> visibleTargets;  ///< seen in the latest search
-    float aimHeight = 0;                                      ///< added to a target's position to aim at [world units]
-    platform::Ref<Character> hider;              ///< the hider that owns this view
+    float aimHeight = 0;             ///< added to a target's position to aim at [world units]
+    platform::Ref<Character> hider;  ///< the hider that owns this view
 
     // ---- lifecycle ----
     void onCreate() override;

@@ -9,7 +9,7 @@ void PursuitCone::update() {
     MatchManager* gm = MatchManager::instance(game());
     if (!owner || owner->isPlayer || !gm) return;
     SightTest sight;
-    sight.radius = gm->pursuitConeRange;
+    sight.radius = gm->tuning().pursuitConeRange;
     sight.angle = visionAngle;
     sight.candidates = visionMask;
     sight.obstacles = obstacleMask;
@@ -17,5 +17,5 @@ void PursuitCone::update() {
     sight.find(transform(), visibleTargets);
     // One call for everything seen this frame: starting a pursuit sets isFollowPlayer, which
     // would hold back the call for every later collider anyway.
-    if (!visibleTargets.empty() && !gm->playerInvisible && !owner->isPursuing) owner->order(3);
+    if (!visibleTargets.empty() && !gm->playerInvisible() && !owner->isPursuing) owner->order(3);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // An AI seeker's forward cone: invisible, it spots the player and sends its seeker after it.
 // Every frame, unless its seeker is the player's, it makes the shared sight test (SightTest.h)
-// with the level's forward range (the match manager's rangeFoward, read anew each frame) and
+// with the level's forward range (the match tuning's pursuitConeRange, read anew each frame) and
 // its own angle; every collider that passes is listed in visibleTargets, and the first one
 // seen while the player is not invisible starts the pursuit (AiGrubble mode 3, which sets
 // isFollowPlayer, so later ones do not call it again). Any collider that passes counts as the
@@ -24,9 +24,9 @@ public:
     // ---- fields, as a seeker's template configures them ----
     float visionAngle = 30;                                   ///< full opening angle [degrees]
     platform::LayerMask obstacleMask = platform::kAllLayers;  ///< layers that block sight
-    platform::LayerMask visionMask = platform::kAllLayers;     ///< layers whose colliders may be seen: the player's
+    platform::LayerMask visionMask = platform::kAllLayers;    ///< layers whose colliders may be seen: the player's
     std::vector<platform::Ref<platform::Transform>> visibleTargets;  ///< seen in the latest frame
-    platform::Ref<Character> seeker;                        ///< the seeker that owns the cone
+    platform::Ref<Character> seeker;                                 ///< the seeker that owns the cone
 
     // ---- lifecycle ----
     void update();

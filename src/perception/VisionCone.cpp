@@ -133,15 +133,15 @@ void VisionCone::seeAndCapture() {
     ConeSightings& sightings = game().slot<ConeSightings>();
     sightings.beginFrame(game().time().frameCount);
     // By index with the count read anew: a capture may end the match while we walk the list.
-    for (std::size_t i = 0; i < gm->hiders.size(); ++i) {
-        Character* c = gm->hiders[i].get();
+    for (std::size_t i = 0; i < gm->hiders().size(); ++i) {
+        Character* c = gm->hiders()[i].get();
         if (!c) continue;
         const platform::Transform* own = &c->transform();
         const bool seen = std::any_of(visibleTargets.begin(), visibleTargets.end(),
                                       [own](const platform::Ref<platform::Transform>& v) { return v.get() == own; });
         if (seen && !sightings.holds(c)) sightings.seen.push_back(c);
         c->inCaptureCone = sightings.holds(c);
-        if (seen && gm->matchRunning) c->capture(seeker.get());
+        if (seen && gm->matchRunning()) c->capture(seeker.get());
     }
 }
 

@@ -48,15 +48,15 @@ public:
     // ---- fields, as a seeker's template configures them ----
     float visionAngle = 30;  ///< full opening angle [degrees]
     float visionRange = 0;   ///< radius of the fan and of the sight test [world units]; set per template
-    platform::LayerMask obstacleMask = platform::kAllLayers;        ///< layers that block sight and clip the fan
+    platform::LayerMask obstacleMask = platform::kAllLayers;         ///< layers that block sight and clip the fan
     platform::LayerMask visionMask = platform::kAllLayers;           ///< layers whose colliders may be seen
-    std::shared_ptr<platform::Material> coneMaterial;               ///< the fan's look (see MakeConeMaterial)
-    int sortingOrder = 1;                                              ///< sorting order of the fan's renderer
+    std::shared_ptr<platform::Material> coneMaterial;                ///< the fan's look (see MakeConeMaterial)
+    int sortingOrder = 1;                                            ///< sorting order of the fan's renderer
     int precision = 60;                                              ///< angular steps across the cone
-    platform::Ref<platform::MeshRenderer> renderer;                    ///< the fan's renderer, added on creation
+    platform::Ref<platform::MeshRenderer> renderer;                  ///< the fan's renderer, added on creation
     std::shared_ptr<platform::Mesh> mesh;                            ///< the fan, this cone's own
     std::vector<platform::Ref<platform::Transform>> visibleTargets;  ///< seen in the latest frame
-    platform::Ref<Character> seeker;                        ///< the seeker that owns the cone
+    platform::Ref<Character> seeker;                                 ///< the seeker that owns the cone
 
     // ---- lifecycle ----
     /// Gives the cone object its renderer and the cone its own mesh.

@@ -9,7 +9,7 @@ void EdgeArrow::show(bool value) { object().setActive(value); }
 void EdgeArrow::autoScale() {
     const MatchManager* gm = MatchManager::instance(game());
     if (!gm || maxDistance <= 0) return;
-    float s = gm->arrowScaleDistance / maxDistance;
+    float s = gm->tuning().arrowScaleDistance / maxDistance;
     if (s < minScale)
         s = minScale;
     else if (s > maxScale)

@@ -12,7 +12,7 @@ public:
     float maxDistance = 10;  ///< the distance that gives scale 1 [world units] [Limit: > 0]
     float minScale = 0.6f;   ///< smallest size
     float maxScale = 1.2f;   ///< largest size
-    float scale = 0;    ///< the size last given
+    float scale = 0;         ///< the size last given
 
     void onCreate() override;
 

@@ -18,8 +18,8 @@ public:
     static EdgeArrowPool* current(platform::Game& game);
 
     std::shared_ptr<platform::ObjectTemplate> arrowTemplate;  ///< the arrow template (carries an Indicator)
-    int initialCount = 4;                                    ///< copies made on the first frame
-    bool canGrow = true;                                    ///< may make more copies when every one is in use
+    int initialCount = 4;                                     ///< copies made on the first frame
+    bool canGrow = true;                                      ///< may make more copies when every one is in use
     std::vector<platform::Ref<EdgeArrow>> arrows;
 
     void onCreate() override;

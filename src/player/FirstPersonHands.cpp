@@ -1,16 +1,18 @@
 #include "player/FirstPersonHands.h"
 
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
 #include "platform/core/Instance.h"
 #include "player/HandSkin.h"
+#include "profile/PlayerProfile.h"
 #include "shop/SkinCatalogue.h"
 
 namespace {
 constexpr const char* kWaitStopInvisible = "WaitStopInvisible";
 }
 
-FirstPersonHands* FirstPersonHands::instance(platform::Game& game) { return platform::instanceOf<FirstPersonHands>(game); }
+FirstPersonHands* FirstPersonHands::instance(platform::Game& game) {
+    return platform::instanceOf<FirstPersonHands>(game);
+}
 
 const platform::OperationTable& FirstPersonHands::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<FirstPersonHands>({
@@ -34,12 +36,12 @@ void FirstPersonHands::hideBothPairs() {
 void FirstPersonHands::showPlayerHands() {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    if (gm->playerIsSeeker) {
+    if (gm->playerIsSeeker()) {
         if (seekerHands) seekerHands->setActive(true);
         return;
     }
     if (hiderHands) hiderHands->setActive(true);
-    gm->handsRenderer = hiderHandsRenderer;
+    gm->setHandsRenderer(hiderHandsRenderer.get());
     dressHands(hiderHandMaterial());
     dressHiderHands();
 }
@@ -47,8 +49,8 @@ void FirstPersonHands::showPlayerHands() {
 void FirstPersonHands::dressHiderHands() {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    if (gm->playerInvisible) {
-        dressHands(gm->invisibleHandsMaterial);
+    if (gm->playerInvisible()) {
+        dressHands(gm->invisibleHandsMaterial());
         // One countdown at a time: a second call starts it afresh rather than ending early.
         stopRoutine(kWaitStopInvisible);
         startRoutine(kWaitStopInvisible, endInvisibilityLater());
@@ -59,10 +61,10 @@ void FirstPersonHands::dressHiderHands() {
 
 platform::Routine FirstPersonHands::endInvisibilityLater() {
     MatchManager* gm = MatchManager::instance(game());
-    co_await platform::seconds(gm ? gm->invisibleTime : 0.0f);
+    co_await platform::seconds(gm ? gm->tuning().invisibleTime : 0.0f);
     gm = MatchManager::instance(game());
     if (!gm) co_return;
-    gm->playerInvisible = false;
+    gm->endInvisibility();
     dressHiderHands();
 }
 
@@ -74,11 +76,10 @@ std::shared_ptr<platform::Material> FirstPersonHands::hiderHandMaterial() const 
 
 void FirstPersonHands::dressHands(const std::shared_ptr<platform::Material>& material) {
     MatchManager* gm = MatchManager::instance(game());
-    platform::MeshRenderer* renderer = gm ? gm->handsRenderer.get() : nullptr;
+    platform::MeshRenderer* renderer = gm ? gm->handsRenderer() : nullptr;
     if (!renderer || !material) return;
     // The pair's other parts wear what its main renderer wears.
-    if (HandSkin* hands = renderer->object().getComponentInParent<HandSkin>();
-        hands && hands->mainRenderer == renderer)
+    if (HandSkin* hands = renderer->object().getComponentInParent<HandSkin>(); hands && hands->mainRenderer == renderer)
         hands->wear(material);
     else
         renderer->material = material;

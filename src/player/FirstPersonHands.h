@@ -17,8 +17,8 @@ public:
     /// level's first frame, whatever order the first frames run in).
     static FirstPersonHands* instance(platform::Game& game);
 
-    platform::Ref<platform::SceneObject> hiderHands;                      ///< the hider's hands
-    platform::Ref<platform::SceneObject> seekerHands;                  ///< the seeker's hands
+    platform::Ref<platform::SceneObject> hiderHands;           ///< the hider's hands
+    platform::Ref<platform::SceneObject> seekerHands;          ///< the seeker's hands
     platform::Ref<platform::MeshRenderer> hiderHandsRenderer;  ///< renderer of the hider's hands
 
     void onCreate() override;

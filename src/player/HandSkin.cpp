@@ -7,7 +7,7 @@
 void HandSkin::onEnable() {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    gm->handsAnimation = animation;
+    gm->setHandsAnimation(animation.get());
     wear(skinMaterial());
 }
 
@@ -23,7 +23,7 @@ std::shared_ptr<platform::Material> HandSkin::skinMaterial() const {
     const SkinCatalogue* shop = SkinCatalogue::instance(game());
     if (!gm || !shop) return nullptr;
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
-    if (gm->playerIsSeeker) {
+    if (gm->playerIsSeeker()) {
         if (shop->seekerSkins.empty()) return nullptr;
         return shop->seekerSkin(profile.seekerSkin).bodyMaterial;
     }

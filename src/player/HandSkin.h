@@ -1,6 +1,6 @@
 #pragma once
 // On each pair of first-person hands. Whenever the pair is switched on it becomes the hands
-// the match drives (the match manager's aniHandPlayer: the run and the revival reach) and
+// the match drives (the match manager's handsAnimation(): the run and the revival reach) and
 // puts on the current skin: the selected seeker skin for the seeker's paws, the selected
 // hider skin's hand material for the hider's gloves.
 //
@@ -20,9 +20,9 @@ class HandSkin : public platform::Behaviour<HandSkin> {
 public:
     static constexpr const char* kClassName = "HandSkin";
 
-    platform::Ref<platform::AnimationController> animation;           ///< the pair's controller
-    platform::Ref<platform::MeshRenderer> mainRenderer;  ///< the pair's main renderer
-    std::vector<platform::Ref<platform::MeshRenderer>> skinParts;   ///< further renderers in the same material
+    platform::Ref<platform::AnimationController> animation;        ///< the pair's controller
+    platform::Ref<platform::MeshRenderer> mainRenderer;            ///< the pair's main renderer
+    std::vector<platform::Ref<platform::MeshRenderer>> skinParts;  ///< further renderers in the same material
 
     void onEnable() override;
 

@@ -3,17 +3,24 @@
 #include <algorithm>
 
 #include "characters/Character.h"
+#include "characters/CharacterHooks.h"
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
 #include "platform/core/Instance.h"
 #include "platform/tween/TweenManager.h"
+#include "profile/PlayerProfile.h"
 
 using platform::Vec2;
 using platform::Vec3;
 
 LookCamera* LookCamera::instance(platform::Game& game) { return platform::instanceOf<LookCamera>(game); }
 
-void LookCamera::onCreate() { platform::setInstance(game(), this); }
+void LookCamera::onCreate() {
+    platform::setInstance(game(), this);
+    // The characters come before the player's view: a capture of the player calls in here.
+    game().slot<CharacterHooks>().playerCaught = [&g = game()](Character& seeker) {
+        if (LookCamera* look = instance(g)) look->playCaughtSequence(&seeker);
+    };
+}
 
 void LookCamera::onEnable() { listen(true); }
 
@@ -29,10 +36,10 @@ void LookCamera::turnBy(Vec2 delta) {
     MatchManager* gm = MatchManager::instance(game());
     // Once the player's character is out of the match (caught, or the result decided) the
     // caught sequence and the result screens keep the camera where they put it.
-    if (!gm || !gm->playerCharacter || !gm->playerCharacter->inMatch) return;
+    if (!gm || !gm->playerCharacter() || !gm->playerCharacter()->inMatch) return;
     PlayerProfile::Profile& profile = PlayerProfile::profile(game());
     // Not chosen yet in the settings: the default, in memory only, until the popup stores one.
-    if (profile.lookSensitivity == 0) profile.lookSensitivity = gm->defaultLookSensitivity;
+    if (profile.lookSensitivity == 0) profile.lookSensitivity = gm->tuning().defaultLookSensitivity;
     const float sensitivity = profile.lookSensitivity;
     const float dt = game().time().deltaTime;
 
@@ -44,8 +51,7 @@ void LookCamera::turnBy(Vec2 delta) {
 
     yaw += delta.x * sensitivity * dt;
     if (platform::Transform* body = character.get())
-        body->setRotation(
-            platform::math::slerp(body->rotation(), platform::math::euler({0, yaw, 0}), kBlend));
+        body->setRotation(platform::math::slerp(body->rotation(), platform::math::euler({0, yaw, 0}), kBlend));
 }
 
 void LookCamera::resetForLevel() {
@@ -61,8 +67,8 @@ void LookCamera::playCaughtSequence(Character* grubble) {
     tweens.rewindTweensOf(seeker.object());
     const platform::Transform* target = character.get();
     if (!target)
-        if (MatchManager* gm = MatchManager::instance(game()); gm && gm->playerCharacter)
-            target = &gm->playerCharacter->transform();
+        if (MatchManager* gm = MatchManager::instance(game()); gm && gm->playerCharacter())
+            target = &gm->playerCharacter()->transform();
     if (target) {
         const Vec3 own = seeker.eulerAngles();
         const platform::Quat q = platform::math::lookRotation(target->position() - seeker.position());

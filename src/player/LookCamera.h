@@ -22,11 +22,11 @@ public:
 
     static LookCamera* instance(platform::Game& game);
 
-    float pitch = 0;                         ///< pitch of the camera point [deg], within +-90
-    platform::Ref<platform::Transform> cameraPoint;   ///< the camera point; the player character's posCameraFirstPersion
-    platform::Ref<platform::Transform> character;   ///< the character the look turns
-    float yaw = 0;                 ///< accumulated yaw of the character [deg]; an angle, unbounded
-    platform::Ref<platform::DragArea> lookArea;  ///< where drags come from
+    float pitch = 0;                                 ///< pitch of the camera point [deg], within +-90
+    platform::Ref<platform::Transform> cameraPoint;  ///< the camera point; the player character's posCameraFirstPersion
+    platform::Ref<platform::Transform> character;    ///< the character the look turns
+    float yaw = 0;                                   ///< accumulated yaw of the character [deg]; an angle, unbounded
+    platform::Ref<platform::DragArea> lookArea;      ///< where drags come from
 
     void onCreate() override;
     void onEnable() override;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/ui/UiRect.h"
-#include "player/EdgeArrowPool.h"
 #include "player/EdgeArrow.h"
+#include "player/EdgeArrowPool.h"
 #include "player/OffScreenIndicatorCore.h"
 #include "player/TrackedTarget.h"
 

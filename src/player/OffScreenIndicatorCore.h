@@ -14,6 +14,6 @@ bool isOnScreen(platform::Vec3 screenPosition, platform::Vec2 screenSize);
 /// A point behind the camera is mirrored through the centre first, so the arrow points the
 /// way the player must turn.
 void placeOnFrame(platform::Vec3& screenPosition, float& angle, platform::Vec3 screenCentre,
-                                       platform::Vec3 screenBounds);
+                  platform::Vec3 screenBounds);
 
 }  // namespace OffScreenIndicatorCore

@@ -1,6 +1,6 @@
 #pragma once
 // Readies the player's side of a match as the characters start (the match manager's
-// actionPlayCharacterAi): the player's character gets its PlayerMovement, with its own
+// charactersStart): the player's character gets its PlayerMovement, with its own
 // mover, unless its template already carries one; and while the player hides, every seeker
 // gets a Target marker, so the off-screen indicator shows where the seekers are.
 //

@@ -19,11 +19,11 @@ class PlayerMovement : public platform::Behaviour<PlayerMovement> {
 public:
     static constexpr const char* kClassName = "PlayerMovement";
 
-    platform::Ref<Character> character;  ///< the character moved
+    platform::Ref<Character> character;             ///< the character moved
     platform::Ref<platform::CharacterMover> mover;  ///< its mover
-    bool standingStill = false;                                          ///< standing still since the idle timer was started
-    bool walking = false;                                           ///< the run animation and the footsteps are on
-    platform::Vec3 fallVelocity{0};                                   ///< fall speed; only y changes [world units/s]
+    bool standingStill = false;                     ///< standing still since the idle timer was started
+    bool walking = false;                           ///< the run animation and the footsteps are on
+    platform::Vec3 fallVelocity{0};                 ///< fall speed; only y changes [world units/s]
 
     void onStart() override;
     void update();

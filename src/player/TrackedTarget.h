@@ -10,9 +10,9 @@ class TrackedTarget : public platform::Behaviour<TrackedTarget> {
 public:
     static constexpr const char* kClassName = "TrackedTarget";
 
-    bool wantsOnScreenMark = true;             ///< ask for an indicator while the object is on screen
-    bool wantsEdgeArrow = true;           ///< ask for an arrow while it is off screen
-    platform::Ref<EdgeArrow> arrow;       ///< the indicator lent to this object now
+    bool wantsOnScreenMark = true;   ///< ask for an indicator while the object is on screen
+    bool wantsEdgeArrow = true;      ///< ask for an arrow while it is off screen
+    platform::Ref<EdgeArrow> arrow;  ///< the indicator lent to this object now
 
     TrackedTarget() = default;
     /// A copy gets no indicator of its own until the indicator lends it one.

@@ -1,9 +1,10 @@
 #include "screens/LobbyScreen.h"
 
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
 #include "levels/LevelLoader.h"
+#include "levels/RetryTutorial.h"
 #include "platform/core/Instance.h"
+#include "profile/PlayerProfile.h"
 #include "services/Sounds.h"
 
 LobbyScreen* LobbyScreen::instance(platform::Game& game) { return platform::instanceOf<LobbyScreen>(game); }
@@ -18,7 +19,13 @@ const platform::OperationTable& LobbyScreen::operationTable() {
     return table;
 }
 
-void LobbyScreen::onStart() { platform::setInstance(game(), this); }
+void LobbyScreen::onStart() {
+    platform::setInstance(game(), this);
+    // The lobby started last stands aside for the tutorial, as instance() finds it.
+    game().slot<RetryTutorial>().show = [&g = game()] {
+        if (LobbyScreen* lobby = instance(g)) lobby->startOrTutorial(0);
+    };
+}
 
 void LobbyScreen::onEnable() {
     if (sideChoice) sideChoice->setActive(true);
@@ -35,7 +42,7 @@ void LobbyScreen::chooseSide(bool isHide) {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
     // Every way into the lobby has loaded the level for the hider side already.
-    gm->playerIsSeeker = false;
+    gm->setPlayerSide(PlayerSide::Hider);
     startOrTutorial(PlayerProfile::profile(game()).hiderTutorialSeen);
 }
 
@@ -43,19 +50,19 @@ void LobbyScreen::chooseSeekerSide(bool isBlue) {
     if (sideChoice) sideChoice->setActive(false);
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    gm->playerIsSeeker = true;
+    gm->setPlayerSide(PlayerSide::Seeker);
     chooseSeekerColour(isBlue);
 }
 
 void LobbyScreen::chooseSeekerColour(bool isBlue) {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    gm->blueSeekerChosen = isBlue;
+    gm->chooseBlueSeeker(isBlue);
     Sounds::playClick(game());
     // The fresh copy's set-up picks the player's character by side and colour.
     if (LevelLoader* loader = LevelLoader::instance(game())) loader->reloadLevel();
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
-    startOrTutorial(gm->playerIsSeeker ? profile.seekerTutorialSeen : profile.hiderTutorialSeen);
+    startOrTutorial(gm->playerIsSeeker() ? profile.seekerTutorialSeen : profile.hiderTutorialSeen);
 }
 
 void LobbyScreen::openShop() { game().scenes().load("SceneShop"); }

@@ -8,12 +8,12 @@
 class LobbyScreen : public platform::Behaviour<LobbyScreen> {
 public:
     static constexpr const char* kClassName = "LobbyScreen";
-    /// The lobby of the scene; the level set-up uses it to show the tutorial before a restart.
+    /// The lobby of the scene, the one started last.
     static LobbyScreen* instance(platform::Game& game);
 
-    platform::Ref<platform::SceneObject> sideChoice;       ///< the choice of side
-    platform::Ref<platform::SceneObject> hideModePanel;   ///< hidden whenever the lobby shows
-    platform::Ref<platform::SceneObject> seekModePanel;   ///< hidden whenever the lobby shows
+    platform::Ref<platform::SceneObject> sideChoice;     ///< the choice of side
+    platform::Ref<platform::SceneObject> hideModePanel;  ///< hidden whenever the lobby shows
+    platform::Ref<platform::SceneObject> seekModePanel;  ///< hidden whenever the lobby shows
     platform::Ref<platform::SceneObject> tutorialPopup;  ///< the tutorial popup (TutorialScreen)
 
     void onStart() override;

@@ -1,9 +1,9 @@
 #include "screens/LoseScreen.h"
 
-#include "core/ScreenSwitcher.h"
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
+#include "core/ScreenSwitcher.h"
 #include "levels/LevelLoader.h"
+#include "profile/PlayerProfile.h"
 #include "screens/ResultScreen.h"
 #include "services/Ads.h"
 #include "services/AnalyticsEvents.h"
@@ -37,7 +37,7 @@ const platform::OperationTable& LoseScreen::operationTable() {
 void LoseScreen::onEnable() {
     ResultScreen::detachLookCamera(game());
     const MatchManager* gm = MatchManager::instance(game());
-    const bool seeker = gm && gm->playerIsSeeker;
+    const bool seeker = gm && gm->playerIsSeeker();
     if (seeker && invisibleRetryButton) invisibleRetryButton->setActive(false);
     ResultScreen::showMatchFigures(game(), rescueCountLabel.get(), rescueGoldLabel.get(), pickupGoldLabel.get());
     payMatchGold();
@@ -57,7 +57,7 @@ void LoseScreen::onSkipLevelPressed() {
 void LoseScreen::onSkipLevelVideoDone(bool completed) {
     // A reward that arrives after the player has left the screen skips nothing.
     if (!completed || !isActiveAndEnabled()) return;
-    if (MatchManager* gm = MatchManager::instance(game())) gm->playerIsSeeker = false;
+    if (MatchManager* gm = MatchManager::instance(game())) gm->setPlayerSide(PlayerSide::Hider);
     if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Lobby);
     LevelLoader* loader = LevelLoader::instance(game());
     PlayerProfile::advanceLevel(game(), loader ? loader->levelCount : 1);
@@ -73,7 +73,7 @@ void LoseScreen::onInvisibleRetryPressed() {
 
 void LoseScreen::onInvisibleRetryVideoDone(bool completed) {
     if (!completed || !isActiveAndEnabled()) return;
-    if (MatchManager* gm = MatchManager::instance(game())) gm->playerInvisible = true;
+    if (MatchManager* gm = MatchManager::instance(game())) gm->startInvisibility();
     Sounds::playClick(game());
     // The display starts its countdown at once; the reloaded level's set-up then starts the
     // match, whose switch to the display finds it shown already.
@@ -84,7 +84,7 @@ void LoseScreen::onInvisibleRetryVideoDone(bool completed) {
 
 void LoseScreen::onReplayPressed() {
     Sounds::playClick(game());
-    if (MatchManager* gm = MatchManager::instance(game())) gm->playerIsSeeker = false;
+    if (MatchManager* gm = MatchManager::instance(game())) gm->setPlayerSide(PlayerSide::Hider);
     if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Lobby);
     if (LevelLoader* loader = LevelLoader::instance(game())) loader->reloadLevel();
     AnalyticsEvents::sendLevel(game(), AnalyticsEvents::kReplayLevelPrefix);

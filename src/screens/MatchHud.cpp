@@ -38,7 +38,51 @@ const platform::OperationTable& MatchHud::operationTable() {
     return table;
 }
 
-void MatchHud::onStart() { platform::setInstance(game(), this); }
+void MatchHud::onStart() {
+    platform::setInstance(game(), this);
+    followMatch();
+}
+
+void MatchHud::onDestroy() {
+    if (MatchManager* gm = match_.get()) {
+        gm->captureCounted.remove(this, &MatchHud::paintCapture);
+        gm->rescueCounted.remove(this, &MatchHud::paintRescue);
+        gm->matchStarting.remove(this, &MatchHud::hideQuestionMark);
+        gm->pursuitStarted.remove(this, &MatchHud::showQuestionMark);
+        gm->pursuitEnded.remove(this, &MatchHud::hideQuestionMark);
+        gm->outlineSettingChanged.remove(this, &MatchHud::showOutlineSetting);
+    }
+}
+
+void MatchHud::followMatch() {
+    // From the first time the display shows to its end, whether shown or not: a hider freed
+    // after the match still takes its dot back.
+    if (match_ || !(match_ = MatchManager::instance(game()))) return;
+    match_->captureCounted.add(this, &MatchHud::paintCapture);
+    match_->rescueCounted.add(this, &MatchHud::paintRescue);
+    match_->matchStarting.add(this, &MatchHud::hideQuestionMark);
+    match_->pursuitStarted.add(this, &MatchHud::showQuestionMark);
+    match_->pursuitEnded.add(this, &MatchHud::hideQuestionMark);
+    match_->outlineSettingChanged.add(this, &MatchHud::showOutlineSetting);
+}
+
+void MatchHud::paintCapture() {
+    if (const MatchManager* gm = match_.get()) paintCaptureDot(gm->caughtCount() - 1, caughtDotSprite);
+}
+
+void MatchHud::paintRescue() {
+    const MatchManager* gm = match_.get();
+    if (gm && gm->caughtCount() >= 0) paintCaptureDot(gm->caughtCount(), freeDotSprite);
+}
+
+void MatchHud::showQuestionMark() { show(questionMark.get(), true); }
+
+void MatchHud::hideQuestionMark() { show(questionMark.get(), false); }
+
+void MatchHud::showOutlineSetting() {
+    const MatchManager* gm = match_.get();
+    if (gm && outlineToggleIcon) outlineToggleIcon->sprite = gm->outlinesShown() ? outlinesOnSprite : outlinesOffSprite;
+}
 
 void MatchHud::onEnable() {
     if (boostTimeLabel) boostTimeLabel->text.clear();
@@ -48,7 +92,7 @@ void MatchHud::onEnable() {
     startRoutine("LoadDotCharacter", layOutCaptureDots());
     show(onScreenControls.get(), true);
     const MatchManager* gm = MatchManager::instance(game());
-    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::playLevelPrefix(gm && gm->playerIsSeeker));
+    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::playLevelPrefix(gm && gm->playerIsSeeker()));
 }
 
 void MatchHud::onDisable() {
@@ -62,9 +106,9 @@ void MatchHud::onDisable() {
 
 Routine MatchHud::runHidingCountdown() {
     MatchManager* gm = MatchManager::instance(game());
-    float left = gm ? gm->hidingTime : 0;
+    float left = gm ? gm->tuning().hidingTime : 0;
     lastTickSecond = left;
-    if (hidingCountdownTitle) hidingCountdownTitle->text = gm && gm->playerIsSeeker ? "Starting in" : "Time to hide";
+    if (hidingCountdownTitle) hidingCountdownTitle->text = gm && gm->playerIsSeeker() ? "Starting in" : "Time to hide";
     for (;;) {
         if (std::ceil(left) < lastTickSecond) {
             lastTickSecond = std::ceil(left);
@@ -73,10 +117,7 @@ Routine MatchHud::runHidingCountdown() {
         left -= game().time().deltaTime;
         if (hidingCountdownLabel) hidingCountdownLabel->text = std::to_string(static_cast<long long>(std::floor(left)));
         if (left <= 0) {
-            if ((gm = MatchManager::instance(game()))) {
-                gm->seekersHunting = true;
-                gm->hidingOver.raise();
-            }
+            if ((gm = MatchManager::instance(game()))) gm->startHunt();
             show(hidingCountdownGroup.get(), false);
             show(matchTimerGroup.get(), true);
             startRoutine("CoutTimeGame", runMatchTimer());
@@ -91,7 +132,7 @@ Routine MatchHud::runMatchTimer() {
     if (clockFace) clockFace->setFillAmount(1);
     inFinalSeconds = false;
     const MatchManager* start = MatchManager::instance(game());
-    matchTimeLeft = start ? start->matchTime : 0;
+    matchTimeLeft = start ? start->tuning().matchTime : 0;
     for (;;) {
         showMatchTime();
         const float dt = game().time().deltaTime;
@@ -127,8 +168,8 @@ Routine MatchHud::layOutCaptureDots() {
     const MatchManager* gm = MatchManager::instance(game());
     platform::SceneObject* row = captureDotRow.get();
     if (!gm || !row) co_return;
-    const int c = static_cast<int>(gm->hiders.size());
-    const int n = gm->playerIsSeeker ? c - 2 : c - gm->hidersSpared;
+    const int c = static_cast<int>(gm->hiders().size());
+    const int n = gm->playerIsSeeker() ? c - 2 : c - gm->tuning().hidersSpared;
     for (int i = 0; i < row->childCount(); ++i) {
         platform::SceneObject& dot = row->child(i);
         if (auto* image = dot.getComponent<platform::Image>()) image->sprite = freeDotSprite;
@@ -143,7 +184,7 @@ Routine MatchHud::layOutCaptureDots() {
 
 Routine MatchHud::runBoostCountdown() {
     const MatchManager* start = MatchManager::instance(game());
-    float left = start ? start->speedUpTime : 0;
+    float left = start ? start->tuning().speedUpTime : 0;
     for (;;) {
         left -= game().time().deltaTime;
         if (boostTimeLabel) boostTimeLabel->text = formatTime(left);
@@ -159,7 +200,7 @@ Routine MatchHud::runBoostCountdown() {
 
 void MatchHud::onBoostPressed() {
     MatchManager* gm = MatchManager::instance(game());
-    if (!gm || gm->speedUpActive || !gm->matchRunning) return;
+    if (!gm || gm->speedBoostActive() || !gm->matchRunning()) return;
     Sounds::playClick(game());
     game().time().timeScale = 0;
     Ads* ads = Ads::instance(game());
@@ -178,18 +219,16 @@ void MatchHud::onBoostVideoDone(bool complete) {
     GamePause::resume(game());
     MatchManager* gm = MatchManager::instance(game());
     // A reward that arrives once the match is over, or while a boost runs, buys nothing.
-    if (!complete || !gm || gm->speedUpActive || !isActiveAndEnabled()) return;
-    gm->moveSpeed *= 2;
-    gm->speedUpActive = true;
+    if (!complete || !gm || gm->speedBoostActive() || !isActiveAndEnabled()) return;
+    gm->startSpeedBoost();
     startRoutine("CountTimeSpeedUp", runBoostCountdown());
     AnalyticsEvents::send(game(), AnalyticsEvents::kBoostVideoRewarded);
 }
 
 void MatchHud::endBoost() {
     MatchManager* gm = MatchManager::instance(game());
-    if (!gm || !gm->speedUpActive) return;
-    gm->moveSpeed *= 0.5f;
-    gm->speedUpActive = false;
+    if (!gm || !gm->speedBoostActive()) return;
+    gm->endSpeedBoost();
     if (boostTimeLabel) boostTimeLabel->text.clear();
 }
 

@@ -15,5 +15,7 @@ void MultiplierNeedle::onSectorEntered(int X) {
     currentMultiplier = X;
     if (multiplierLabel) multiplierLabel->text = "X" + std::to_string(X);
     const MatchManager* gm = MatchManager::instance(game());
-    if (multipliedGoldLabel) multipliedGoldLabel->text = std::to_string(static_cast<long long>(gm ? gm->matchGold : 0) * currentMultiplier);
+    if (multipliedGoldLabel)
+        multipliedGoldLabel->text =
+            std::to_string(static_cast<long long>(gm ? gm->matchGold() : 0) * currentMultiplier);
 }

@@ -10,7 +10,7 @@ public:
     static constexpr const char* kClassName = "MultiplierNeedle";
 
     int currentMultiplier = 0;  ///< multiplier last reported; 0 until the first report, kept between showings
-    platform::Ref<platform::TextLabel> multiplierLabel;     ///< "X" and the multiplier
+    platform::Ref<platform::TextLabel> multiplierLabel;      ///< "X" and the multiplier
     platform::Ref<platform::TextLabel> multipliedGoldLabel;  ///< the match gold times the multiplier
 
     /// The needle points at a sector of multiplier `X`.

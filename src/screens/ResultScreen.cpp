@@ -3,8 +3,9 @@
 #include <string>
 
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
 #include "player/LookCamera.h"
+#include "profile/PlayerProfile.h"
+#include "screens/GoldCounter.h"
 
 namespace ResultScreen {
 
@@ -17,17 +18,18 @@ void showMatchFigures(platform::Game& game, platform::TextLabel* rescued, platfo
                       platform::TextLabel* goldCollected) {
     const MatchManager* gm = MatchManager::instance(game);
     if (!gm) return;
-    if (rescued) rescued->text = std::to_string(gm->rescueCount);
-    if (goldRescued) goldRescued->text = std::to_string(static_cast<long long>(gm->rescueCount) * gm->goldPerRescue);
-    if (goldCollected) goldCollected->text = std::to_string(gm->pickedUpGold);
+    if (rescued) rescued->text = std::to_string(gm->rescueCount());
+    if (goldRescued)
+        goldRescued->text = std::to_string(static_cast<long long>(gm->rescueCount()) * gm->tuning().goldPerRescue);
+    if (goldCollected) goldCollected->text = std::to_string(gm->pickedUpGold());
 }
 
 void payMatchGold(platform::Game& game) {
     MatchManager* gm = MatchManager::instance(game);
     if (!gm) return;
     PlayerProfile::Profile& profile = PlayerProfile::profile(game);
-    profile.set(&PlayerProfile::Profile::gold, profile.gold + gm->matchGold);
-    if (gm->goldLabel) gm->goldLabel->text = std::to_string(profile.gold);
+    profile.set(&PlayerProfile::Profile::gold, profile.gold + gm->matchGold());
+    if (GoldCounter* counter = GoldCounter::instance(game)) counter->showBalance();
 }
 
 }  // namespace ResultScreen

@@ -16,7 +16,7 @@ void detachLookCamera(platform::Game& game);
 /// Rescues, the gold they earned and the gold picked up, as plain decimal numbers.
 void showMatchFigures(platform::Game& game, platform::TextLabel* rescued, platform::TextLabel* goldRescued,
                       platform::TextLabel* goldCollected);
-/// Adds the match gold (goldLevelNow) to the saved balance and shows the new balance.
+/// Adds the match gold to the saved balance and shows the new balance on the gold counter.
 void payMatchGold(platform::Game& game);
 
 }  // namespace ResultScreen

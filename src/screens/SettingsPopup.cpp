@@ -48,7 +48,14 @@ const platform::OperationTable& SettingsPopup::operationTable() {
     return table;
 }
 
-void SettingsPopup::onCreate() { platform::setInstance(game(), this); }
+void SettingsPopup::onCreate() {
+    platform::setInstance(game(), this);
+    // The newest popup holds the pause while open, as instance() finds it.
+    game().slot<GamePause>().popupHolds = [&g = game()] {
+        const SettingsPopup* settings = instance(g);
+        return settings && settings->isOpen;
+    };
+}
 
 void SettingsPopup::onStart() {
     const Ads* ads = Ads::instance(game());
@@ -76,7 +83,9 @@ void SettingsPopup::toggleOpen() {
         isOpen = true;
         if (sensitivitySlider) {
             const MatchManager* gm = MatchManager::instance(game());
-            const float proposed = p.lookSensitivity != 0 ? p.lookSensitivity : gm ? gm->defaultLookSensitivity : 0.0f;
+            const float proposed = p.lookSensitivity != 0 ? p.lookSensitivity
+                                   : gm                   ? gm->tuning().defaultLookSensitivity
+                                                          : 0.0f;
             sensitivitySlider->setValueWithoutNotify(proposed);
         }
         showSensitivity();
@@ -103,7 +112,7 @@ void SettingsPopup::pauseOnFocusLoss() {
 bool SettingsPopup::matchWantsPause() {
     const MatchManager* gm = MatchManager::instance(game());
     const MatchHud* display = MatchHud::instance(game());
-    return !isOpen && gm && gm->matchRunning && display && display->isActiveAndEnabled();
+    return !isOpen && gm && gm->matchRunning() && display && display->isActiveAndEnabled();
 }
 
 platform::Routine SettingsPopup::pauseWhenUncovered() {
@@ -146,7 +155,7 @@ void SettingsPopup::buyAdRemoval() {
 }
 
 void SettingsPopup::onPurchaseDone(platform::PurchaseStatus status, const std::string& message,
-                                           const platform::Product& product) {
+                                   const platform::Product& product) {
     if (status != platform::PurchaseStatus::Success) {
         game().log().info("Buy product failed: {}", message);
         return;

@@ -8,12 +8,12 @@
 
 #include <string>
 
-#include "profile/PlayerProfile.h"
 #include "platform/core/Game.h"
 #include "platform/sdk/Purchases.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
+#include "profile/PlayerProfile.h"
 
 class SettingsPopup : public platform::Behaviour<SettingsPopup> {
 public:
@@ -49,8 +49,7 @@ public:
     /// for the player. Over an ad or the purchase dialog it opens once they close, if the match
     /// is still being played then; never over the lobby, the tutorial or a result screen.
     void pauseOnFocusLoss();
-    void onPurchaseDone(platform::PurchaseStatus status, const std::string& message,
-                               const platform::Product& product);
+    void onPurchaseDone(platform::PurchaseStatus status, const std::string& message, const platform::Product& product);
     /// Icons and music as the saved settings say.
     void applySavedSettings();
 

@@ -12,7 +12,7 @@ const platform::OperationTable& TutorialScreen::operationTable() {
 
 void TutorialScreen::onEnable() {
     const MatchManager* gm = MatchManager::instance(game());
-    const bool seeker = gm && gm->playerIsSeeker;
+    const bool seeker = gm && gm->playerIsSeeker();
     if (seekerPage) seekerPage->setActive(seeker);
     if (hiderPage) hiderPage->setActive(!seeker);
 }
@@ -20,7 +20,7 @@ void TutorialScreen::onEnable() {
 void TutorialScreen::onOkPressed() {
     MatchManager* gm = MatchManager::instance(game());
     PlayerProfile::Profile& profile = PlayerProfile::profile(game());
-    if (gm && gm->playerIsSeeker)
+    if (gm && gm->playerIsSeeker())
         profile.set(&PlayerProfile::Profile::seekerTutorialSeen, 1);
     else
         profile.set(&PlayerProfile::Profile::hiderTutorialSeen, 1);

@@ -8,7 +8,7 @@ class TutorialScreen : public platform::Behaviour<TutorialScreen> {
 public:
     static constexpr const char* kClassName = "TutorialScreen";
 
-    platform::Ref<platform::SceneObject> hiderPage;  ///< the hider's page
+    platform::Ref<platform::SceneObject> hiderPage;   ///< the hider's page
     platform::Ref<platform::SceneObject> seekerPage;  ///< the seeker's page
 
     void onEnable() override;

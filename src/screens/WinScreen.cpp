@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/ScreenSwitcher.h"
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
+#include "core/ScreenSwitcher.h"
 #include "levels/LevelLoader.h"
 #include "platform/tween/TweenManager.h"
+#include "profile/PlayerProfile.h"
 #include "screens/ResultScreen.h"
 #include "services/Ads.h"
 #include "services/AnalyticsEvents.h"
@@ -41,7 +41,7 @@ void WinScreen::onEnable() {
     payMatchGold();
     if (Ads* ads = Ads::instance(game())) ads->showInterstitial();
     const MatchManager* gm = MatchManager::instance(game());
-    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::winLevelPrefix(gm && gm->playerIsSeeker));
+    AnalyticsEvents::sendLevel(game(), AnalyticsEvents::winLevelPrefix(gm && gm->playerIsSeeker()));
 }
 
 void WinScreen::onDisable() {
@@ -71,7 +71,7 @@ void WinScreen::onMultiplierVideoDone(bool completed) {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
     multiplierPaid_ = true;
-    gm->matchGold *= multiplier() - 1;
+    gm->multiplyMatchGold(multiplier() - 1);
     payMatchGold();
     if (spinPanel) spinPanel->setActive(false);
     AnalyticsEvents::send(game(), AnalyticsEvents::kMultiplierVideoRewarded);
@@ -82,12 +82,12 @@ void WinScreen::onNextLevelPressed() {
     if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Lobby);
     LevelLoader* loader = LevelLoader::instance(game());
     PlayerProfile::advanceLevel(game(), loader ? loader->levelCount : 1);
-    if (MatchManager* gm = MatchManager::instance(game())) gm->playerIsSeeker = false;
+    if (MatchManager* gm = MatchManager::instance(game())) gm->setPlayerSide(PlayerSide::Hider);
     if (loader) loader->reloadLevel();
 }
 
 void WinScreen::onReplayPressed() {
-    if (MatchManager* gm = MatchManager::instance(game())) gm->playerIsSeeker = false;
+    if (MatchManager* gm = MatchManager::instance(game())) gm->setPlayerSide(PlayerSide::Hider);
     Sounds::playClick(game());
     if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Lobby);
     if (LevelLoader* loader = LevelLoader::instance(game())) loader->reloadLevel();

@@ -14,7 +14,7 @@ class WinScreen : public platform::Behaviour<WinScreen> {
 public:
     static constexpr const char* kClassName = "WinScreen";
 
-    platform::Ref<MultiplierNeedle> needle;                  ///< the needle's event receiver
+    platform::Ref<MultiplierNeedle> needle;                       ///< the needle's event receiver
     platform::Ref<platform::AnimationController> needleAnimator;  ///< the needle's swing; speed 0 freezes it
     platform::Ref<platform::SceneObject> spinPanel;               ///< the dial, the needle and the spin button
     platform::Ref<platform::TextLabel> rescueCountLabel;

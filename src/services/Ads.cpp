@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "profile/PlayerProfile.h"
 #include "platform/core/Instance.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/sdk/NetworkReachability.h"
 #include "platform/sdk/SdkSettings.h"
 #include "platform/sdk/SocialSdk.h"
+#include "profile/PlayerProfile.h"
 #include "services/AnalyticsEvents.h"
 #include "services/GamePause.h"
 
@@ -118,9 +118,7 @@ void Ads::loadRewardedAd() { network().loadRewardedAd(rewardAdUnitId); }
 
 void Ads::onInterstitialLoaded(const std::string&, const AdInfo&) { loadRetryCount = 0; }
 
-void Ads::onInterstitialLoadFailed(const std::string&, const AdError&) {
-    scheduleRetryLoad("LoadInterstitial");
-}
+void Ads::onInterstitialLoadFailed(const std::string&, const AdError&) { scheduleRetryLoad("LoadInterstitial"); }
 
 void Ads::onInterstitialHidden(const std::string&, const AdInfo&) { loadInterstitial(); }
 

@@ -46,7 +46,7 @@ public:
     int loadRetryCount = 3;  ///< load-retry counter shared by interstitials and rewarded videos
     std::string rewardAdUnitId;
     RewardCallback rewardCallback;  ///< the callback of the latest ShowRewardedAd; kept after it is called
-    int adsRemoved = 0;              ///< 0: ads shown; 1: banner and interstitials removed (read at creation)
+    int adsRemoved = 0;             ///< 0: ads shown; 1: banner and interstitials removed (read at creation)
     bool isGameHidden = false;      ///< the social SDK last reported the game hidden
 
     /// The one live wrapper of `game`, or nullptr.
@@ -75,14 +75,13 @@ public:
     void onInterstitialLoadFailed(const std::string& adUnitId, const platform::AdError& errorInfo);
     void onInterstitialHidden(const std::string& adUnitId, const platform::AdInfo& adInfo);
     void onInterstitialDisplayFailed(const std::string& adUnitId, const platform::AdError& errorInfo,
-                                              const platform::AdInfo& adInfo);
+                                     const platform::AdInfo& adInfo);
     void onRewardedAdLoaded(const std::string& adUnitId, const platform::AdInfo& adInfo);
     void onRewardedAdLoadFailed(const std::string& adUnitId, const platform::AdError& errorInfo);
     void onRewardedAdHidden(const std::string& adUnitId, const platform::AdInfo& adInfo);
     void onRewardedAdDisplayFailed(const std::string& adUnitId, const platform::AdError& errorInfo,
-                                          const platform::AdInfo& adInfo);
-    void onRewardEarned(const std::string& adUnitId, const platform::AdReward& reward,
-                                         const platform::AdInfo& adInfo);
+                                   const platform::AdInfo& adInfo);
+    void onRewardEarned(const std::string& adUnitId, const platform::AdReward& reward, const platform::AdInfo& adInfo);
 
     // ---- start-up callbacks ----
     void onAdSdkInitialized(const platform::AdSdkConfiguration& configuration);
@@ -92,7 +91,7 @@ public:
     /// popup or an ad still holds the pause).
     void onGameVisibilityChanged(bool isGameShown);
     void onPurchasesInitialized(platform::PurchaseStatus status, const std::string& message,
-                                  const std::vector<platform::Product>& products);
+                                const std::vector<platform::Product>& products);
     /// Runs when the analytics dependency check has answered; needs only the game, so it runs
     /// even if the wrapper is gone by then.
     static void onAnalyticsDependenciesChecked(platform::Game& game, platform::DependencyStatus status);

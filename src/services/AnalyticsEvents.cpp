@@ -1,13 +1,19 @@
 #include "services/AnalyticsEvents.h"
 
-#include "profile/PlayerProfile.h"
 #include "platform/sdk/Analytics.h"
+#include "profile/PlayerProfile.h"
 
 namespace AnalyticsEvents {
 
-const char* playLevelPrefix(bool playerIsSeeker) { return playerIsSeeker ? kPlaySeekerLevelPrefix : kPlayHiderLevelPrefix; }
-const char* winLevelPrefix(bool playerIsSeeker) { return playerIsSeeker ? kWinSeekerLevelPrefix : kWinHiderLevelPrefix; }
-const char* failLevelPrefix(bool playerIsSeeker) { return playerIsSeeker ? kFailSeekerLevelPrefix : kFailHiderLevelPrefix; }
+const char* playLevelPrefix(bool playerIsSeeker) {
+    return playerIsSeeker ? kPlaySeekerLevelPrefix : kPlayHiderLevelPrefix;
+}
+const char* winLevelPrefix(bool playerIsSeeker) {
+    return playerIsSeeker ? kWinSeekerLevelPrefix : kWinHiderLevelPrefix;
+}
+const char* failLevelPrefix(bool playerIsSeeker) {
+    return playerIsSeeker ? kFailSeekerLevelPrefix : kFailHiderLevelPrefix;
+}
 
 std::string levelNumber(long long level) {
     // The magnitude as unsigned, so that the lowest value has one too.

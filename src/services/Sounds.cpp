@@ -1,7 +1,7 @@
 #include "services/Sounds.h"
 
-#include "profile/PlayerProfile.h"
 #include "platform/core/Instance.h"
+#include "profile/PlayerProfile.h"
 
 Sounds* Sounds::instance(platform::Game& game) { return platform::instanceOf<Sounds>(game); }
 
@@ -24,7 +24,7 @@ void Sounds::playEffect(platform::Game& game, platform::AudioSource* source) {
 }
 
 void Sounds::playEffect(platform::Game& game, platform::AudioSource* source,
-                              std::shared_ptr<const platform::AudioClip> clip) {
+                        std::shared_ptr<const platform::AudioClip> clip) {
     if (!source || !soundEffectsOn(game)) return;
     source->clip = std::move(clip);
     source->play();

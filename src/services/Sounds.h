@@ -17,12 +17,12 @@ public:
     static constexpr const char* kClassName = "Sounds";
     static Sounds* instance(platform::Game& game);
 
-    platform::Ref<platform::AudioSource> jingleSource;           ///< plays the win and lose jingles
-    platform::Ref<platform::AudioSource> clickSource;          ///< button click
+    platform::Ref<platform::AudioSource> jingleSource;       ///< plays the win and lose jingles
+    platform::Ref<platform::AudioSource> clickSource;        ///< button click
     platform::Ref<platform::AudioSource> tickSource;         ///< clock tick of the countdowns
-    platform::Ref<platform::AudioSource> musicSource;           ///< the music
-    std::shared_ptr<const platform::AudioClip> captureClip;   ///< capture
-    std::shared_ptr<const platform::AudioClip> rescueClip;  ///< rescue
+    platform::Ref<platform::AudioSource> musicSource;        ///< the music
+    std::shared_ptr<const platform::AudioClip> captureClip;  ///< capture
+    std::shared_ptr<const platform::AudioClip> rescueClip;   ///< rescue
     std::shared_ptr<const platform::AudioClip> winJingle;
     std::shared_ptr<const platform::AudioClip> loseJingle;
 

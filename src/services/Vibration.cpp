@@ -1,7 +1,7 @@
 #include "services/Vibration.h"
 
-#include "profile/PlayerProfile.h"
 #include "platform/haptics/Haptics.h"
+#include "profile/PlayerProfile.h"
 
 namespace {
 
@@ -20,23 +20,6 @@ void Vibration::vibrate(platform::Game& game, std::int64_t milliseconds) {
     VibratorBridge& b = bridge(game);
     ++b.calls;
     b.vibrator.vibrate(milliseconds);
-}
-
-void Vibration::Vibrate(platform::Game& game, const std::vector<std::int64_t>& pattern, int repeat) {
-    VibratorBridge& b = bridge(game);
-    ++b.calls;
-    b.vibrator.vibrate(pattern, repeat);
-}
-
-void Vibration::cancel(platform::Game& game) {
-    VibratorBridge& b = bridge(game);
-    ++b.calls;
-    b.vibrator.cancel();
-}
-
-bool Vibration::hasVibrator(platform::Game& game) {
-    bridge(game);
-    return true;
 }
 
 int Vibration::bridgeCalls(platform::Game& game) { return bridge(game).calls; }

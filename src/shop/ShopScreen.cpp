@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "profile/PlayerProfile.h"
 #include "platform/core/Instance.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "profile/PlayerProfile.h"
 #include "services/Sounds.h"
-#include "shop/SkinCatalogue.h"
 #include "shop/ShopTile.h"
+#include "shop/SkinCatalogue.h"
 #include "shop/SkinIcon.h"
 
 using platform::SceneObject;
@@ -83,7 +83,8 @@ void ShopScreen::selectSkin(ShopTile& tile) {
     int framed = profile.*field;
     if (const SkinCatalogue* data = SkinCatalogue::instance(game()))
         framed = seeker ? data->validSeekerId(framed) : data->validHiderId(framed);
-    if (ShopTile* old = tileAt(tile.skinKind, framed); old && old->selectionFrame) old->selectionFrame->setActive(false);
+    if (ShopTile* old = tileAt(tile.skinKind, framed); old && old->selectionFrame)
+        old->selectionFrame->setActive(false);
     if (tile.selectionFrame) tile.selectionFrame->setActive(true);
     profile.set(field, tile.skinId);
     showSelectedSkin(seeker ? 1 : 0);
@@ -97,8 +98,7 @@ void ShopScreen::buildTiles(int typeProduct) {
     const bool seeker = typeProduct != 0;
     const int count = static_cast<int>(seeker ? data->seekerSkins.size() : data->hiderSkins.size());
     // A stored selection beyond the catalogue reads as skin 0, as the characters read it.
-    const int selected =
-        seeker ? data->validSeekerId(profile.seekerSkin) : data->validHiderId(profile.hiderSkin);
+    const int selected = seeker ? data->validSeekerId(profile.seekerSkin) : data->validHiderId(profile.hiderSkin);
     for (int k = 0; k < count; ++k) {
         SceneObject& clone = game().instantiate(*tileTemplate, container);
         clone.setName("ItemShop" + std::to_string(k));
@@ -112,8 +112,8 @@ void ShopScreen::buildTiles(int typeProduct) {
             if (tile->iconBackdrop) tile->iconBackdrop->sprite = skin.iconSprite;
             tile->price = skin.price;
             if (tile->portrait && seekerPreview && skin.bodyMaterial)
-                tile->portrait->setParts(SkinIcon::partsOf(*seekerPreview, seekerPreviewBody.get(), nullptr,
-                                                              skin.bodyMaterial->color));
+                tile->portrait->setParts(
+                    SkinIcon::partsOf(*seekerPreview, seekerPreviewBody.get(), nullptr, skin.bodyMaterial->color));
         } else {
             const HiderSkin& skin = data->hiderSkins[static_cast<std::size_t>(k)];
             if (tile->iconBackdrop) tile->iconBackdrop->sprite = skin.iconSprite;
@@ -121,8 +121,8 @@ void ShopScreen::buildTiles(int typeProduct) {
             if (tile->portrait && hiderPreview && skin.bodyMaterial) {
                 // The tile shows the hider from the hips up, where the skins differ.
                 tile->portrait->cropBelow = 0.4f;
-                tile->portrait->setParts(SkinIcon::partsOf(*hiderPreview, hiderPreviewBody.get(),
-                                                              skin.bodyMesh, skin.bodyMaterial->color));
+                tile->portrait->setParts(
+                    SkinIcon::partsOf(*hiderPreview, hiderPreviewBody.get(), skin.bodyMesh, skin.bodyMaterial->color));
             }
         }
         const std::string key = seeker ? PlayerProfile::seekerSkinOwnedKey(k) : PlayerProfile::hiderSkinOwnedKey(k);

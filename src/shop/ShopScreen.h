@@ -21,15 +21,15 @@ public:
     static ShopScreen* instance(platform::Game& game);
 
     platform::Ref<platform::TextLabel> goldBalanceLabel;
-    platform::Ref<platform::SceneObject> tileTemplate;     ///< tile template (kept inactive), cloned per entry
+    platform::Ref<platform::SceneObject> tileTemplate;         ///< tile template (kept inactive), cloned per entry
     platform::Ref<platform::SceneObject> hiderTileContainer;   ///< container of the hider tiles
     platform::Ref<platform::SceneObject> seekerTileContainer;  ///< container of the seeker tiles
-    platform::Ref<platform::MeshRenderer> hiderPreviewBody;   ///< hider preview body
-    platform::Ref<platform::MeshRenderer> seekerPreviewBody;  ///< seeker preview body
-    platform::Ref<platform::SceneObject> hiderPreview;                  ///< the hider preview, shown on its tab
-    platform::Ref<platform::SceneObject> seekerPreview;                 ///< the seeker preview, shown on its tab
-    platform::Ref<platform::Image> hiderTabButton;                      ///< hider tab button
-    platform::Ref<platform::Image> seekerTabButton;                     ///< seeker tab button
+    platform::Ref<platform::MeshRenderer> hiderPreviewBody;    ///< hider preview body
+    platform::Ref<platform::MeshRenderer> seekerPreviewBody;   ///< seeker preview body
+    platform::Ref<platform::SceneObject> hiderPreview;         ///< the hider preview, shown on its tab
+    platform::Ref<platform::SceneObject> seekerPreview;        ///< the seeker preview, shown on its tab
+    platform::Ref<platform::Image> hiderTabButton;             ///< hider tab button
+    platform::Ref<platform::Image> seekerTabButton;            ///< seeker tab button
     platform::Sprite selectedTabSprite;
     platform::Sprite unselectedTabSprite;
     platform::Ref<platform::SceneObject> hiderTilePage;   ///< page of the hider tiles

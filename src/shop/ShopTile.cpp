@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "profile/PlayerProfile.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "profile/PlayerProfile.h"
 #include "services/Sounds.h"
 #include "shop/ShopScreen.h"
 
@@ -24,7 +24,8 @@ void ShopTile::onBuyPressed() {
     if (isOwned || profile.gold < price) return;
     isOwned = true;
     profile.set(&PlayerProfile::Profile::gold, profile.gold - price);
-    profile.store.setInt(skinKind != 0 ? PlayerProfile::seekerSkinOwnedKey(skinId) : PlayerProfile::hiderSkinOwnedKey(skinId), 1);
+    profile.store.setInt(
+        skinKind != 0 ? PlayerProfile::seekerSkinOwnedKey(skinId) : PlayerProfile::hiderSkinOwnedKey(skinId), 1);
     onTilePressed();
     if (buyButton) buyButton->setActive(false);
     if (ShopScreen* shop = ShopScreen::instance(game())) shop->showGoldBalance();

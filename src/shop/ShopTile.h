@@ -14,15 +14,15 @@ class ShopTile : public platform::Behaviour<ShopTile> {
 public:
     static constexpr const char* kClassName = "ShopTile";
 
-    int skinKind = 0;                        ///< 0: hider skin; 1: seeker skin
-    int skinId = 0;                                 ///< catalogue index of the skin
+    int skinKind = 0;                             ///< 0: hider skin; 1: seeker skin
+    int skinId = 0;                               ///< catalogue index of the skin
     platform::Ref<platform::Image> iconBackdrop;  ///< the icon's backdrop (the entry's sprProduct)
-    platform::Ref<SkinIcon> portrait;        ///< the portrait drawn from the skin's model
+    platform::Ref<SkinIcon> portrait;             ///< the portrait drawn from the skin's model
     platform::Ref<platform::TextLabel> priceLabel;
-    int price = 0;                                ///< gold
-    platform::Ref<platform::SceneObject> buyButton;  ///< hidden once the skin is owned
-    platform::Ref<platform::SceneObject> selectionFrame;   ///< selection frame, on the selected tile only
-    bool isOwned = false;                           ///< the skin is owned
+    int price = 0;                                        ///< gold
+    platform::Ref<platform::SceneObject> buyButton;       ///< hidden once the skin is owned
+    platform::Ref<platform::SceneObject> selectionFrame;  ///< selection frame, on the selected tile only
+    bool isOwned = false;                                 ///< the skin is owned
 
     /// Shows the price, once the shop has filled it in.
     void onStart() override;

@@ -14,7 +14,7 @@ public:
     static constexpr const char* kClassName = "SkinCatalogue";
     static SkinCatalogue* instance(platform::Game& game);
 
-    std::vector<HiderSkin> hiderSkins;                           ///< hider skins
+    std::vector<HiderSkin> hiderSkins;    ///< hider skins
     std::vector<SeekerSkin> seekerSkins;  ///< seeker skins
 
     void onCreate() override;
@@ -26,7 +26,5 @@ public:
     const SeekerSkin& seekerSkin(int id) const;
     /// `id` if the hider catalogue holds it, else 0.
     int validHiderId(int id) const { return id >= 0 && id < static_cast<int>(hiderSkins.size()) ? id : 0; }
-    int validSeekerId(int id) const {
-        return id >= 0 && id < static_cast<int>(seekerSkins.size()) ? id : 0;
-    }
+    int validSeekerId(int id) const { return id >= 0 && id < static_cast<int>(seekerSkins.size()) ? id : 0; }
 };

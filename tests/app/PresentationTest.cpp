@@ -6,16 +6,16 @@
 
 #include <SDL.h>
 
-#include "app/Presentation.h"
 #include "app/GameScene.h"
-#include "core/ScreenSwitcher.h"
+#include "app/Presentation.h"
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
+#include "core/ScreenSwitcher.h"
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/NetworkReachability.h"
 #include "platform/sdk/Purchases.h"
+#include "profile/PlayerProfile.h"
 #include "screens/LobbyScreen.h"
 #include "screens/MatchHud.h"
 #include "screens/SettingsPopup.h"
@@ -73,7 +73,7 @@ protected:
     void startHiding() {
         LobbyScreen::instance(*game)->chooseSide(true);
         step(2);
-        ASSERT_TRUE(MatchManager::instance(*game)->matchRunning);
+        ASSERT_TRUE(MatchManager::instance(*game)->matchRunning());
     }
     float timeScale() const { return game->time().timeScale; }
     bool popupOpen() const { return settings->isOpen && settings->popupWindow->activeSelf(); }
@@ -183,7 +183,7 @@ TEST_F(Presentation, FocusLostUnderAVideoPausesTheMatchOnceTheVideoCloses) {
     EXPECT_FALSE(game->slot<AdNetwork>().overlayShowing());
     EXPECT_TRUE(popupOpen()) << "the match waits for the player who left during the video";
     EXPECT_EQ(timeScale(), 0);
-    EXPECT_FALSE(MatchManager::instance(*game)->speedUpActive);
+    EXPECT_FALSE(MatchManager::instance(*game)->speedBoostActive());
 }
 
 TEST_F(Presentation, TheWindowShownAgainUnderAVideoStaysPausedUntilItCloses) {
@@ -215,7 +215,7 @@ TEST_F(Presentation, KeysAnswerTheVideoAndThePurchaseDialog) {
     tap(SDL_SCANCODE_RETURN);
     step(3);
     EXPECT_FALSE(game->slot<AdNetwork>().overlayShowing());
-    EXPECT_TRUE(MatchManager::instance(*game)->speedUpActive);
+    EXPECT_TRUE(MatchManager::instance(*game)->speedBoostActive());
     EXPECT_EQ(timeScale(), 1);
 
     tap(SDL_SCANCODE_ESCAPE);  // the settings

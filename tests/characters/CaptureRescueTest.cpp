@@ -4,6 +4,7 @@
 #include "CharacterFixture.h"
 
 #include "services/Vibration.h"
+#include "support/Tuning.h"
 
 using platform::Vec3;
 
@@ -31,7 +32,7 @@ TEST_F(CaptureRescue, CaptureCagesAnAiHiderOnTheSpot) {
     EXPECT_FALSE(h.playerCage->activeSelf());
     EXPECT_TRUE(h.visibleModel->activeSelf()) << "the caught hider is shown";
     EXPECT_TRUE(h.activeAnimation->getBool("LoseAndDie"));
-    EXPECT_EQ(gm->caughtCount, 1);
+    EXPECT_EQ(gm->caughtCount(), 1);
     const Vec3 cagedAt = at(&h);
     run(2.0f);
     EXPECT_LT(flat(at(&h), cagedAt), 0.05f) << "stays in its cage";
@@ -59,13 +60,13 @@ TEST_F(CaptureRescue, CaptureGuardsLeaveEverythingAsItWas) {
         play();
         Character& h = c.player ? *player : *hiders[1];
         if (c.caughtBefore) seen(h, *seekers[0]);
-        gm->playerInvisible = c.invisible;
-        const int count = gm->caughtCount;
+        if (c.invisible) gm->startInvisibility();
+        const int count = gm->caughtCount();
         const int layer = h.object().layer();
         const bool revival = h.isFree, inPlay = h.inMatch;
         h.inCaptureCone = c.inSight;
         h.capture(seekers[0]);
-        EXPECT_EQ(gm->caughtCount, count);
+        EXPECT_EQ(gm->caughtCount(), count);
         EXPECT_EQ(h.object().layer(), layer);
         EXPECT_EQ(h.isFree, revival);
         EXPECT_EQ(h.inMatch, inPlay);
@@ -76,14 +77,14 @@ TEST_F(CaptureRescue, CaptureGuardsLeaveEverythingAsItWas) {
 TEST_F(CaptureRescue, TheGoalIsEveryHiderButOffsetWin) {
     buildLevel(sixHiders());
     play();
-    gm->hidersSpared = 2;
+    testsupport::tune(*gm, [](MatchTuning& t) { t.hidersSpared = 2; });
     for (int i = 1; i <= 3; ++i)
         seen(*hiders[static_cast<std::size_t>(i)], *seekers[0]);
-    EXPECT_EQ(gm->caughtCount, 3);
+    EXPECT_EQ(gm->caughtCount(), 3);
     EXPECT_FALSE(gm->resultDecided()) << "three of a goal of four";
     seen(*hiders[4], *seekers[0]);
     EXPECT_TRUE(gm->resultDecided());
-    EXPECT_FALSE(gm->matchRunning);
+    EXPECT_FALSE(gm->matchRunning());
     run(4.1f);
     EXPECT_EQ(shownScreen(), ScreenId::Lose);
 }
@@ -133,11 +134,11 @@ TEST_F(CaptureRescue, CapturesPayAndVibrateOnlyForASeekerPlayer) {
         layout.playerHides = !c.playerIsGrubble;
         buildLevel(layout);
         PlayerProfile::profile(*game).set(&PlayerProfile::Profile::vibrationOff, c.vibrationSetting);
-        gm->goldPerRescue = 10;
+        testsupport::tune(*gm, [](MatchTuning& t) { t.goldPerRescue = 10; });
         play();
         const int vibrations = Vibration::bridgeCalls(*game);
         seen(*hiders[1], *seekers[0]);
-        EXPECT_EQ(gm->matchGold, c.gold);
+        EXPECT_EQ(gm->matchGold(), c.gold);
         EXPECT_EQ(Vibration::bridgeCalls(*game) - vibrations, c.vibrations);
     }
 }
@@ -169,20 +170,19 @@ TEST_F(CaptureRescue, RescueRules) {
         hiders.clear();
         seekers.clear();
         buildLevel();
-        gm->goldPerRescue = 10;
+        testsupport::tune(*gm, [](MatchTuning& t) { t.goldPerRescue = 10; });
         Character& caged = c.cageThePlayer ? *player : *hiders[1];
         Character& rescuer = c.playerFrees ? *player : *hiders[2];
         if (c.captured) seen(caged, *seekers[0]);
         if (c.levelReplaced) {
-            gm->hiders.clear();
-            gm->caughtCount = 0;
+            gm->resetForLevel();
         }
-        const int count = gm->caughtCount;
+        const int count = gm->caughtCount();
         caged.inCaptureCone = c.inSight;
         caged.free(&rescuer);
-        EXPECT_EQ(gm->caughtCount, c.freed ? count - 1 : count);
-        EXPECT_EQ(gm->matchGold, c.gold);
-        EXPECT_EQ(gm->rescueCount, c.gold > 0 ? 1 : 0);
+        EXPECT_EQ(gm->caughtCount(), c.freed ? count - 1 : count);
+        EXPECT_EQ(gm->matchGold(), c.gold);
+        EXPECT_EQ(gm->rescueCount(), c.gold > 0 ? 1 : 0);
         if (!c.captured) {
             EXPECT_FALSE(caged.inMatch) << "not started before its match";
             continue;
@@ -199,21 +199,21 @@ TEST_F(CaptureRescue, RescueRules) {
 TEST_F(CaptureRescue, WalkingIntoACageFreesTheHiderWhichRunsToAPatrolPoint) {
     buildLevel();
     play();
-    gm->goldPerRescue = 10;
+    testsupport::tune(*gm, [](MatchTuning& t) { t.goldPerRescue = 10; });
     Character& h = *hiders[1];
     seen(h, *seekers[0]);
     run(0.1f);
     player->transform().setPosition(at(&h) + Vec3{0.7f, 0, 0});
     run(0.1f);
     EXPECT_TRUE(h.isFree);
-    EXPECT_EQ(gm->caughtCount, 0);
-    EXPECT_EQ(gm->matchGold, 10);
+    EXPECT_EQ(gm->caughtCount(), 0);
+    EXPECT_EQ(gm->matchGold(), 10);
     EXPECT_TRUE(h.activeAnimation->getBool("Run"));
     EXPECT_FALSE(h.activeAnimation->getBool("LoseAndDie"));
     bool onAPoint = false;
     for (int i = 0; i < level->patrolPointRoot->childCount(); ++i)
-        onAPoint =
-            onAPoint || flat(h.navAgent->destination(), level->patrolPointRoot->child(i).transform().position()) < 0.05f;
+        onAPoint = onAPoint ||
+                   flat(h.navAgent->destination(), level->patrolPointRoot->child(i).transform().position()) < 0.05f;
     EXPECT_TRUE(onAPoint);
 }
 

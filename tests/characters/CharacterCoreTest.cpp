@@ -19,11 +19,10 @@ TEST_F(CharacterCore, EveryHiderWearsTheHiderSkinAndOnlyTheBlueSeekerTheSeekerSk
     buildLevel(layout);
     Character& blue = *seekers[0];
     Character& pink = *seekers[1];
-    const auto pinkOwn =
-        app::prefabs::seeker(*game, false)->getComponent<Character>()->seekerBody->material;
+    const auto pinkOwn = app::prefabs::seeker(*game, false)->getComponent<Character>()->seekerBody->material;
 
-    ASSERT_EQ(gm->hiders.size(), 3u);
-    ASSERT_EQ(gm->seekers.size(), 2u);
+    ASSERT_EQ(gm->hiders().size(), 3u);
+    ASSERT_EQ(gm->seekers().size(), 2u);
     for (Character* h : hiders) {
         SCOPED_TRACE(h->isPlayer ? "player's hider" : "AI hider");
         EXPECT_EQ(h->hiderBody->material, shop->hiderSkins[3].bodyMaterial);
@@ -41,7 +40,7 @@ TEST_F(CharacterCore, AiHidersMoveToTheFreeLayerThePlayersHiderDoesNot) {
         EXPECT_EQ(hiders[i]->object().layer(), platform::layers::FreeHider);
     EXPECT_EQ(seekers[0]->object().layer(), platform::layers::Seeker);
     EXPECT_TRUE(hiders[1]->isFree);
-    EXPECT_FLOAT_EQ(seekers[0]->pursuitRadius, gm->pursuitRadius);
+    EXPECT_FLOAT_EQ(seekers[0]->pursuitRadius, gm->tuning().pursuitRadius);
 }
 
 TEST_F(CharacterCore, MatchStartGivesThePlayerTheCameraAndSendsAiHidersWalking) {
@@ -53,7 +52,7 @@ TEST_F(CharacterCore, MatchStartGivesThePlayerTheCameraAndSendsAiHidersWalking) 
     level->followCamera = &firstPerson;
     play();
 
-    EXPECT_EQ(gm->playerCharacter.get(), player);
+    EXPECT_EQ(gm->playerCharacter(), player);
     EXPECT_FALSE(player->navAgent->enabled());
     EXPECT_FALSE(overview.object().activeSelf());
     EXPECT_EQ(firstPerson.follow.get(), player->firstPersonCameraPose.get());
@@ -88,7 +87,7 @@ TEST_F(CharacterCore, AfterEndGameAiCharactersStandIdleAndPursuitCallsStop) {
     hunt();
     Character& seeker = *seekers[0];
     seeker.pursuitRadius = 30;  // the player stays within reach
-    seeker.order(3);                          // a pursuit: the turn, then the 0.1 s calls
+    seeker.order(3);            // a pursuit: the turn, then the 0.1 s calls
     run(1.3f);
     ASSERT_TRUE(seeker.isInvoking("GrubbleFollowPlayer"));
 

@@ -10,14 +10,14 @@
 
 #include "app/prefabs/CharacterPrefabs.h"
 #include "characters/Character.h"
-#include "core/ScreenSwitcher.h"
-#include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
 #include "core/MatchFixture.h"
+#include "core/MatchManager.h"
+#include "core/ScreenSwitcher.h"
 #include "levels/LevelSetup.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/render/MeshLibrary.h"
 #include "player/LookCamera.h"
+#include "profile/PlayerProfile.h"
 #include "shop/SkinCatalogue.h"
 
 /// Where a test level puts its characters and points.
@@ -44,12 +44,12 @@ struct CharacterFixture : MatchFixture {
         platform::Game& g = *game;
         shop = &addProfileAndCatalogue(layout.hiderSkin, layout.seekerSkin);
         gm = &g.createObject("GameManager").addComponent<MatchManager>();
-        gm->playerIsSeeker = !layout.playerHides;
+        gm->setPlayerSide(layout.playerHides ? PlayerSide::Hider : PlayerSide::Seeker);
         questionMark = &g.createObject("questionMask");
         questionMark->setActive(false);
-        gm->questionMark = questionMark;
         addScreens();
         display = &screens[1]->addComponent<MatchHud>();
+        display->questionMark = questionMark;
         platform::SceneObject& row = g.createObject("dots", screens[1]);
         for (std::size_t i = 0; i < layout.hiders.size(); ++i)
             g.createObject("dot", &row).addComponent<platform::Image>();
@@ -74,7 +74,6 @@ struct CharacterFixture : MatchFixture {
         level->patrolPointRoot = &points;
         platform::SceneObject& parent = g.createObject("parentCharacterAI", &levelRoot);
         level->hiderRoot = &parent;
-        gm->hidersRoot = &parent;
 
         const auto hiderTemplate = app::prefabs::hider(g);
         for (std::size_t i = 0; i < layout.hiders.size(); ++i) {
@@ -106,10 +105,7 @@ struct CharacterFixture : MatchFixture {
         run(0.2f);
     }
     /// The hiding countdown is over: the seekers hunt.
-    void hunt() {
-        gm->seekersHunting = true;
-        gm->hidingOver.raise();
-    }
+    void hunt() { gm->startHunt(); }
     /// A seeker's cone seeing `hider` this frame, as the cone hands it over.
     void seen(Character& hider, Character& seeker) {
         hider.inCaptureCone = true;

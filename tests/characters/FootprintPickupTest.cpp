@@ -4,9 +4,10 @@
 
 #include "characters/BiteSound.h"
 #include "characters/Footprints.h"
-#include "characters/Puddle.h"
 #include "characters/GoldPickup.h"
 #include "characters/ObjectPool.h"
+#include "characters/Puddle.h"
+#include "support/Tuning.h"
 
 using platform::Color32;
 using platform::Vec3;
@@ -44,7 +45,7 @@ const Color32 kRed{255, 30, 30, 255};
 
 TEST_F(FootprintPickup, LeavingASecondPuddleTakesItsColourAndRestartsTheTime) {
     buildWithPool(4);
-    gm->footprintTime = 3;
+    testsupport::tune(*gm, [](MatchTuning& t) { t.footprintTime = 3; });
     Character& h = *hiders[1];
     placePuddle(kBlue, {-8, 0, 8});  // the hider stands in it
     platform::Collider& red = placePuddle(kRed, {-14, 0, 14});
@@ -106,7 +107,7 @@ TEST_F(FootprintPickup, HidingAModelHandsItsPrintsBackAtOnce) {
 
 TEST_F(FootprintPickup, ACaughtHiderKeepsItsPrintsOnAndFreedTheyRunOutFromTheTimeLeft) {
     buildWithPool(4);
-    gm->footprintTime = 3;
+    testsupport::tune(*gm, [](MatchTuning& t) { t.footprintTime = 3; });
     Character& h = *hiders[1];
     platform::Collider& blue = placePuddle(kBlue, {14, 0, -14});
     h.onTriggerExit(blue);
@@ -156,8 +157,8 @@ TEST_F(FootprintPickup, AnyoneUsesUpAPickupOnlyThePlayerIsPaid) {
         game->step(kDt);
         EXPECT_FALSE(pickup.coinModel->activeSelf());
         EXPECT_FALSE(coin.getComponent<platform::Collider>()->enabled());
-        EXPECT_EQ(gm->matchGold, c.gold);
-        EXPECT_EQ(gm->pickedUpGold, c.gold);
+        EXPECT_EQ(gm->matchGold(), c.gold);
+        EXPECT_EQ(gm->pickedUpGold(), c.gold);
         EXPECT_EQ(pickup.audio->isPlaying(), c.heard);
     }
 }

@@ -16,7 +16,7 @@ struct SeekerAi : CharacterFixture {
     Character& startSeekerOnly() {
         Character& s = *seekers[0];
         s.joinMatch();
-        gm->seekersHunting = true;
+        gm->startHunt();
         return s;
     }
     bool isPatrolPoint(Vec3 p) const {
@@ -131,7 +131,7 @@ TEST_F(SeekerAi, PursuitEndsOutOfReachWhenInvisibleOrAtItsTimeLimit) {
              f.player->transform().setPosition({15, 0, 15});
          },
          0.1f + 2 * kDt},
-        {"the player turns invisible", [](CharacterFixture& f) { f.gm->playerInvisible = true; }, 0.1f + 2 * kDt},
+        {"the player turns invisible", [](CharacterFixture& f) { f.gm->startInvisibility(); }, 0.1f + 2 * kDt},
         {"the time runs out", [](CharacterFixture&) {}, 2.0f + 2 * kDt},
     };
     for (const Case& c : cases) {

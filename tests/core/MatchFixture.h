@@ -1,22 +1,23 @@
 #pragma once
 // A small game scene for the match manager's tests: the manager, the screen switcher with its
 // four screens, the in-match dot row, the shared sounds, and hiders and seekers as plain
-// characters under the level's hider parent.
+// characters, registered with the match manager as they register themselves.
 
 #include <gtest/gtest.h>
 
 #include "characters/Character.h"
-#include "core/ScreenSwitcher.h"
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
+#include "core/ScreenSwitcher.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Image.h"
+#include "profile/PlayerProfile.h"
 #include "screens/MatchHud.h"
 #include "services/Sounds.h"
 #include "shop/SkinCatalogue.h"
 #include "support/QuietOptions.h"
+#include "support/Tuning.h"
 
 struct MatchFixture : ::testing::Test {
     static platform::GameOptions quiet() { return testsupport::quiet(); }
@@ -46,18 +47,17 @@ struct MatchFixture : ::testing::Test {
             g.createObject("dot", &row).addComponent<platform::Image>().sprite = display->freeDotSprite;
         display->captureDotRow = &row;
         platform::SceneObject& parent = g.createObject("parentCharacterAI");
-        gm->hidersRoot = &parent;
         for (int i = 0; i < hiderCount; ++i) {
             auto& c = g.createObject("hider", &parent).addComponent<Character>();
             c.isHider = true;
             hiders.push_back(&c);
-            gm->hiders.emplace_back(&c);
+            gm->addHider(&c);
         }
         for (int i = 0; i < seekerCount; ++i) {
             auto& c = g.createObject("seeker").addComponent<Character>();
             c.isSeeker = true;
             seekers.push_back(&c);
-            gm->seekers.emplace_back(&c);
+            gm->addSeeker(&c);
         }
         panel->show(ScreenId::Lobby);
         g.step(kDt);
@@ -126,7 +126,7 @@ struct MatchFixture : ::testing::Test {
         run(0.2f);
         for (auto* h : hiders)
             h->inMatch = true;
-        if (!gm->playerIsSeeker) gm->playerCharacter = hiders.front();
+        if (!gm->playerIsSeeker()) gm->setPlayerCharacter(hiders.front());
     }
     ScreenId shownScreen() const {
         for (int i = 0; i < 4; ++i)

@@ -1,6 +1,8 @@
 #include "MatchFixture.h"
 
 #include "platform/prefs/PreferenceStore.h"
+#include "screens/GoldCounter.h"
+#include "screens/ResultScreen.h"
 #include "services/Vibration.h"
 
 using namespace platform;
@@ -31,15 +33,15 @@ TEST_F(Results, TheResultTable) {
         hiders.clear();
         seekers.clear();
         build(c.hiders);
-        gm->playerIsSeeker = c.seeker;
-        gm->hidersSpared = c.offsetWin;
+        gm->setPlayerSide(c.seeker ? PlayerSide::Seeker : PlayerSide::Hider);
+        testsupport::tune(*gm, [&c](MatchTuning& t) { t.hidersSpared = c.offsetWin; });
         startMatch();
         for (int i = 0; i < c.captures; ++i) {
-            gm->updateCaughtCount(true);
-            if (!c.viaTimer && gm->caughtCount == gm->captureGoal()) gm->decide(gm->playerIsSeeker);
+            gm->countCapture();
+            if (!c.viaTimer && gm->caughtCount() == gm->captureGoal()) gm->decide(gm->playerIsSeeker());
         }
         if (c.viaTimer) gm->onTimeUp();
-        EXPECT_FALSE(gm->matchRunning) << c.what;
+        EXPECT_FALSE(gm->matchRunning()) << c.what;
         run(4.5f);
         EXPECT_EQ(shownScreen(), c.expect) << c.what;
     }
@@ -47,9 +49,9 @@ TEST_F(Results, TheResultTable) {
 
 TEST_F(Results, ACaughtHiderLosesAndTheTimerChangesNothingAfterwards) {
     build(6);
-    gm->hidersSpared = 2;
+    testsupport::tune(*gm, [](MatchTuning& t) { t.hidersSpared = 2; });
     startMatch();
-    gm->updateCaughtCount(true);
+    gm->countCapture();
     hiders[0]->inMatch = false;  // the player's own capture
     gm->decide(false);
     run(1.0f);
@@ -60,10 +62,10 @@ TEST_F(Results, ACaughtHiderLosesAndTheTimerChangesNothingAfterwards) {
 
 TEST_F(Results, OnlyTheFirstDecisionOfAMatchCounts) {
     build(3);
-    gm->playerIsSeeker = true;
+    gm->setPlayerSide(PlayerSide::Seeker);
     startMatch();
     for (int i = 0; i < 3; ++i)
-        gm->updateCaughtCount(true);
+        gm->countCapture();
     gm->decide(true);  // every hider caught
     int endGames = 0;
     gm->matchEnded.add([&] { ++endGames; });
@@ -76,10 +78,10 @@ TEST_F(Results, OnlyTheFirstDecisionOfAMatchCounts) {
 
 TEST_F(Results, InvisibilityEndsWithTheMatch) {
     build(3);
-    gm->playerInvisible = true;  // an invisible start
+    gm->startInvisibility();  // an invisible start
     startMatch();
     gm->onTimeUp();
-    EXPECT_FALSE(gm->playerInvisible);
+    EXPECT_FALSE(gm->playerInvisible());
 }
 
 TEST_F(Results, StagedTimingAndEventOrder) {
@@ -123,15 +125,23 @@ TEST_F(Results, StagedTimingAndEventOrder) {
 
 TEST_F(Results, PlayGameStartsTheMatch) {
     build(4);
-    gm->matchGold = 40;
-    int started = 0;
+    gm->addMatchGold(40);
+    gm->collectGold(5);
+    gm->countPlayerRescue();
+    int starting = 0, started = 0;
+    gm->matchStarting.add([&] {
+        ++starting;
+        EXPECT_TRUE(gm->matchRunning()) << "the match is open when the level marks its player";
+        EXPECT_EQ(started, 0);
+    });
     gm->charactersStart.add([&] { ++started; });
     gm->startMatch();
-    EXPECT_TRUE(gm->matchRunning);
-    EXPECT_EQ(gm->matchGold, 0);
+    EXPECT_TRUE(gm->matchRunning());
+    EXPECT_EQ(gm->matchGold(), 0);
+    EXPECT_EQ(gm->pickedUpGold(), 0);
+    EXPECT_EQ(gm->rescueCount(), 0);
     EXPECT_EQ(shownScreen(), ScreenId::Match);
-    EXPECT_TRUE(hiders[0]->isPlayer) << "the first hider is the player's";
-    EXPECT_FALSE(hiders[1]->isPlayer);
+    EXPECT_EQ(starting, 1);
     run(0.05f);
     EXPECT_EQ(started, 0);
     run(0.1f);
@@ -180,31 +190,35 @@ TEST_F(Counting, DotsFollowCapturesAndRescues) {
     startMatch();
     auto dot = [&](int i) { return display->captureDotRow->child(i).getComponent<Image>()->sprite; };
     for (int i = 0; i < 3; ++i)
-        gm->updateCaughtCount(true);
+        gm->countCapture();
     EXPECT_EQ(dot(0), display->caughtDotSprite);
     EXPECT_EQ(dot(2), display->caughtDotSprite);
     EXPECT_EQ(dot(3), display->freeDotSprite);
-    gm->updateCaughtCount(false);
-    EXPECT_EQ(gm->caughtCount, 2);
+    gm->countRescue();
+    EXPECT_EQ(gm->caughtCount(), 2);
     EXPECT_EQ(dot(2), display->freeDotSprite) << "a rescue clears the last red dot";
     EXPECT_EQ(dot(1), display->caughtDotSprite);
     for (int i = 0; i < 5; ++i)
-        gm->updateCaughtCount(true);  // more than there are dots
-    EXPECT_EQ(gm->caughtCount, 7);
+        gm->countCapture();  // more than there are dots
+    EXPECT_EQ(gm->caughtCount(), 7);
 }
 
 TEST_F(Counting, SetGoldShowsTheMatchGoldAndLeavesTheBalance) {
     build(2);
     PlayerProfile::profile(*game).set(&PlayerProfile::Profile::gold, 100);
     auto& label = game->createObject("gold").addComponent<TextLabel>();
-    gm->goldLabel = &label;
+    label.object().addComponent<GoldCounter>().label = &label;
     startMatch();
+    EXPECT_EQ(label.text, "100") << "the balance";
     gm->addMatchGold(15);
     gm->addMatchGold(10);
     EXPECT_EQ(label.text, "125");
-    EXPECT_EQ(gm->matchGold, 25);
+    EXPECT_EQ(gm->matchGold(), 25);
     EXPECT_EQ(PlayerProfile::profile(*game).gold, 100);
     EXPECT_EQ(game->prefs().getInt("GoldPlayer"), 100);
+    ResultScreen::payMatchGold(*game);
+    EXPECT_EQ(PlayerProfile::profile(*game).gold, 125);
+    EXPECT_EQ(label.text, "125") << "the balance, paid";
 }
 
 TEST_F(Counting, OutlineToggleAndDuplicateTargets) {
@@ -216,8 +230,8 @@ TEST_F(Counting, OutlineToggleAndDuplicateTargets) {
     gm->toggleOutlines();
     EXPECT_EQ(off, 1);
     EXPECT_EQ(on, 1);
-    EXPECT_TRUE(gm->outlinesShown);
-    EXPECT_FALSE(gm->someSeekerHeadsElsewhere({1, 0, 1})) << "no seekers: nothing to go to";
+    EXPECT_TRUE(gm->outlinesShown());
+    EXPECT_FALSE(Character::someSeekerHeadsElsewhere(*gm, {1, 0, 1})) << "no seekers: nothing to go to";
 }
 
 struct Settings : MatchFixture {};

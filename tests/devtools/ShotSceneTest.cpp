@@ -6,9 +6,10 @@
 #include <functional>
 
 #include "app/GameScene.h"
-#include "devtools/shot/ShotScene.h"
-#include "core/ScreenSwitcher.h"
+#include "characters/Character.h"
 #include "core/MatchManager.h"
+#include "core/ScreenSwitcher.h"
+#include "devtools/shot/ShotScene.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/NetworkReachability.h"
 #include "platform/sdk/Purchases.h"
@@ -30,12 +31,15 @@ TEST(ShotScene, EveryMomentIsReachedAndShowsWhatItsNameSays) {
     };
     const Case cases[] = {
         {"lobby", [](Game& g) { return shown(g, "PanelLobby"); }},
-        {"hiding", [](Game& g) { return shown(g, "PanelPlayGame") && !MatchManager::instance(g)->seekersHunting; }},
-        {"cone", [](Game& g) { return MatchManager::instance(g)->seekersHunting && MatchManager::instance(g)->matchRunning; }},
+        {"hiding", [](Game& g) { return shown(g, "PanelPlayGame") && !MatchManager::instance(g)->seekersHunting(); }},
+        {"cone",
+         [](Game& g) {
+             return MatchManager::instance(g)->seekersHunting() && MatchManager::instance(g)->matchRunning();
+         }},
         {"caught",
          [](Game& g) {
              const MatchManager* gm = MatchManager::instance(g);
-             return gm->resultDecided() && !gm->playerCharacter->inMatch && shown(g, "PanelPlayGame");
+             return gm->resultDecided() && !gm->playerCharacter()->inMatch && shown(g, "PanelPlayGame");
          }},
         {"win", [](Game& g) { return shown(g, "PanelWin"); }},
         {"lose", [](Game& g) { return shown(g, "PanelLose"); }},

@@ -5,10 +5,10 @@
 
 #include "app/GameScene.h"
 #include "devtools/autoplay/AutoplayBot.h"
-#include "profile/PlayerProfile.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/SdkOverlays.h"
+#include "profile/PlayerProfile.h"
 
 using namespace platform;
 

@@ -18,17 +18,17 @@
 #include <vector>
 
 #include "app/prefabs/LevelPrefab.h"
-#include "core/ScreenSwitcher.h"
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
+#include "core/ScreenSwitcher.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelSetup.h"
 #include "perception/PerceptionRig.h"
-#include "platform/core/Instance.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "player/LookCamera.h"
+#include "profile/PlayerProfile.h"
 #include "screens/MatchHud.h"
+#include "support/Tuning.h"
 
 using platform::Vec3;
 
@@ -44,10 +44,9 @@ public:
     bool timerRanOut = false;
 
     platform::Routine Run(MatchManager* gm) {
-        co_await platform::seconds(gm->hidingTime);
-        gm->seekersHunting = true;
-        gm->hidingOver.raise();
-        co_await platform::seconds(gm->matchTime);
+        co_await platform::seconds(gm->tuning().hidingTime);
+        gm->startHunt();
+        co_await platform::seconds(gm->tuning().matchTime);
         timerRanOut = true;
         gm->onTimeUp();
     }
@@ -102,9 +101,9 @@ public:
             redDots += isRed ? 1 : 0;
             if (isRed && redPrefix == d) ++redPrefix;
         }
-        if (gm->caughtCount != cagedCount || redDots != gm->caughtCount || redPrefix != redDots)
-            note("count " + std::to_string(gm->caughtCount) + ", caged " + std::to_string(cagedCount) + ", red dots " +
-                 std::to_string(redDots) + " (" + std::to_string(redPrefix) + " from the first)");
+        if (gm->caughtCount() != cagedCount || redDots != gm->caughtCount() || redPrefix != redDots)
+            note("count " + std::to_string(gm->caughtCount()) + ", caged " + std::to_string(cagedCount) +
+                 ", red dots " + std::to_string(redDots) + " (" + std::to_string(redPrefix) + " from the first)");
     }
 
 private:
@@ -201,15 +200,16 @@ struct Match {
 
         g.createObject("InfoPlayer").addComponent<PlayerProfile>();
         gm = &g.createObject("GameManager").addComponent<MatchManager>();
-        gm->hidingTime = 3;
-        gm->matchTime = sc.timeGame;
-        gm->hidersSpared = sc.offsetWin;
-        gm->pursuitConeRange = level.pursuitConeRange;
-        gm->pursuitRadius = level.pursuitRadius;
-        gm->playerInvisible = sc.playerInvisible;
+        testsupport::tune(*gm, [&](MatchTuning& t) {
+            t.hidingTime = 3;
+            t.matchTime = sc.timeGame;
+            t.hidersSpared = sc.offsetWin;
+            t.pursuitConeRange = level.pursuitConeRange;
+            t.pursuitRadius = level.pursuitRadius;
+        });
+        if (sc.playerInvisible) gm->startInvisibility();
         platform::SceneObject& marker = g.createObject("questionMask");
         marker.setActive(false);
-        gm->questionMark = &marker;
 
         panel = &g.createObject("ControlPanel").addComponent<ScreenSwitcher>();
         const char* names[] = {"PanelLobby", "PanelPlayGame", "PanelWin", "PanelLose"};
@@ -227,7 +227,8 @@ struct Match {
         for (std::size_t i = 0; i < level.hiders.size(); ++i)
             g.createObject("dot", &row).addComponent<platform::Image>().sprite = display.freeDotSprite;
         display.captureDotRow = &row;
-        platform::setInstance(g, &display);
+        display.questionMark = &marker;
+        display.followMatch();  // as the display does on its first frame
 
         // The level, built from its template data the way the game builds its levels, cones and
         // look-outs included.
@@ -239,7 +240,6 @@ struct Match {
         seekers = {setUp.blueSeeker.get(), setUp.pinkSeeker.get()};
         // As the level set-up does before the characters' first frame.
         hiders.front()->isPlayer = true;
-        gm->hidersRoot = setUp.hiderRoot;
 
         platform::SceneObject& cameraPoint = g.createObject("CameraPoint");
         auto& look = g.createObject("Look").addComponent<LookCamera>();
@@ -258,7 +258,7 @@ struct Match {
         gm->matchEnded.add([this] {
             ++decisions;
             if (decision) return;
-            decision = Decision{game->time().frameCount, game->time().time, gm->caughtCount, !hiders.front()->isFree,
+            decision = Decision{game->time().frameCount, game->time().time, gm->caughtCount(), !hiders.front()->isFree,
                                 clock->timerRanOut};
         });
         gm->winAnimationsStart.add([this] { winAt = game->time().time; });
@@ -272,7 +272,7 @@ struct Match {
     void play() {
         gm->startMatch();
         clock->startRoutine(clock->Run(gm));
-        const double limit = game->time().time + gm->hidingTime + gm->matchTime + 6;
+        const double limit = game->time().time + gm->tuning().hidingTime + gm->tuning().matchTime + 6;
         while (game->time().time < limit) {
             game->step(kDt);
             if (screens[2]->activeSelf() && !winScreenAt) winScreenAt = game->time().time;

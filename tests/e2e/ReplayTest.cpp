@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Launch.h"
 #include "app/GameScene.h"
+#include "app/Launch.h"
 #include "devtools/autoplay/AutoplayBot.h"
 #include "devtools/replay/ReplayPlayer.h"
 #include "devtools/replay/ReplayRecorder.h"

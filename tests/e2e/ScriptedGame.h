@@ -16,7 +16,6 @@
 #include "app/GameScene.h"
 #include "characters/Character.h"
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
 #include "perception/VisionCone.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -24,7 +23,9 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/SdkOverlays.h"
 #include "platform/ui/UiRect.h"
+#include "profile/PlayerProfile.h"
 #include "screens/MatchHud.h"
+#include "support/Tuning.h"
 
 struct ScriptedGame : ::testing::Test {
     static constexpr float kDt = 1.0f / 30;  // [s]
@@ -50,7 +51,7 @@ struct ScriptedGame : ::testing::Test {
         game->slot<platform::Analytics>().deliverOnNextFrame(true);
         app::registerScenes(*game);
         game->scenes().load("Startup");
-        ASSERT_TRUE(stepUntil([&] { return screen() == "Lobby" && gm() && !gm()->hiders.empty(); }, 30))
+        ASSERT_TRUE(stepUntil([&] { return screen() == "Lobby" && gm() && !gm()->hiders().empty(); }, 30))
             << "the lobby never came up";
         screens = {"Lobby"};
     }
@@ -106,29 +107,27 @@ struct ScriptedGame : ::testing::Test {
     /// From the lobby into a match on `side` ("btnHide", "btnSeek"), confirming the tutorial,
     /// with a hiding countdown and a match timer of these lengths [s].
     void play(const char* side, float hide = 2, float timer = 8) {
-        gm()->hidingTime = hide;
+        testsupport::tune(*gm(), [hide](MatchTuning& t) { t.hidingTime = hide; });
         click(side);
         if (screen() == "Tutorial") click("btnOK");
         ASSERT_EQ(screen(), "GamePlay");
-        ASSERT_TRUE(stepUntil([&] { return gm()->seekersHunting; }, hide + 2)) << "the hunt never started";
+        ASSERT_TRUE(stepUntil([&] { return gm()->seekersHunting(); }, hide + 2)) << "the hunt never started";
         // The level's own timer is a minute or more; the scripts need less.
         MatchHud::instance(*game)->matchTimeLeft = timer;
     }
     bool decided() { return gm()->resultDecided(); }
     bool onResult() { return screen() == "Win" || screen() == "Lose"; }
 
-    Character& player() { return *gm()->playerCharacter; }
+    Character& player() { return *gm()->playerCharacter(); }
     std::vector<Character*> hiders() {
         std::vector<Character*> out;
-        for (auto& h : gm()->hiders)
+        for (auto& h : gm()->hiders())
             if (h) out.push_back(h.get());
         return out;
     }
-    static VisionCone& coneOf(Character& seeker) {
-        return *seeker.seekerCones->getComponent<VisionCone>();
-    }
+    static VisionCone& coneOf(Character& seeker) { return *seeker.seekerCones->getComponent<VisionCone>(); }
     void blindSeekers() {
-        for (auto& s : gm()->seekers)
+        for (auto& s : gm()->seekers())
             if (s) coneOf(*s).setEnabled(false);
     }
     /// Puts `hider` in the middle of the seeker's cone, where nothing can hide it.
@@ -140,7 +139,7 @@ struct ScriptedGame : ::testing::Test {
         hider.transform().setPosition({at.x, hider.transform().position().y, at.z});
     }
     Character* anAiSeeker() {
-        for (auto& s : gm()->seekers)
+        for (auto& s : gm()->seekers())
             if (s && !s->isPlayer && s->object().activeInHierarchy()) return s.get();
         return nullptr;
     }

@@ -17,7 +17,7 @@ using Strings = std::vector<std::string>;
 using Arrange = std::function<void(ScriptedGame&)>;
 
 void blindAiSeekers(ScriptedGame& t) {
-    for (auto& s : t.gm()->seekers)
+    for (auto& s : t.gm()->seekers())
         if (s && !s->isPlayer) ScriptedGame::coneOf(*s).setEnabled(false);
 }
 
@@ -26,9 +26,9 @@ void blindAiSeekers(ScriptedGame& t) {
 Arrange seekerCatches(int upTo) {
     return [upTo](ScriptedGame& t) {
         blindAiSeekers(t);
-        ScriptedGame::coneOf(t.player()).setEnabled(t.gm()->caughtCount < upTo);
+        ScriptedGame::coneOf(t.player()).setEnabled(t.gm()->caughtCount() < upTo);
         for (Character* h : t.hiders())
-            if (h->isFree && t.gm()->caughtCount < upTo) {
+            if (h->isFree && t.gm()->caughtCount() < upTo) {
                 ScriptedGame::intoCone(*h, t.player());
                 return;
             }
@@ -92,7 +92,7 @@ TEST_F(ScriptedGame, EachEndingOfAMatchShowsItsScreenPaysItsGoldAndLogsIt) {
 
         ASSERT_TRUE(stepUntil([&] { return decided(); }, timer + 1, [&] { e.arrange(*this); }));
         const double decidedAt = game->time().time;
-        const int captures = gm()->caughtCount;
+        const int captures = gm()->caughtCount();
         const float timeLeft = MatchHud::instance(*game)->matchTimeLeft;
         if (e.captures >= 0) {
             EXPECT_EQ(captures, e.captures);
@@ -114,10 +114,10 @@ TEST_F(ScriptedGame, EachEndingOfAMatchShowsItsScreenPaysItsGoldAndLogsIt) {
 
         // The result screen paid the match's gold once, and the profile is on disk.
         run(1);
-        EXPECT_EQ(profile().gold, gm()->matchGold);
-        EXPECT_EQ(saved("GoldPlayer"), gm()->matchGold);
+        EXPECT_EQ(profile().gold, gm()->matchGold());
+        EXPECT_EQ(saved("GoldPlayer"), gm()->matchGold());
         if (std::string(e.side) == "btnSeek") {
-            EXPECT_GE(gm()->matchGold, captures * gm()->goldPerRescue) << "a seeker earns every capture";
+            EXPECT_GE(gm()->matchGold(), captures * gm()->tuning().goldPerRescue) << "a seeker earns every capture";
         }
         EXPECT_EQ(saved(std::string(e.side) == "btnSeek" ? "isFirstGrubble" : "isFirstWorker"), 1);
         EXPECT_EQ(saved("LogEventStartLevel01"), 1);
@@ -158,14 +158,14 @@ TEST_F(ResultScreenScripts, TheBoosterReplaysTheLevelInvisibleAndNoConeCatchesTh
     const int startEvents = count("START_GAME_TUMBO_LEVEL_001");
     click("btnItem");
     // The video plays, closes and rewards; the level reloads and starts its match by itself.
-    ASSERT_TRUE(stepUntil([&] { return screen() == "GamePlay" && gm()->matchRunning; }, 5));
-    EXPECT_TRUE(gm()->playerInvisible);
+    ASSERT_TRUE(stepUntil([&] { return screen() == "GamePlay" && gm()->matchRunning(); }, 5));
+    EXPECT_TRUE(gm()->playerInvisible());
     EXPECT_EQ(count("VIDEO_REWARD_AD"), 1);
     EXPECT_EQ(count("REWARD_AD_SHOW_RELOAD_INVISIBLE_LEVEL_001"), 1);
     EXPECT_EQ(count("PLAY_WORKER_LEVEL_001"), 2);
     EXPECT_EQ(count("START_GAME_TUMBO_LEVEL_001"), startEvents) << "a level starts once per installation";
 
-    ASSERT_TRUE(stepUntil([&] { return gm()->seekersHunting; }, 15));
+    ASSERT_TRUE(stepUntil([&] { return gm()->seekersHunting(); }, 15));
     run(3);  // the player's character stands in a cone, unseen
     stepUntil([] { return false; }, 3, [&] { intoCone(player(), *anAiSeeker()); });
     EXPECT_TRUE(player().isFree) << "an invisible player is never caged";
@@ -206,7 +206,7 @@ TEST_F(ResultScreenScripts, SkipLevelAfterItsVideoGoesToTheNextLevel) {
 
 TEST_F(ResultScreenScripts, TheSpinPaysTheMatchGoldTimesItsMultiplierInAll) {
     ASSERT_NO_FATAL_FAILURE(winAsSeeker(100));
-    const int gold = gm()->matchGold;
+    const int gold = gm()->matchGold();
     ASSERT_GT(gold, 0);
     EXPECT_EQ(saved("GoldPlayer"), 100 + gold);
     run(0.5);  // the needle swings

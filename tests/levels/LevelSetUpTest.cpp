@@ -6,10 +6,10 @@
 #include "app/GameScene.h"
 #include "characters/Character.h"
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
-#include "levels/LevelSetup.h"
 #include "levels/LevelLoader.h"
+#include "levels/LevelSetup.h"
 #include "platform/ui/TextLabel.h"
+#include "profile/PlayerProfile.h"
 
 using namespace platform;
 
@@ -66,7 +66,7 @@ TEST(LevelSetUp, AReplayReplacesTheLevelAndItsCharacters) {
     GameScene s;
     s.load();
     Ref<SceneObject> first(&s.loader().levelParent->child(0));
-    std::vector<Ref<Character>> oldHiders = s.gm().hiders;
+    std::vector<Ref<Character>> oldHiders = s.gm().hiders();
     ASSERT_FALSE(oldHiders.empty());
     s.loader().reloadLevel();
     s.steps(2);
@@ -74,8 +74,8 @@ TEST(LevelSetUp, AReplayReplacesTheLevelAndItsCharacters) {
     for (auto& h : oldHiders)
         EXPECT_FALSE(h) << "and its characters with it";
     EXPECT_EQ(s.placedLevels(), 1);
-    EXPECT_EQ(s.gm().hiders.size(), 5u) << "the new copy's hiders registered afresh";
-    EXPECT_EQ(s.gm().caughtCount, 0);
+    EXPECT_EQ(s.gm().hiders().size(), 5u) << "the new copy's hiders registered afresh";
+    EXPECT_EQ(s.gm().caughtCount(), 0);
 }
 
 TEST(LevelSetUp, WritesTheMatchValuesBeforeTheCharactersStart) {
@@ -83,12 +83,23 @@ TEST(LevelSetUp, WritesTheMatchValuesBeforeTheCharactersStart) {
     s.load();
     MatchManager& gm = s.gm();
     // Level 1 as shipped: an 11 s timer, two hiders spared.
-    EXPECT_FLOAT_EQ(gm.matchTime, 11);
-    EXPECT_EQ(gm.hidersSpared, 2);
-    EXPECT_FLOAT_EQ(gm.pursuitRadius, 7);
-    for (auto& h : gm.hiders)
+    EXPECT_FLOAT_EQ(gm.tuning().matchTime, 11);
+    EXPECT_EQ(gm.tuning().hidersSpared, 2);
+    EXPECT_FLOAT_EQ(gm.tuning().pursuitRadius, 7);
+    for (auto& h : gm.hiders())
         EXPECT_FLOAT_EQ(h->pursuitRadius, 7) << "copied on the characters' first frame";
-    EXPECT_EQ(gm.hidersRoot.get(), LevelSetup::instance(*s.game)->hiderRoot.get());
+}
+
+TEST(LevelSetUp, AMatchOnTheHiderSideMarksTheFirstHiderAsThePlayers) {
+    for (bool seeker : {false, true}) {
+        GameScene s;
+        s.load();
+        Character& first = *LevelSetup::instance(*s.game)->hiderRoot->child(0).getComponent<Character>();
+        first.isPlayer = false;  // as if the side changed after the level was placed
+        s.gm().setPlayerSide(seeker ? PlayerSide::Seeker : PlayerSide::Hider);
+        s.gm().startMatch();
+        EXPECT_EQ(first.isPlayer, !seeker) << (seeker ? "seeker" : "hider");
+    }
 }
 
 TEST(LevelSetUp, ThePlayersCharacterFollowsTheSide) {
@@ -100,8 +111,8 @@ TEST(LevelSetUp, ThePlayersCharacterFollowsTheSide) {
     for (const Case& c : cases) {
         GameScene s;
         s.load();
-        s.gm().playerIsSeeker = c.seeker;
-        s.gm().blueSeekerChosen = c.blue;
+        s.gm().setPlayerSide(c.seeker ? PlayerSide::Seeker : PlayerSide::Hider);
+        s.gm().chooseBlueSeeker(c.blue);
         s.loader().reloadLevel();
         s.steps(2);
         LevelSetup* setup = LevelSetup::instance(*s.game);
@@ -112,9 +123,9 @@ TEST(LevelSetUp, ThePlayersCharacterFollowsTheSide) {
             EXPECT_EQ(player.object().name(), c.player);
         else
             EXPECT_EQ(&player.object(), &setup->hiderRoot->child(0));
-        EXPECT_EQ(s.gm().hidersSpared, c.seeker ? 0 : 2) << "the seeker side has no offset";
+        EXPECT_EQ(s.gm().tuning().hidersSpared, c.seeker ? 0 : 2) << "the seeker side has no offset";
         int players = 0;
-        for (auto* list : {&s.gm().hiders, &s.gm().seekers})
+        for (auto* list : {&s.gm().hiders(), &s.gm().seekers()})
             for (auto& ch : *list)
                 players += ch->isPlayer ? 1 : 0;
         EXPECT_EQ(players, 1);
@@ -128,7 +139,7 @@ TEST(LevelSetUp, AnInvisibleRetryStartsTheMatchOrShowsTheTutorial) {
         PlayerProfile::profile(*s.game).hiderTutorialSeen = confirmed;
         s.gm().onInvisibleVideoDone(true);
         s.steps(2);
-        EXPECT_EQ(s.gm().matchRunning, confirmed == 1);
+        EXPECT_EQ(s.gm().matchRunning(), confirmed == 1);
         EXPECT_EQ(s.game->findObject("PanelLobby"), nullptr) << "the lobby is not shown";
         EXPECT_EQ(s.game->findObject("PanelTutorial") != nullptr, confirmed == 0) << "the tutorial comes first";
     }

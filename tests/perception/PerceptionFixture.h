@@ -13,6 +13,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "support/QuietOptions.h"
+#include "support/Tuning.h"
 
 struct PerceptionFixture : ::testing::Test {
     static platform::GameOptions quiet() { return testsupport::quiet(); }
@@ -21,15 +22,22 @@ struct PerceptionFixture : ::testing::Test {
     std::unique_ptr<platform::Game> game = std::make_unique<platform::Game>(quiet());
     MatchManager* gm = nullptr;
     std::unique_ptr<platform::SceneObject> hiderTemplate;
+    /// SetUp opens a match, in which a hider a capture cone sees is caught; without one the
+    /// hiders stay where each case puts them.
+    bool capturesOn = true;
 
     void SetUp() override {
         platform::Game& g = *game;
         gm = &g.createObject("GameManager").addComponent<MatchManager>();
-        gm->matchRunning = true;
+        if (capturesOn) gm->openMatch();
         rig::box(g, {0, -0.1f, 0}, {60, 0.2f, 60}, platform::layers::Default);
         hiderTemplate = rig::hider(g);
     }
 
+    /// The forward cone's reach, as the level sets it.
+    void setConeRange(float range) {
+        testsupport::tune(*gm, [range](MatchTuning& t) { t.pursuitConeRange = range; });
+    }
     /// A hider standing at `at` facing `yaw`; the player's when `player` (marked before its
     /// first frame, as the level set-up does).
     Character& placeHider(platform::Vec3 at, bool player = false, float yaw = 0) {
@@ -41,8 +49,7 @@ struct PerceptionFixture : ::testing::Test {
         return c;
     }
     /// A seeker standing at `at` facing `yaw`, its cones switched on.
-    Character& placeSeeker(platform::Vec3 at, float yaw = 0, bool blue = true,
-                                  const rig::SeekerCones& cones = {}) {
+    Character& placeSeeker(platform::Vec3 at, float yaw = 0, bool blue = true, const rig::SeekerCones& cones = {}) {
         const auto t = rig::seeker(*game, blue, cones);
         platform::SceneObject& o = game->instantiate(*t);
         o.transform().setPosition(at);
@@ -51,12 +58,8 @@ struct PerceptionFixture : ::testing::Test {
         c.switchConesOn();
         return c;
     }
-    static VisionCone& coneOf(const Character& seeker) {
-        return *seeker.seekerCones->getComponent<VisionCone>();
-    }
-    static PursuitCone& forwardOf(const Character& seeker) {
-        return *seeker.seekerCones->getComponent<PursuitCone>();
-    }
+    static VisionCone& coneOf(const Character& seeker) { return *seeker.seekerCones->getComponent<VisionCone>(); }
+    static PursuitCone& forwardOf(const Character& seeker) { return *seeker.seekerCones->getComponent<PursuitCone>(); }
     static HiderLookout& lookOutOf(const Character& hider) {
         return *hider.object().find("FieldOfView")->getComponent<HiderLookout>();
     }

@@ -7,7 +7,9 @@ using platform::Vec3;
 
 namespace {
 
-struct PursuitConeTest : PerceptionFixture {};
+struct PursuitConeTest : PerceptionFixture {
+    PursuitConeTest() { capturesOn = false; }  // no captures here: only the forward cone is under test
+};
 
 TEST_F(PursuitConeTest, PursuesOnlyAVisiblePlayerItSeesAndListsWhatItSees) {
     struct Case {
@@ -35,21 +37,21 @@ TEST_F(PursuitConeTest, PursuesOnlyAVisiblePlayerItSeesAndListsWhatItSees) {
         SetUp();
         platform::SceneObject& marker = game->createObject("questionMask");
         marker.setActive(false);
-        gm->questionMark = &marker;
+        gm->pursuitStarted.add([&marker] { marker.setActive(true); });
+        gm->pursuitEnded.add([&marker] { marker.setActive(false); });
         Character& seeker = placeSeeker({0, 0, 0});
         seeker.isPlayer = c.seekerIsPlayers;
         Character& player = placeHider(c.aiHiderInstead ? Vec3{-12, 0, -12} : Vec3{0, 0, c.distance}, true);
         Character* other = c.aiHiderInstead ? &placeHider({0, 0, c.distance}) : nullptr;
-        gm->matchRunning = false;  // no captures here: only the forward cone is under test
         step();
         seeker.inMatch = true;
-        gm->playerCharacter = &player;
-        gm->playerInvisible = c.invisible;
-        gm->pursuitConeRange = 0;
+        gm->setPlayerCharacter(&player);
+        if (c.invisible) gm->startInvisibility();
+        setConeRange(0);
         step();
         EXPECT_FALSE(seeker.isPursuing);
         EXPECT_TRUE(forwardOf(seeker).visibleTargets.empty());
-        gm->pursuitConeRange = c.rangeFoward;
+        setConeRange(c.rangeFoward);
         step();
 
         const PursuitCone& forward = forwardOf(seeker);

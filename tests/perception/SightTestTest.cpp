@@ -16,6 +16,8 @@ struct SightTestTest : PerceptionFixture {
     HiderLookout* lookOut = nullptr;
     Character* target = nullptr;
 
+    SightTestTest() { capturesOn = false; }  // seen, not caught: the hider stays where each case puts it
+
     /// One viewer on the ground facing +z with all three components, the same reach (6), the
     /// same masks and the same aim height (1); a far seeker owns them, out of play.
     void buildViewer() {
@@ -38,8 +40,7 @@ struct SightTestTest : PerceptionFixture {
         lookOut->aimHeight = 1.0f;
         lookOut->hider = &owner;
         cone->seeker = &owner;
-        gm->pursuitConeRange = 6;
-        gm->matchRunning = false;  // seen, not caught: the hider stays where each case puts it
+        setConeRange(6);
         target = &placeHider({30, 0, -30});
         setAngle(30);
         step();

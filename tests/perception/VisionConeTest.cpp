@@ -180,13 +180,13 @@ TEST_F(VisionConeTest, HidersInSightAreCaughtWithThisConesSeekerTheOthersOnlyMar
     EXPECT_EQ(inSight.object().layer(), platform::layers::CaughtHider);
     EXPECT_TRUE(behindWall.isFree);
     EXPECT_TRUE(aside.isFree);
-    EXPECT_EQ(gm->caughtCount, 1);
+    EXPECT_EQ(gm->caughtCount(), 1);
 
     // Still in sight, in its cage: marked every frame, counted once.
     step(10);
     EXPECT_TRUE(inSight.inCaptureCone);
     EXPECT_TRUE(holds(cone.visibleTargets, inSight));
-    EXPECT_EQ(gm->caughtCount, 1);
+    EXPECT_EQ(gm->caughtCount(), 1);
 }
 
 TEST_F(VisionConeTest, NobodyIsCaughtOnceTheResultIsDecided) {
@@ -200,7 +200,7 @@ TEST_F(VisionConeTest, NobodyIsCaughtOnceTheResultIsDecided) {
     EXPECT_TRUE(holds(coneOf(seeker).visibleTargets, hider));
     EXPECT_TRUE(hider.inCaptureCone);
     EXPECT_TRUE(hider.isFree);
-    EXPECT_EQ(gm->caughtCount, 0);
+    EXPECT_EQ(gm->caughtCount(), 0);
 }
 
 struct CagedUnderWatch : PerceptionFixture {
@@ -226,7 +226,7 @@ struct CagedUnderWatch : PerceptionFixture {
 
         caged.free(&rescuer);
         EXPECT_FALSE(caged.isFree);
-        EXPECT_EQ(gm->caughtCount, 1);
+        EXPECT_EQ(gm->caughtCount(), 1);
 
         // Once no cone sees it any more, a touch frees it.
         watcher->transform().setEulerAngles({0, 180, 0});
@@ -234,7 +234,7 @@ struct CagedUnderWatch : PerceptionFixture {
         EXPECT_FALSE(caged.inCaptureCone);
         caged.free(&rescuer);
         EXPECT_TRUE(caged.isFree);
-        EXPECT_EQ(gm->caughtCount, 0);
+        EXPECT_EQ(gm->caughtCount(), 0);
     }
 };
 

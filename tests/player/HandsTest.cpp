@@ -38,9 +38,8 @@ TEST_F(PlayerFixture, EachSideGetsItsOwnPairOfHandsInTheSelectedSkin) {
         const HandSkin& hidden = c.hides ? *rig.seekerHands : *rig.hiderHands;
         EXPECT_TRUE(shown.object().activeInHierarchy());
         EXPECT_FALSE(hidden.object().activeSelf());
-        EXPECT_EQ(gm->handsAnimation.get(), shown.animation.get());
-        const auto skin =
-            c.hides ? shop->hiderSkins[2].handMaterial : shop->seekerSkins[3].bodyMaterial;
+        EXPECT_EQ(gm->handsAnimation(), shown.animation.get());
+        const auto skin = c.hides ? shop->hiderSkins[2].handMaterial : shop->seekerSkins[3].bodyMaterial;
         EXPECT_TRUE(wearsAll(shown, skin));
     }
 }
@@ -58,42 +57,42 @@ TEST_F(PlayerFixture, ANewSkinChosenBetweenMatchesShowsAtTheNextSwitchOn) {
 
 TEST_F(PlayerFixture, InvisibleHandsAreSeeThroughUntilTimeInvisibleThenTheSkinAndCapturesReturn) {
     buildLevel();
-    gm->playerInvisible = true;
+    gm->startInvisibility();
     FirstPersonHands::instance(*game)->showPlayerHands();
-    EXPECT_TRUE(gm->invisibleHandsMaterial->seeThrough);
-    EXPECT_TRUE(wearsAll(*rig.hiderHands, gm->invisibleHandsMaterial));
-    run(gm->invisibleTime - 0.1f);
-    EXPECT_TRUE(gm->playerInvisible);
-    EXPECT_TRUE(wearsAll(*rig.hiderHands, gm->invisibleHandsMaterial));
+    EXPECT_TRUE(gm->invisibleHandsMaterial()->seeThrough);
+    EXPECT_TRUE(wearsAll(*rig.hiderHands, gm->invisibleHandsMaterial()));
+    run(gm->tuning().invisibleTime - 0.1f);
+    EXPECT_TRUE(gm->playerInvisible());
+    EXPECT_TRUE(wearsAll(*rig.hiderHands, gm->invisibleHandsMaterial()));
     run(0.2f);
-    EXPECT_FALSE(gm->playerInvisible);
+    EXPECT_FALSE(gm->playerInvisible());
     EXPECT_TRUE(wearsAll(*rig.hiderHands, shop->hiderSkins[2].handMaterial));
 }
 
 TEST_F(PlayerFixture, AnInvisibilityGrantedOnTheNextLevelLastsItsFullTime) {
     buildLevel();
     FirstPersonHands& hands = *FirstPersonHands::instance(*game);
-    gm->playerInvisible = true;
+    gm->startInvisibility();
     hands.showPlayerHands();
-    run(gm->invisibleTime * 0.5f);
+    run(gm->tuning().invisibleTime * 0.5f);
     // A reload for an invisible retry: the hands go down and come up invisible again.
     hands.hideBothPairs();
     hands.showPlayerHands();
-    run(gm->invisibleTime * 0.75f);
-    EXPECT_TRUE(gm->playerInvisible);
-    run(gm->invisibleTime * 0.3f);
-    EXPECT_FALSE(gm->playerInvisible);
+    run(gm->tuning().invisibleTime * 0.75f);
+    EXPECT_TRUE(gm->playerInvisible());
+    run(gm->tuning().invisibleTime * 0.3f);
+    EXPECT_FALSE(gm->playerInvisible());
 }
 
 TEST_F(PlayerFixture, ASeekerPlayersHandsLeaveTheInvisibilityAlone) {
     PlayerLayout layout;
     layout.playerHides = false;
     buildLevel(layout);
-    gm->playerInvisible = true;
+    gm->startInvisibility();
     FirstPersonHands::instance(*game)->showPlayerHands();
     EXPECT_TRUE(wearsAll(*rig.seekerHands, shop->seekerSkins[3].bodyMaterial));
-    run(gm->invisibleTime + 0.5f);
-    EXPECT_TRUE(gm->playerInvisible);
+    run(gm->tuning().invisibleTime + 0.5f);
+    EXPECT_TRUE(gm->playerInvisible());
 }
 
 TEST_F(PlayerFixture, TheHandsReachOutOnTheRescueTrigger) {

@@ -7,6 +7,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/tween/TweenManager.h"
 #include "player/PlayerFixture.h"
+#include "support/Tuning.h"
 
 using platform::Vec2;
 using platform::Vec3;
@@ -36,7 +37,9 @@ struct LookFixture : PlayerFixture {
     }
     /// One drag event of `delta` pixels in a frame of kDt.
     void drag(Vec2 delta) { look->turnBy(delta); }
-    float pixelsForDegrees(float degrees) const { return degrees / (PlayerProfile::profile(*game).lookSensitivity * kDt); }
+    float pixelsForDegrees(float degrees) const {
+        return degrees / (PlayerProfile::profile(*game).lookSensitivity * kDt);
+    }
 };
 
 TEST_F(LookFixture, TheLevelSetUpPointsTheLookAtThePlayersCharacter) {
@@ -95,7 +98,7 @@ TEST_F(LookFixture, AnUnchosenSensitivityTakesTheDefaultInMemoryOnly) {
         float chosen;    // the profile's value before the drag; 0 is not chosen
         float expected;  // the sensitivity the drag turns with
     };
-    gm->defaultLookSensitivity = 0.5f;
+    testsupport::tune(*gm, [](MatchTuning& t) { t.defaultLookSensitivity = 0.5f; });
     for (const Case c : {Case{0, 0.5f}, Case{0.8f, 0.8f}}) {
         PlayerProfile::profile(*game).lookSensitivity = c.chosen;
         look->resetForLevel();

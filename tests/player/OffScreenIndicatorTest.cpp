@@ -8,11 +8,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
-#include "player/EdgeArrowPool.h"
 #include "player/EdgeArrow.h"
+#include "player/EdgeArrowPool.h"
 #include "player/OffScreenIndicator.h"
 #include "player/OffScreenIndicatorCore.h"
 #include "player/TrackedTarget.h"
+#include "support/Tuning.h"
 
 using platform::Vec2;
 using platform::Vec3;
@@ -76,7 +77,7 @@ TEST(IndicatorScale, EveryArrowTakesTheSharedSizeWithinItsLimits) {
     arrow.minScale = 0.5f;
     arrow.maxScale = 1.5f;
     for (const Case c : {Case{2, 0.5f}, Case{8, 0.8f}, Case{30, 1.5f}}) {
-        gm.arrowScaleDistance = c.distance;
+        testsupport::tune(gm, [&c](MatchTuning& t) { t.arrowScaleDistance = c.distance; });
         arrow.autoScale();
         EXPECT_FLOAT_EQ(arrow.scale, c.scale);
         EXPECT_EQ(arrow.transform().localScale(), Vec3{c.scale});

@@ -12,10 +12,9 @@
 #include "app/prefabs/CharacterPrefabs.h"
 #include "app/ui/ScreenBuilders.h"
 #include "characters/Character.h"
-#include "core/ScreenSwitcher.h"
-#include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
 #include "core/MatchFixture.h"
+#include "core/MatchManager.h"
+#include "core/ScreenSwitcher.h"
 #include "levels/LevelSetup.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -26,11 +25,13 @@
 #include "platform/ui/DragArea.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiRect.h"
-#include "player/HandSkin.h"
 #include "player/FirstPersonHands.h"
+#include "player/HandSkin.h"
 #include "player/LookCamera.h"
 #include "player/PlayerMovement.h"
+#include "profile/PlayerProfile.h"
 #include "shop/SkinCatalogue.h"
+#include "support/Tuning.h"
 
 struct PlayerLayout {
     bool playerHides = true;
@@ -54,10 +55,12 @@ struct PlayerFixture : MatchFixture {
         platform::Game& g = *game;
         shop = &addProfileAndCatalogue(layout.hiderSkin, layout.seekerSkin);
         gm = &g.createObject("GameManager").addComponent<MatchManager>();
-        gm->playerIsSeeker = !layout.playerHides;
-        gm->baseMoveSpeed = gm->moveSpeed = 4;
-        gm->idleTimeBeforeSeekerSent = 1;
-        gm->invisibleTime = 2;
+        gm->setPlayerSide(layout.playerHides ? PlayerSide::Hider : PlayerSide::Seeker);
+        testsupport::tune(*gm, [](MatchTuning& t) {
+            t.baseMoveSpeed = 4;
+            t.idleTimeBeforeSeekerSent = 1;
+            t.invisibleTime = 2;
+        });
 
         cameraObject = &g.createObject("Main Camera");
         cameraObject->setTag("MainCamera");
@@ -76,7 +79,7 @@ struct PlayerFixture : MatchFixture {
         platform::SceneObject& stickObject = g.createObject("Joystick", screens[1]);
         stickObject.addComponent<platform::UiRect>().place({0, 0}, {200, 190}, {300, 300});
         stick = &stickObject.addComponent<platform::Joystick>();
-        gm->moveJoystick = stick;
+        gm->setMoveJoystick(stick);
 
         app::ui::GameScreens ui;
         ui.matchHudRoot = screens[1];
@@ -119,7 +122,7 @@ struct PlayerFixture : MatchFixture {
             seekers.push_back(c);
             (i == 0 ? level->blueSeeker : level->pinkSeeker) = c;
         }
-        gm->blueSeekerChosen = true;
+        gm->chooseBlueSeeker(true);
         panel->show(ScreenId::Lobby);
         g.step(kDt);
         player = layout.playerHides ? hiders.front() : seekers.front();
@@ -131,10 +134,7 @@ struct PlayerFixture : MatchFixture {
         run(0.2f);
     }
     /// The hiding countdown is over: the seekers hunt.
-    void hunt() {
-        gm->seekersHunting = true;
-        gm->hidingOver.raise();
-    }
+    void hunt() { gm->startHunt(); }
     void hold(platform::Key key, bool down) { game->slot<platform::Input>().injectKey(key, down); }
     PlayerMovement* movement() const { return player->object().getComponent<PlayerMovement>(); }
     static platform::Vec3 at(const Character* c) { return c->transform().position(); }

@@ -56,14 +56,14 @@ TEST_F(PlayerFixture, ASeekerPlayerCannotMoveFallOrRunDuringTheHidingCountdown) 
     hold(Key::W, true);
     run(1.0f);
     EXPECT_EQ(at(player), (Vec3{0, 2, 0}));
-    EXPECT_FALSE(gm->handsAnimation->getBool("Run"));
-    EXPECT_FALSE(gm->footstepAudio->isPlaying());
+    EXPECT_FALSE(gm->handsAnimation()->getBool("Run"));
+    EXPECT_FALSE(gm->footstepAudio()->isPlaying());
 
     hunt();
     run(0.5f);
     EXPECT_GT(at(player).z, 1.0f);
     EXPECT_LT(at(player).y, 0.05f);
-    EXPECT_TRUE(gm->handsAnimation->getBool("Run"));
+    EXPECT_TRUE(gm->handsAnimation()->getBool("Run"));
 }
 
 TEST_F(PlayerFixture, TheStickMovesAlongTheCharactersFacingAtTheMatchSpeed) {
@@ -88,7 +88,7 @@ TEST_F(PlayerFixture, TheStickMovesAlongTheCharactersFacingAtTheMatchSpeed) {
         const Vec3 moved = at(player) - from;
         SCOPED_TRACE(testing::Message() << "yaw " << c.yaw);
         // The stick reads the key from the frame after the press, until the frame of the release.
-        EXPECT_NEAR(glm::length(moved), gm->moveSpeed * 0.5f, gm->moveSpeed * 3 * kDt);
+        EXPECT_NEAR(glm::length(moved), gm->moveSpeed() * 0.5f, gm->moveSpeed() * 3 * kDt);
         EXPECT_GT(glm::dot(platform::math::normalize(moved), c.direction), 0.999f);
     }
 }
@@ -97,16 +97,16 @@ TEST_F(PlayerFixture, AHiderStandingStillWhileTheSeekersHuntGetsExactlyOneSeeker
     buildLevel();
     play();
     // Standing through the hiding countdown sends nobody.
-    run(gm->idleTimeBeforeSeekerSent + 0.5f);
+    run(gm->tuning().idleTimeBeforeSeekerSent + 0.5f);
     EXPECT_EQ(seekersSentToPlayer(seekers), 0);
 
     hunt();
-    run(gm->idleTimeBeforeSeekerSent - 0.1f);
+    run(gm->tuning().idleTimeBeforeSeekerSent - 0.1f);
     EXPECT_EQ(seekersSentToPlayer(seekers), 0);
     run(0.3f);
     EXPECT_EQ(seekersSentToPlayer(seekers), 1);
     // Standing on: the timer ran once.
-    run(2 * gm->idleTimeBeforeSeekerSent);
+    run(2 * gm->tuning().idleTimeBeforeSeekerSent);
     EXPECT_EQ(seekersSentToPlayer(seekers), 1);
 }
 
@@ -133,20 +133,20 @@ TEST_F(PlayerFixture, ReleasingTheStickStopsTheFootstepsAndTheHandsRunEvenWithSo
     PlayerProfile::Profile& profile = PlayerProfile::profile(*game);
     hold(Key::W, true);
     run(0.2f);
-    EXPECT_TRUE(gm->footstepAudio->isPlaying());
-    EXPECT_TRUE(gm->handsAnimation->getBool("Run"));
+    EXPECT_TRUE(gm->footstepAudio()->isPlaying());
+    EXPECT_TRUE(gm->handsAnimation()->getBool("Run"));
 
     profile.set(&PlayerProfile::Profile::soundOff, 1);
     hold(Key::W, false);
     run(0.1f);
-    EXPECT_FALSE(gm->footstepAudio->isPlaying());
-    EXPECT_FALSE(gm->handsAnimation->getBool("Run"));
+    EXPECT_FALSE(gm->footstepAudio()->isPlaying());
+    EXPECT_FALSE(gm->handsAnimation()->getBool("Run"));
 
     // With sounds off a new run is silent, but the hands still run.
     hold(Key::W, true);
     run(0.2f);
-    EXPECT_FALSE(gm->footstepAudio->isPlaying());
-    EXPECT_TRUE(gm->handsAnimation->getBool("Run"));
+    EXPECT_FALSE(gm->footstepAudio()->isPlaying());
+    EXPECT_TRUE(gm->handsAnimation()->getBool("Run"));
 }
 
 TEST_F(PlayerFixture, StandingLongOnTheFloorDoesNotSpeedUpTheNextFall) {

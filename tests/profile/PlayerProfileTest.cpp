@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "profile/PlayerProfile.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "profile/PlayerProfile.h"
 #include "shop/SkinCatalogue.h"
 #include "support/QuietOptions.h"
 
@@ -106,8 +106,7 @@ TEST(SkinCatalogue, AStoredSkinOutsideTheCatalogueReadsAsTheDefault) {
     const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 0}, {3, 0, 0}, {-1, 0, 0}, {1000, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(&shop.hiderSkin(c.id), &shop.hiderSkins[static_cast<std::size_t>(c.hiderIndex)]) << c.id;
-        EXPECT_EQ(&shop.seekerSkin(c.id), &shop.seekerSkins[static_cast<std::size_t>(c.seekerIndex)])
-            << c.id;
+        EXPECT_EQ(&shop.seekerSkin(c.id), &shop.seekerSkins[static_cast<std::size_t>(c.seekerIndex)]) << c.id;
     }
 }
 

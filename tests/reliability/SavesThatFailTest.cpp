@@ -18,10 +18,10 @@
 
 #include "app/GameScene.h"
 #include "devtools/autoplay/AutoplayBot.h"
-#include "profile/PlayerProfile.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/PrefsTestSupport.h"
+#include "profile/PlayerProfile.h"
 
 namespace {
 

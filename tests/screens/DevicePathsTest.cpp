@@ -13,6 +13,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
+#include "support/Tuning.h"
 
 namespace {
 
@@ -116,9 +117,9 @@ struct DevicePaths : ScreenFixture {
     Button& at(platform::SceneObject* root, const std::string& path) { return buttonAt(*root, path); }
     void startHiderMatch() {
         addHiders(6);
-        gm->hidersSpared = 2;
-        gm->playerCharacter = gm->hiders.front();
-        gm->playerCharacter->inMatch = true;
+        testsupport::tune(*gm, [](MatchTuning& t) { t.hidersSpared = 2; });
+        gm->setPlayerCharacter(gm->hiders().front());
+        gm->playerCharacter()->inMatch = true;
         gm->startMatch();
         step();
     }
@@ -137,7 +138,7 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
              t.press(t.at(t.ui.tutorialRoot, "card/btnOK"));
              EXPECT_EQ(t.profile().hiderTutorialSeen, 1);
              EXPECT_EQ(t.shownScreen(), ScreenId::Match);
-             EXPECT_FALSE(t.gm->playerIsSeeker);
+             EXPECT_FALSE(t.gm->playerIsSeeker());
          }},
         {"the pink monster, its tutorial, the match",
          [](DevicePaths& t) {
@@ -145,15 +146,15 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
              ASSERT_TRUE(t.ui.tutorialRoot->activeSelf());
              t.press(t.at(t.ui.tutorialRoot, "card/btnOK"));
              EXPECT_EQ(t.shownScreen(), ScreenId::Match);
-             EXPECT_TRUE(t.gm->playerIsSeeker);
-             EXPECT_FALSE(t.gm->blueSeekerChosen);
+             EXPECT_TRUE(t.gm->playerIsSeeker());
+             EXPECT_FALSE(t.gm->blueSeekerChosen());
          }},
         {"the blue monster",
          [](DevicePaths& t) {
              t.profile().seekerTutorialSeen = 1;
              t.press(t.at(t.ui.lobbyRoot, "typePlay/btnSeek"));
              EXPECT_EQ(t.shownScreen(), ScreenId::Match);
-             EXPECT_TRUE(t.gm->blueSeekerChosen);
+             EXPECT_TRUE(t.gm->blueSeekerChosen());
          }},
         {"the invisible start asks for a video",
          [](DevicePaths& t) {
@@ -177,9 +178,9 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
                  t.settingsButton();
              EXPECT_FALSE(t.ui.settings->isOpen);
              EXPECT_EQ(t.game->time().timeScale, 1);
-             const bool outline = t.gm->outlinesShown;
+             const bool outline = t.gm->outlinesShown();
              t.press(t.at(t.ui.matchHudRoot, "btnOutline"));
-             EXPECT_NE(t.gm->outlinesShown, outline);
+             EXPECT_NE(t.gm->outlinesShown(), outline);
          }},
         {"the speed boost asks for a video",
          [](DevicePaths& t) {

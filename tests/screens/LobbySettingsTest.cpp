@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/sdk/Purchases.h"
+#include "support/Tuning.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ TEST_F(LobbyTest, EachSidesTutorialShowsUntilItIsConfirmedOnce) {
     lobbyButton("btnHide").click();
     EXPECT_TRUE(tutorialShows(tutorial.hiderPage.get()));
     EXPECT_FALSE(tutorial.seekerPage->activeSelf());
-    EXPECT_FALSE(gm->matchRunning);
+    EXPECT_FALSE(gm->matchRunning());
     buttonAt(*ui.tutorialRoot, "card/btnOK").click();
     EXPECT_EQ(game->prefs().getInt("isFirstWorker"), 1);
     EXPECT_FALSE(ui.tutorialRoot->activeSelf());
-    EXPECT_TRUE(gm->matchRunning);
+    EXPECT_TRUE(gm->matchRunning());
     EXPECT_EQ(shownScreen(), ScreenId::Match);
 
     // Back in the lobby: hide starts at once; seek still wants its own tutorial, after the
@@ -39,8 +40,8 @@ TEST_F(LobbyTest, EachSidesTutorialShowsUntilItIsConfirmedOnce) {
     ui.levelLabel->text.clear();
     lobbyButton("btnSeek").click();
     EXPECT_EQ(ui.levelLabel->text, "LEVEL 1") << "reloaded for the seeker side";
-    EXPECT_TRUE(gm->playerIsSeeker);
-    EXPECT_TRUE(gm->blueSeekerChosen);
+    EXPECT_TRUE(gm->playerIsSeeker());
+    EXPECT_TRUE(gm->blueSeekerChosen());
     EXPECT_TRUE(tutorialShows(tutorial.seekerPage.get()));
     EXPECT_FALSE(tutorial.hiderPage->activeSelf());
     buttonAt(*ui.tutorialRoot, "card/btnOK").click();
@@ -57,10 +58,10 @@ TEST_F(LobbyTest, SeekButtonsChooseTheMonstersColour) {
         game = std::make_unique<platform::Game>(MatchFixture::quiet());
         build();
         profile().seekerTutorialSeen = 1;
-        gm->blueSeekerChosen = !c.blue;
+        gm->chooseBlueSeeker(!c.blue);
         lobbyButton(c.button).click();
-        EXPECT_TRUE(gm->playerIsSeeker) << c.button;
-        EXPECT_EQ(gm->blueSeekerChosen, c.blue) << c.button;
+        EXPECT_TRUE(gm->playerIsSeeker()) << c.button;
+        EXPECT_EQ(gm->blueSeekerChosen(), c.blue) << c.button;
         EXPECT_EQ(shownScreen(), ScreenId::Match) << c.button;
         EXPECT_EQ(count("PLAY_GRUBBLE_LEVEL_001"), 1) << c.button;
     }
@@ -70,7 +71,7 @@ TEST_F(LobbyTest, HideAfterChoosingASeekerColourStillAsksForTheHidersTutorial) {
     build();
     profile().seekerTutorialSeen = 1;  // the seeker's tutorial was seen, not the hider's
     ui.lobby->chooseSeekerColour(false);
-    EXPECT_FALSE(gm->playerIsSeeker);
+    EXPECT_FALSE(gm->playerIsSeeker());
     EXPECT_TRUE(tutorialShows(ui.tutorial->hiderPage.get()));
 }
 
@@ -130,7 +131,7 @@ TEST_F(SettingsTest, TogglesTurnOneOnAndAnythingElseOffAndSaveAtOnce) {
 
 TEST_F(SettingsTest, PopupPausesTheGameAndStoresTheSensitivityOnlyWhenItCloses) {
     build();
-    gm->defaultLookSensitivity = 8.25f;
+    testsupport::tune(*gm, [](MatchTuning& t) { t.defaultLookSensitivity = 8.25f; });
     settings().toggleOpen();
     EXPECT_TRUE(settings().isOpen);
     EXPECT_TRUE(settings().popupWindow->activeSelf());
@@ -174,13 +175,12 @@ TEST_F(SettingsTest, RemovingAdsHidesTheButtonAndTheBanner) {
 
     using platform::PurchaseStatus;
     settings().onPurchaseDone(PurchaseStatus::Failure, "cancelled",
-                                     {"removeads", platform::ProductKind::Consumable, "", ""});
+                              {"removeads", platform::ProductKind::Consumable, "", ""});
     EXPECT_TRUE(settings().removeAdsButton->activeSelf());
     const auto lines = game->log().recentLines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("Buy product failed: cancelled") != l.npos; }));
-    settings().onPurchaseDone(PurchaseStatus::Success, "",
-                                     {"removeads", platform::ProductKind::NonConsumable, "", ""});
+    settings().onPurchaseDone(PurchaseStatus::Success, "", {"removeads", platform::ProductKind::NonConsumable, "", ""});
     EXPECT_EQ(ads->adsRemoved, 0) << "only the consumable kind grants";
 
     // Bought through the purchase dialog.

@@ -2,6 +2,7 @@
 #include "screens/ScreenFixture.h"
 
 #include "platform/ui/Image.h"
+#include "support/Tuning.h"
 
 namespace {
 
@@ -15,9 +16,9 @@ struct PlayGameTest : ScreenFixture {
     /// A hider match with six hiders, the player's character the first and in play.
     void startHiderMatch() {
         addHiders(6);
-        gm->hidersSpared = 2;
-        gm->playerCharacter = gm->hiders.front();
-        gm->playerCharacter->inMatch = true;
+        testsupport::tune(*gm, [](MatchTuning& t) { t.hidersSpared = 2; });
+        gm->setPlayerCharacter(gm->hiders().front());
+        gm->playerCharacter()->inMatch = true;
         gm->startMatch();
     }
 };
@@ -37,7 +38,7 @@ TEST_F(PlayGameTest, HidingCountdownCountsDownTicksEachSecondAndReleasesTheSeeke
         profile().soundOff = c.soundOff;
         int released = 0;
         gm->hidingOver.add([&released] { ++released; });
-        gm->playerIsSeeker = c.seeker;
+        gm->setPlayerSide(c.seeker ? PlayerSide::Seeker : PlayerSide::Hider);
         gm->startMatch();
 
         EXPECT_EQ(display().hidingCountdownTitle->text, c.title);
@@ -48,13 +49,13 @@ TEST_F(PlayGameTest, HidingCountdownCountsDownTicksEachSecondAndReleasesTheSeeke
         std::vector<std::string> labels;
         int ticks = 0;
         int frames = 0;
-        while (!gm->seekersHunting && frames < 200) {
+        while (!gm->seekersHunting() && frames < 200) {
             step();
             ++frames;
             labels.push_back(display().hidingCountdownLabel->text);
             if (playedNow(tick())) {
                 ++ticks;
-                EXPECT_FALSE(gm->seekersHunting) << "no tick in the frame that reaches 0";
+                EXPECT_FALSE(gm->seekersHunting()) << "no tick in the frame that reaches 0";
             }
         }
         // 10 s at 8 frames a second: the first step ran when the screen showed.
@@ -73,7 +74,7 @@ TEST_F(PlayGameTest, MatchTimerDrainsTheClockTurnsRedTicksFromFiveToZeroAndEndsT
     build();
     startHiderMatch();
     run(9.875f);  // the hiding countdown
-    ASSERT_TRUE(gm->seekersHunting);
+    ASSERT_TRUE(gm->seekersHunting());
     EXPECT_EQ(display().matchTimerLabel->text, "01:00");
     EXPECT_FLOAT_EQ(display().clockFace->fillAmount(), 1 - 1.0f / 59.875f * 0.125f);
 
@@ -158,8 +159,8 @@ TEST_F(PlayGameTest, DotsShowOnePerHiderWithMarksPastTheCaptureGoal) {
         platform::SceneObject& row = *display().captureDotRow;
         ASSERT_EQ(row.childCount(), 12);
         row.child(0).getComponent<platform::Image>()->sprite = display().caughtDotSprite;  // left from the last match
-        gm->playerIsSeeker = c.seeker;
-        gm->hidersSpared = c.offsetWin;
+        gm->setPlayerSide(c.seeker ? PlayerSide::Seeker : PlayerSide::Hider);
+        testsupport::tune(*gm, [&c](MatchTuning& t) { t.hidersSpared = c.offsetWin; });
         panel->show(ScreenId::Match);
         addHiders(c.hiders);  // the level's hiders join within the first 0.1 s
         run(0.25f);
@@ -170,10 +171,34 @@ TEST_F(PlayGameTest, DotsShowOnePerHiderWithMarksPastTheCaptureGoal) {
             EXPECT_EQ(dot.getComponent<platform::Image>()->sprite, display().freeDotSprite) << "dot " << i;
             EXPECT_EQ(dot.child(0).activeSelf(), i >= c.firstMark) << "mark " << i;
         }
-        // The match manager paints the dots through the display.
-        gm->updateCaughtCount(true);
+        // The display paints the dots as the match manager counts.
+        gm->countCapture();
         EXPECT_EQ(row.child(0).getComponent<platform::Image>()->sprite, display().caughtDotSprite);
     }
+}
+
+TEST_F(PlayGameTest, TheOutlineIconAndTheQuestionMarkFollowTheMatch) {
+    build();
+    platform::SceneObject& mark = game->createObject("questionMark");
+    mark.setActive(false);
+    display().questionMark = &mark;
+    startHiderMatch();
+    step();
+    platform::Image& icon = *display().outlineToggleIcon;
+    ASSERT_NE(display().outlinesOnSprite, display().outlinesOffSprite);
+    EXPECT_EQ(icon.sprite, display().outlinesOnSprite);
+    gm->toggleOutlines();
+    EXPECT_EQ(icon.sprite, display().outlinesOffSprite);
+    gm->resetOutlines();  // a level placed
+    EXPECT_EQ(icon.sprite, display().outlinesOnSprite);
+
+    gm->reportPursuitStarted();
+    EXPECT_TRUE(mark.activeSelf());
+    gm->reportPursuitEnded();
+    EXPECT_FALSE(mark.activeSelf());
+    gm->reportPursuitStarted();
+    gm->startMatch();
+    EXPECT_FALSE(mark.activeSelf()) << "a new match starts without a pursuit";
 }
 
 TEST_F(PlayGameTest, BoostDoublesOnceRefusesASecondAndHalvesAtItsEnd) {
@@ -184,12 +209,12 @@ TEST_F(PlayGameTest, BoostDoublesOnceRefusesASecondAndHalvesAtItsEnd) {
     // No video ready: refused at once, and game time runs on.
     boostButton().click();
     EXPECT_EQ(game->time().timeScale, 1);
-    EXPECT_EQ(gm->moveSpeed, 5);
-    EXPECT_FALSE(gm->speedUpActive);
+    EXPECT_EQ(gm->moveSpeed(), 5);
+    EXPECT_FALSE(gm->speedBoostActive());
 
     grantReward();
-    EXPECT_EQ(gm->moveSpeed, 10);
-    EXPECT_TRUE(gm->speedUpActive);
+    EXPECT_EQ(gm->moveSpeed(), 10);
+    EXPECT_TRUE(gm->speedBoostActive());
     EXPECT_EQ(display().boostTimeLabel->text, "00:09");
     EXPECT_EQ(count("REWARD_AD_SHOW_X2_SPEED"), 1);
 
@@ -197,19 +222,19 @@ TEST_F(PlayGameTest, BoostDoublesOnceRefusesASecondAndHalvesAtItsEnd) {
     boostButton().click();
     EXPECT_EQ(game->time().timeScale, 1);
     grantReward();
-    EXPECT_EQ(gm->moveSpeed, 10);
+    EXPECT_EQ(gm->moveSpeed(), 10);
     EXPECT_EQ(count("REWARD_AD_SHOW_X2_SPEED"), 1);
 
     run(9.75f);
-    EXPECT_TRUE(gm->speedUpActive);
+    EXPECT_TRUE(gm->speedBoostActive());
     run(0.25f);
-    EXPECT_FALSE(gm->speedUpActive);
-    EXPECT_EQ(gm->moveSpeed, 5);
+    EXPECT_FALSE(gm->speedBoostActive());
+    EXPECT_EQ(gm->moveSpeed(), 5);
     EXPECT_EQ(display().boostTimeLabel->text, "");
 
     boostButton().click();
     grantReward();
-    EXPECT_EQ(gm->moveSpeed, 10) << "a new boost after the first ended";
+    EXPECT_EQ(gm->moveSpeed(), 10) << "a new boost after the first ended";
 }
 
 TEST_F(PlayGameTest, BoostPausesTheGameWhileItsVideoPlays) {
@@ -222,7 +247,7 @@ TEST_F(PlayGameTest, BoostPausesTheGameWhileItsVideoPlays) {
     step(4);
     EXPECT_EQ(display().hidingCountdownLabel->text, before) << "the countdown stands still during the video";
     run(1.5f);  // the video's reward comes at its end, on unscaled time
-    EXPECT_EQ(gm->moveSpeed, 10);
+    EXPECT_EQ(gm->moveSpeed(), 10);
     EXPECT_EQ(game->time().timeScale, 0) << "the finished video is still on screen";
     ASSERT_TRUE(game->slot<platform::AdNetwork>().pressClose());
     step(2);
@@ -236,18 +261,18 @@ TEST_F(PlayGameTest, BoostCutOffByTheEndOfTheMatchLetsTheNextMatchBuyOne) {
     startHiderMatch();
     boostButton().click();
     grantReward();
-    ASSERT_TRUE(gm->speedUpActive);
+    ASSERT_TRUE(gm->speedBoostActive());
     run(2);
     panel->show(ScreenId::Lose);  // the screen hides with 8 s of boost left
-    EXPECT_FALSE(gm->speedUpActive);
-    EXPECT_EQ(gm->moveSpeed, 5);
+    EXPECT_FALSE(gm->speedBoostActive());
+    EXPECT_EQ(gm->moveSpeed(), 5);
     EXPECT_FALSE(display().onScreenControls->activeSelf());
 
     gm->startMatch();
     EXPECT_TRUE(display().onScreenControls->activeSelf());
     boostButton().click();
     grantReward();
-    EXPECT_EQ(gm->moveSpeed, 10);
+    EXPECT_EQ(gm->moveSpeed(), 10);
 }
 
 TEST_F(PlayGameTest, ShowingTheDisplayLogsThePlayEventOfTheSide) {
@@ -260,7 +285,7 @@ TEST_F(PlayGameTest, ShowingTheDisplayLogsThePlayEventOfTheSide) {
         game = std::make_unique<platform::Game>(MatchFixture::quiet());
         build();
         profile().levelsPassed = c.levelPlayer;
-        gm->playerIsSeeker = c.seeker;
+        gm->setPlayerSide(c.seeker ? PlayerSide::Seeker : PlayerSide::Hider);
         gm->startMatch();
         EXPECT_EQ(count(c.event), 1) << c.event;
         gm->startMatch();  // already shown: not shown again

@@ -4,17 +4,19 @@
 #include <set>
 
 #include "platform/prefs/PreferenceStore.h"
+#include "support/Tuning.h"
 
 namespace {
 
 struct ResultTest : ScreenFixture {
     /// A finished match worth `gold`, with two rescues and 5 gold picked up.
     void endMatch(int gold, bool seeker = false) {
-        gm->playerIsSeeker = seeker;
-        gm->matchGold = gold;
-        gm->rescueCount = 2;
-        gm->goldPerRescue = 10;
-        gm->pickedUpGold = 5;
+        gm->setPlayerSide(seeker ? PlayerSide::Seeker : PlayerSide::Hider);
+        testsupport::tune(*gm, [](MatchTuning& t) { t.goldPerRescue = 10; });
+        gm->countPlayerRescue();
+        gm->countPlayerRescue();
+        gm->collectGold(5);
+        gm->addMatchGold(gold - 2 * 10 - 5);  // the rest of the match's gold
     }
     WinScreen& win() { return *ui.win; }
     LoseScreen& lose() { return *ui.lose; }
@@ -42,7 +44,8 @@ TEST_F(ResultTest, WinPaysOnceOnShowingAndTheMultiplierAfterTheVideo) {
     }
     EXPECT_EQ(seen, (std::set<int>{2, 3, 5}));
     EXPECT_EQ(ui.multiplierNeedle->multiplierLabel->text, "X" + std::to_string(ui.multiplierNeedle->currentMultiplier));
-    EXPECT_EQ(ui.multiplierNeedle->multipliedGoldLabel->text, std::to_string(30 * ui.multiplierNeedle->currentMultiplier));
+    EXPECT_EQ(ui.multiplierNeedle->multipliedGoldLabel->text,
+              std::to_string(30 * ui.multiplierNeedle->currentMultiplier));
 
     // Spin: the needle stops; two refused videos pay nothing and keep the multiplier.
     platform::Button& spin = buttonAt(*ui.winRoot, "spin/btnSpin");
@@ -121,16 +124,16 @@ TEST_F(ResultTest, NextLevelAdvancesAndReplayReloadsTheSameLevel) {
     ui.levelLabel->text.clear();
     buttonAt(*ui.winRoot, "btnReplay").click();
     EXPECT_EQ(shownScreen(), ScreenId::Lobby);
-    EXPECT_FALSE(gm->playerIsSeeker);
+    EXPECT_FALSE(gm->playerIsSeeker());
     EXPECT_EQ(ui.levelLabel->text, "LEVEL 5") << "the same level reloaded";
     EXPECT_EQ(profile().levelsPassed, 4);
     EXPECT_EQ(count("REPLAY_LEVEL_005"), 1);
 
-    gm->playerIsSeeker = true;
+    gm->setPlayerSide(PlayerSide::Seeker);
     panel->show(ScreenId::Win);
     buttonAt(*ui.winRoot, "btnNextLevel").click();
     EXPECT_EQ(shownScreen(), ScreenId::Lobby);
-    EXPECT_FALSE(gm->playerIsSeeker);
+    EXPECT_FALSE(gm->playerIsSeeker());
     EXPECT_EQ(profile().levelsPassed, 5);
     EXPECT_EQ(profile().nextTemplate, 5);
     EXPECT_EQ(game->prefs().getInt("LevelPlayer"), 5);
@@ -194,9 +197,9 @@ TEST_F(ResultTest, BoosterRestartShowsTheDisplayOnceAndLogsOnePlayEvent) {
     clearEvents();
 
     buttonAt(*ui.loseRoot, "btnItem").click();
-    EXPECT_FALSE(gm->playerInvisible) << "refused: nothing changes";
+    EXPECT_FALSE(gm->playerInvisible()) << "refused: nothing changes";
     grantReward();
-    EXPECT_TRUE(gm->playerInvisible);
+    EXPECT_TRUE(gm->playerInvisible());
     EXPECT_EQ(shownScreen(), ScreenId::Match);
     EXPECT_EQ(ui.matchHud->hidingCountdownTitle->text, "Time to hide");
     EXPECT_EQ(profile().levelsPassed, 2);
@@ -220,7 +223,7 @@ TEST_F(ResultTest, LoseReplayGoesBackToTheLobbyOnTheSameLevel) {
     ui.levelLabel->text.clear();
     buttonAt(*ui.loseRoot, "btnReplay").click();
     EXPECT_EQ(shownScreen(), ScreenId::Lobby);
-    EXPECT_FALSE(gm->playerIsSeeker);
+    EXPECT_FALSE(gm->playerIsSeeker());
     EXPECT_EQ(ui.levelLabel->text, "LEVEL 12");
     EXPECT_EQ(count("REPLAY_LEVEL_012"), 1);
 }

@@ -12,25 +12,26 @@
 
 #include "app/ui/ScreenBuilders.h"
 #include "characters/Character.h"
-#include "core/ScreenSwitcher.h"
-#include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
 #include "core/MatchFixture.h"
+#include "core/MatchManager.h"
+#include "core/ScreenSwitcher.h"
 #include "levels/LevelLoader.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/NetworkReachability.h"
 #include "platform/ui/Button.h"
 #include "player/LookCamera.h"
-#include "screens/MultiplierNeedle.h"
+#include "profile/PlayerProfile.h"
 #include "screens/LobbyScreen.h"
 #include "screens/LoseScreen.h"
 #include "screens/MatchHud.h"
+#include "screens/MultiplierNeedle.h"
+#include "screens/SettingsPopup.h"
 #include "screens/TutorialScreen.h"
 #include "screens/WinScreen.h"
-#include "screens/SettingsPopup.h"
 #include "services/Ads.h"
 #include "services/Sounds.h"
+#include "support/Tuning.h"
 
 struct ScreenFixture : ::testing::Test {
     static constexpr float kDt = 0.125f;  // exact in binary: frame times add up without rounding
@@ -64,10 +65,12 @@ struct ScreenFixture : ::testing::Test {
         ads = &g.createObject("AdMediationManager").addComponent<Ads>();
         platform::SceneObject& managers = g.createObject("GameManager");
         gm = &managers.addComponent<MatchManager>();
-        gm->hidingTime = 10;
-        gm->matchTime = 60;
-        gm->speedUpTime = 10;
-        gm->baseMoveSpeed = 5;
+        testsupport::tune(*gm, [](MatchTuning& t) {
+            t.hidingTime = 10;
+            t.matchTime = 60;
+            t.speedUpTime = 10;
+            t.baseMoveSpeed = 5;
+        });
         panel = &managers.addComponent<ScreenSwitcher>();
         platform::SceneObject& level = g.createObject("LoadLevel");
         loader = &level.addComponent<LevelLoader>();
@@ -95,7 +98,7 @@ struct ScreenFixture : ::testing::Test {
         for (int i = 0; i < count; ++i) {
             auto& c = game->createObject("hider", &asleep).addComponent<Character>();
             c.isHider = true;
-            gm->hiders.emplace_back(&c);
+            gm->addHider(&c);
         }
     }
 

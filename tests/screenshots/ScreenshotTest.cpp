@@ -17,11 +17,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/Presentation.h"
 #include "app/GameScene.h"
-#include "devtools/shot/ShotScene.h"
+#include "app/Presentation.h"
 #include "characters/Character.h"
 #include "core/MatchManager.h"
+#include "devtools/shot/ShotScene.h"
 #include "perception/VisionCone.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -174,7 +174,7 @@ int conePointsTinted(ScreenshotGame& t, const PixelImage& with) {
     if (!gm || !camera) return 0;
     std::vector<std::pair<Vec2, Color32>> points;  // screen point, cone colour
     std::vector<MeshRenderer*> fans;
-    for (const auto& s : gm->seekers) {
+    for (const auto& s : gm->seekers()) {
         if (!s || !s->seekerCones || !s->seekerCones->activeInHierarchy()) continue;
         VisionCone& cone = *s->seekerCones->getComponent<VisionCone>();
         MeshRenderer* fan = cone.renderer.get();
@@ -241,7 +241,7 @@ const std::vector<Shot>& shots() {
         {"caught", false, 0.6, moment("caught"),
          [](ScreenshotGame& t, const PixelImage& img) {
              // The cage's bars stand between the camera and the seeker.
-             const Character& me = *MatchManager::instance(*t.game)->playerCharacter;
+             const Character& me = *MatchManager::instance(*t.game)->playerCharacter();
              const MeshRenderer* bar = nullptr;
              std::vector<MeshRenderer*> parts;
              me.playerCage->getComponentsInChildren<MeshRenderer>(parts, false);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ServicesTestSupport.h"
-#include "profile/PlayerProfile.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "profile/PlayerProfile.h"
 #include "services/Ads.h"
 #include "services/AnalyticsEvents.h"
 

@@ -3,15 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/GameScene.h"
+#include "app/prefabs/CharacterPrefabs.h"
 #include "app/shop/ShopScene.h"
 #include "characters/Character.h"
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
@@ -20,10 +21,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "player/FirstPersonHands.h"
+#include "profile/PlayerProfile.h"
 #include "services/Sounds.h"
-#include "shop/SkinCatalogue.h"
-#include "shop/ShopTile.h"
 #include "shop/ShopScreen.h"
+#include "shop/ShopTile.h"
+#include "shop/SkinCatalogue.h"
 #include "shop/SkinIcon.h"
 #include "support/QuietOptions.h"
 
@@ -61,11 +63,12 @@ protected:
     PlayerProfile::Profile& profile() { return PlayerProfile::profile(game); }
     SkinCatalogue& data() { return *SkinCatalogue::instance(game); }
     ShopScreen& shop() { return *ShopScreen::instance(game); }
-    SceneObject& container(int type) { return type == kHider ? *shop().hiderTileContainer : *shop().seekerTileContainer; }
+    SceneObject& container(int type) {
+        return type == kHider ? *shop().hiderTileContainer : *shop().seekerTileContainer;
+    }
     ShopTile& tile(int type, int k) { return *container(type).child(k).getComponent<ShopTile>(); }
     int catalogueSize(int type) {
-        return static_cast<int>(type == kHider ? data().hiderSkins.size()
-                                               : data().seekerSkins.size());
+        return static_cast<int>(type == kHider ? data().hiderSkins.size() : data().seekerSkins.size());
     }
     std::vector<int> framed(int type) {
         std::vector<int> out;
@@ -141,8 +144,7 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceOwnsSelectsAndPreviewsTheSkin) {
     };
     for (Case c : {Case{kHider, 3}, Case{kSeeker, 5}}) {
         SCOPED_TRACE(c.type == kHider ? "hider" : "seeker");
-        const int price =
-            c.type == kHider ? data().hiderSkins[3].price : data().seekerSkins[5].price;
+        const int price = c.type == kHider ? data().hiderSkins[3].price : data().seekerSkins[5].price;
         ShopScreen& s = openShop(price);
         s.openTab(c.type);
         steps(1);
@@ -275,9 +277,73 @@ TEST_F(ShopTest, TileIconsAreDrawnFromTheSkinsOwnModel) {
     const auto& fur = tile(kSeeker, 4).portrait->parts();
     bool wearsSkin = false;
     for (const SkinIcon::Part& p : fur)
-        wearsSkin |= p.mesh == s.seekerPreviewBody->mesh &&
-                     p.color == data().seekerSkins[4].bodyMaterial->color;
+        wearsSkin |= p.mesh == s.seekerPreviewBody->mesh && p.color == data().seekerSkins[4].bodyMaterial->color;
     EXPECT_TRUE(wearsSkin);
+}
+
+/// One shape of a figure: its renderer, the names from the figure's root down to it and its
+/// place in the figure's own space (free of the preview's scale and turn).
+struct FigureShape {
+    const MeshRenderer* renderer;
+    std::string path;
+    Mat4 toFigure;
+};
+
+std::vector<FigureShape> shapesOf(const SceneObject& model) {
+    std::vector<MeshRenderer*> renderers;
+    model.getComponentsInChildren(renderers, true);
+    const Mat4 toFigure = model.transform().worldToLocal();
+    std::vector<FigureShape> shapes;
+    for (const MeshRenderer* r : renderers) {
+        std::string path;
+        for (const SceneObject* o = &r->object(); o && o != &model; o = o->parent())
+            path = "/" + o->name() + path;
+        shapes.push_back({r, path, toFigure * r->transform().localToWorld()});
+    }
+    return shapes;
+}
+
+TEST_F(ShopTest, ThePreviewsAreTheFiguresAMatchPutsOnTheLevel) {
+    ShopScreen& s = openShop();
+    s.openTab(kSeeker);
+    steps(1);  // the previews have turned a little
+    const auto hiderTemplate = app::prefabs::hider(game);
+    const auto seekerTemplate = app::prefabs::seeker(game, true);  // the one that wears the seeker skin
+    const Character& hider = *hiderTemplate->getComponent<Character>();
+    const Character& seeker = *seekerTemplate->getComponent<Character>();
+    struct Case {
+        const char* name;
+        const SceneObject& match;
+        const MeshRenderer* matchBody;
+        const SceneObject& preview;
+        const MeshRenderer* previewBody;
+    };
+    for (const Case& c :
+         {Case{"hider", *hider.hiderModel, hider.hiderBody.get(), *s.hiderPreview, s.hiderPreviewBody.get()},
+          Case{"seeker", *seeker.seekerModel, seeker.seekerBody.get(), *s.seekerPreview, s.seekerPreviewBody.get()}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<FigureShape> match = shapesOf(c.match), preview = shapesOf(c.preview);
+        ASSERT_EQ(preview.size(), match.size()) << "the same shapes";
+        for (std::size_t i = 0; i < match.size(); ++i) {
+            const FigureShape &a = match[i], &b = preview[i];
+            SCOPED_TRACE(a.path);
+            EXPECT_EQ(b.path, a.path);
+            const bool matchSkin = a.renderer == c.matchBody, previewSkin = b.renderer == c.previewBody;
+            EXPECT_EQ(previewSkin, matchSkin) << "the same part wears the skin";
+            float off = 0;
+            for (int col = 0; col < 4; ++col)
+                for (int row = 0; row < 4; ++row)
+                    off = std::max(off, std::fabs(a.toFigure[col][row] - b.toFigure[col][row]));
+            EXPECT_LT(off, 1e-4f) << "in the same place";
+            if (matchSkin) continue;  // the skin's own mesh and material (see the purchase tests)
+            EXPECT_TRUE(a.renderer->mesh->vertices() == b.renderer->mesh->vertices()) << "the same mesh";
+            const Material &ma = *a.renderer->material, &mb = *b.renderer->material;
+            EXPECT_EQ(mb.color, ma.color);
+            EXPECT_EQ(mb.emissive, ma.emissive);
+            EXPECT_EQ(mb.lit, ma.lit);
+            EXPECT_EQ(mb.blended(), ma.blended());
+        }
+    }
 }
 
 TEST_F(ShopTest, BackToTheMainSceneEveryHiderAndTheHandsWearTheBoughtSkin) {
@@ -295,13 +361,13 @@ TEST_F(ShopTest, BackToTheMainSceneEveryHiderAndTheHandsWearTheBoughtSkin) {
     EXPECT_EQ(ShopScreen::instance(game), nullptr);
     MatchManager* gm = MatchManager::instance(game);
     ASSERT_NE(gm, nullptr);
-    ASSERT_FALSE(gm->hiders.empty()) << "the level is set up";
-    for (const auto& hider : gm->hiders) {
+    ASSERT_FALSE(gm->hiders().empty()) << "the level is set up";
+    for (const auto& hider : gm->hiders()) {
         ASSERT_TRUE(hider);
         EXPECT_EQ(hider->hiderBody->mesh, skin.bodyMesh);
         EXPECT_EQ(hider->hiderBody->material, skin.bodyMaterial);
     }
-    for (const auto& seeker : gm->seekers) {
+    for (const auto& seeker : gm->seekers()) {
         if (seeker && seeker->isBlueSeeker) {
             EXPECT_EQ(seeker->seekerBody->material, fur.bodyMaterial);
         }

@@ -8,10 +8,10 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
-#include "player/EdgeArrowPool.h"
-#include "player/HandSkin.h"
 #include "player/EdgeArrow.h"
+#include "player/EdgeArrowPool.h"
 #include "player/FirstPersonHands.h"
+#include "player/HandSkin.h"
 #include "player/LookCamera.h"
 #include "player/OffScreenIndicator.h"
 #include "player/PlayerMatchSetup.h"
@@ -63,14 +63,14 @@ PlayerRig buildPlayerRig(Game& game, SceneObject& mainCamera, MatchManager& gm, 
     rig.hands->hiderHands = &rig.hiderHands->object();
     rig.hands->seekerHands = &rig.seekerHands->object();
     rig.hands->hiderHandsRenderer = rig.hiderHands->mainRenderer;
-    gm.handsAnimation = rig.hiderHands->animation;
-    gm.handsRenderer = rig.hiderHands->mainRenderer;
-    gm.invisibleHandsMaterial = seeThroughHands();
+    gm.setHandsAnimation(rig.hiderHands->animation.get());
+    gm.setHandsRenderer(rig.hiderHands->mainRenderer.get());
+    gm.setInvisibleHandsMaterial(seeThroughHands());
 
     AudioSource& steps = game.createObject("audioStepPlayer", &mainCamera).addComponent<AudioSource>();
     steps.clip = game.slot<AudioLibrary>().footstep;
     steps.loop = true;
-    gm.footstepAudio = &steps;
+    gm.setFootstepAudio(&steps);
     rig.footsteps = &steps;
 
     rig.matchSetup = &rig.root->addComponent<PlayerMatchSetup>();

@@ -11,8 +11,8 @@
 //
 // What it wires itself: Look (instance, listening to screens.lookArea), FirstPersonHands (instance,
 // handMan, handGrubble, skinnedMeshRendererHandMan), both pairs of hands under the main
-// camera, switched off; the match manager's aniHandPlayer, meshRendererHand,
-// materialPlayerInvisible and audioStepPlayer; OffScreenIndicator and EdgeArrowPool
+// camera, switched off; the match manager's hands animation, hands renderer, invisible
+// hands material and footstep audio; OffScreenIndicator and EdgeArrowPool
 // under the in-match screen (so the arrows go away with it). The level set-up does the rest
 // through Look::instance and FirstPersonHands::instance.
 
@@ -35,8 +35,8 @@ class PlayerMatchSetup;
 namespace app::player {
 
 struct PlayerRigOptions {
-    int arrows = 4;               ///< arrows made at start (one per seeker is enough; the pool grows)
-    float arrowSize = 64;         ///< [reference units]
+    int arrows = 4;                     ///< arrows made at start (one per seeker is enough; the pool grows)
+    float arrowSize = 64;               ///< [reference units]
     float arrowFullScaleDistance = 12;  ///< distancePlayerWithGrubble at which the arrows have scale 1 [world units]
     float arrowMinScale = 0.6f;
     float arrowMaxScale = 1.2f;
@@ -47,7 +47,7 @@ struct PlayerRig {
     LookCamera* look = nullptr;
     FirstPersonHands* hands = nullptr;
     PlayerMatchSetup* matchSetup = nullptr;
-    HandSkin* hiderHands = nullptr;      ///< the hider's gloves
+    HandSkin* hiderHands = nullptr;   ///< the hider's gloves
     HandSkin* seekerHands = nullptr;  ///< the seeker's paws
     platform::AudioSource* footsteps = nullptr;
     OffScreenIndicator* indicator = nullptr;

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "characters/Character.h"
+#include "app/prefabs/CharacterFigures.h"
+#include "app/prefabs/PrefabShapes.h"
 #include "characters/BiteSound.h"
+#include "characters/Character.h"
 #include "characters/Footprints.h"
-#include "characters/Puddle.h"
 #include "characters/GoldPickup.h"
+#include "characters/Puddle.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/navigation/NavBuildInput.h"
@@ -32,20 +34,6 @@ namespace meshes = platform::meshes;
 namespace layers = platform::layers;
 
 namespace {
-
-SceneObject& child(Game& game, SceneObject& parent, const char* name, Vec3 at = Vec3{0}) {
-    SceneObject& o = game.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    return o;
-}
-
-/// A shape drawn at `at` under `parent`.
-MeshRenderer& shape(Game& game, SceneObject& parent, const char* name, std::shared_ptr<platform::Mesh> mesh,
-                    std::shared_ptr<Material> material, Vec3 at, Vec3 eulerDegrees = Vec3{0}) {
-    SceneObject& o = child(game, parent, name, at);
-    o.transform().setLocalEulerAngles(eulerDegrees);
-    return o.addComponent<MeshRenderer>(std::move(mesh), std::move(material));
-}
 
 // ---- effects ----
 
@@ -114,35 +102,18 @@ void buildCage(Game& game, SceneObject& root, float radius, float height) {
     shape(game, root, "Bubble", meshes::cylinder(radius, height, 28), glass, {0, height * 0.5f, 0});
 }
 
-// ---- shared parts of both figures ----
-
-/// A limb hanging from its pivot (hip or shoulder) at `pivot`.
-SceneObject& limb(Game& game, SceneObject& parent, const char* name, Vec3 pivot, float radius, float length,
-                  std::shared_ptr<Material> material) {
-    SceneObject& joint = child(game, parent, name, pivot);
-    shape(game, joint, "Mesh", meshes::capsule(radius, length, 16, 4), std::move(material),
-          {0, -length * 0.5f + radius, 0});
-    return joint;
-}
-
-SceneObject& eye(Game& game, SceneObject& parent, Vec3 at, float radius) {
-    static const auto white = Material::make({1, 1, 1, 1});
-    static const auto black = Material::makeUnlit({0.05f, 0.05f, 0.08f, 1});
-    MeshRenderer& ball = shape(game, parent, "Eye", meshes::sphere(radius, 16, 10), white, at);
-    shape(game, ball.object(), "Pupil", meshes::sphere(radius * 0.5f, 12, 8), black, {0, 0, radius * 0.7f});
-    return ball.object();
-}
+// ---- what both characters carry ----
 
 /// The root of a character: the component, its navigation agent, body and touch colliders,
 /// sound, shadow and the model holder.
-struct Figure {
+struct CharacterRoot {
     std::unique_ptr<SceneObject> root;
     Character* character = nullptr;
     SceneObject* model = nullptr;
 };
 
-Figure figure(Game& game, const char* name, int layer, float height, float radius, float speed) {
-    Figure f;
+CharacterRoot characterRoot(Game& game, const char* name, int layer, float height, float radius, float speed) {
+    CharacterRoot f;
     f.root = game.createTemplate(name);
     SceneObject& root = *f.root;
     root.setTag("Character");
@@ -201,35 +172,14 @@ platform::AnimationController& animate(SceneObject& model, const platform::Chara
 
 std::unique_ptr<SceneObject> hider(Game& game) {
     const float h = kHiderHeight;
-    Figure f = figure(game, "Hider", layers::Player, h, 0.3f, 3.5f);
+    CharacterRoot f = characterRoot(game, "Hider", layers::Player, h, 0.3f, 3.5f);
     SceneObject& model = *f.model;
     Character& c = *f.character;
     c.isHider = true;
 
-    static const auto overalls = Material::make({1.0f, 0.55f, 0.1f, 1});
-    static const auto trousers = Material::make({0.2f, 0.4f, 0.9f, 1});
-    static const auto skin = Material::make({1.0f, 0.8f, 0.62f, 1});
-    static const auto helmet = Material::make({1.0f, 0.9f, 0.1f, 1});
-    static const auto boots = Material::make({0.35f, 0.22f, 0.12f, 1});
-
-    const platform::CharacterParts parts = platform::CharacterParts::worker();
-    limb(game, model, parts.leftLeg.c_str(), {-0.13f, 0.82f, 0}, 0.1f, 0.82f, trousers);
-    limb(game, model, parts.rightLeg.c_str(), {0.13f, 0.82f, 0}, 0.1f, 0.82f, trousers);
-    for (const char* leg : {"LegL", "LegR"})
-        shape(game, *model.find(leg), "Boot", meshes::roundedBox({0.2f, 0.12f, 0.3f}, 0.05f), boots,
-              {0, -0.76f, 0.05f});
-    SceneObject& body = child(game, model, parts.body.c_str(), {0, 0.82f, 0});
-    c.hiderBody =
-        &shape(game, body, "BodyMesh", meshes::roundedBox({0.46f, 0.6f, 0.3f}, 0.1f), overalls, {0, 0.3f, 0});
-    SceneObject& head = child(game, body, parts.head.c_str(), {0, 0.62f, 0});
-    shape(game, head, "HeadMesh", meshes::sphere(0.2f, 20, 14), skin, {0, 0.18f, 0});
-    shape(game, head, "Helmet", meshes::sphere(0.215f, 20, 10), helmet, {0, 0.25f, -0.01f}, {-8, 0, 0});
-    shape(game, head, "Brim", meshes::cylinder(0.25f, 0.03f, 20), helmet, {0, 0.24f, 0.03f});
-    eye(game, head, {-0.075f, 0.2f, 0.17f}, 0.045f);
-    eye(game, head, {0.075f, 0.2f, 0.17f}, 0.045f);
-    limb(game, body, parts.leftArm.c_str(), {-0.3f, 0.55f, 0}, 0.075f, 0.6f, overalls);
-    limb(game, body, parts.rightArm.c_str(), {0.3f, 0.55f, 0}, 0.075f, 0.6f, overalls);
-    c.hiderAnimation = &animate(model, parts);
+    const CharacterFigure look = buildHiderFigure(game, model);
+    c.hiderBody = look.body;
+    c.hiderAnimation = &animate(model, look.parts);
     c.hiderOutline = model.getComponent<platform::Outline>();
     c.hiderModel = &model;
 
@@ -252,50 +202,18 @@ std::unique_ptr<SceneObject> hider(Game& game) {
 
 std::unique_ptr<SceneObject> seeker(Game& game, bool blue) {
     const float h = kSeekerHeight;
-    Figure f = figure(game, blue ? "GrubbleBlue" : "GrubblePink", layers::Seeker, h, 0.8f, 3.2f);
+    CharacterRoot f = characterRoot(game, blue ? "GrubbleBlue" : "GrubblePink", layers::Seeker, h, 0.8f, 3.2f);
     SceneObject& model = *f.model;
     Character& c = *f.character;
     c.isSeeker = true;
     c.isBlueSeeker = blue;
 
-    const auto fur = Material::make(blue ? Color{0.2f, 0.55f, 1.0f, 1} : Color{1.0f, 0.42f, 0.75f, 1});
-    const auto tuft = Material::make(blue ? Color{0.12f, 0.4f, 0.85f, 1} : Color{0.9f, 0.3f, 0.62f, 1});
-    static const auto mouth = Material::makeUnlit({0.35f, 0.04f, 0.1f, 1});
-    static const auto tooth = Material::make({1, 1, 0.95f, 1});
-    static const auto horn = Material::make({1.0f, 0.92f, 0.5f, 1});
-
-    const platform::CharacterParts parts = platform::CharacterParts::monster();
-    limb(game, model, parts.leftLeg.c_str(), {-0.45f, 0.75f, 0}, 0.24f, 0.85f, tuft);
-    limb(game, model, parts.rightLeg.c_str(), {0.45f, 0.75f, 0}, 0.24f, 0.85f, tuft);
-    SceneObject& body = child(game, model, parts.body.c_str(), {0, 0.75f, 0});
-    MeshRenderer& belly = shape(game, body, "BodyMesh", meshes::sphere(0.95f, 28, 18), fur, {0, 0.8f, 0});
-    c.seekerBody = &belly;
-    // The fur: tufts all round the body.
-    for (int i = 0; i < 10; ++i) {
-        const float a = static_cast<float>(i) * 36.0f * platform::kDegToRad;
-        const float y = (i % 2 == 0) ? 0.35f : -0.25f;
-        shape(game, belly.object(), "Tuft", meshes::sphere(0.28f, 12, 8), tuft,
-              {std::sin(a) * 0.82f, y, std::cos(a) * 0.82f});
-    }
-    SceneObject& head = child(game, body, parts.head.c_str(), {0, 1.45f, 0.1f});
-    eye(game, head, {-0.3f, 0.25f, 0.62f}, 0.17f);
-    eye(game, head, {0.3f, 0.25f, 0.62f}, 0.17f);
-    shape(game, head, "HornL", meshes::capsule(0.08f, 0.45f, 10, 3), horn, {-0.45f, 0.55f, 0.1f}, {0, 0, 25});
-    shape(game, head, "HornR", meshes::capsule(0.08f, 0.45f, 10, 3), horn, {0.45f, 0.55f, 0.1f}, {0, 0, -25});
-    // The wide mouth: a dark opening above the jaw, teeth along its upper edge.
-    shape(game, head, "Mouth", meshes::roundedBox({1.1f, 0.28f, 0.2f}, 0.1f), mouth, {0, -0.15f, 0.78f});
-    for (int i = 0; i < 5; ++i)
-        shape(game, head, "Tooth", meshes::box({0.1f, 0.12f, 0.06f}), tooth, {-0.36f + 0.18f * i, -0.06f, 0.86f});
-    SceneObject& jaw = child(game, head, parts.jaw.c_str(), {0, -0.28f, 0.5f});
-    shape(game, jaw, "JawMesh", meshes::roundedBox({1.15f, 0.2f, 0.5f}, 0.08f), fur, {0, -0.05f, 0.2f});
-    for (int i = 0; i < 4; ++i)
-        shape(game, jaw, "Tooth", meshes::box({0.09f, 0.1f, 0.06f}), tooth, {-0.27f + 0.18f * i, 0.08f, 0.4f});
-    limb(game, body, parts.leftArm.c_str(), {-0.92f, 1.0f, 0}, 0.2f, 1.0f, fur);
-    limb(game, body, parts.rightArm.c_str(), {0.92f, 1.0f, 0}, 0.2f, 1.0f, fur);
-    c.seekerAnimation = &animate(model, parts);
+    const CharacterFigure look = buildSeekerFigure(game, model, blue);
+    c.seekerBody = look.body;
+    c.seekerAnimation = &animate(model, look.parts);
     c.seekerOutline = model.getComponent<platform::Outline>();
     c.seekerModel = &model;
-    c.seekerFace = &child(game, head, "posFaceGrubble", {0, 0, 1.0f}).transform();
+    c.seekerFace = &child(game, *look.head, "posFaceGrubble", {0, 0, 1.0f}).transform();
 
     auto& bite = model.addComponent<BiteSound>();
     auto& biteSound = child(game, model, "AudioBite", {0, h * 0.7f, 0.6f}).addComponent<platform::AudioSource>();

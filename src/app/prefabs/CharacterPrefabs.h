@@ -1,7 +1,8 @@
 #pragma once
-// The character templates of the game, built from the mesh library's shapes: the hider (a
-// small worker figure), the blue and the pink Grubble (a big furry monster with a wide mouth),
-// their cages and effects, the footprint print of the object pool, a gold pickup and a puddle.
+// The character templates of the game: the hider (a small worker figure), the blue and the pink
+// Grubble (a big furry monster with a wide mouth), their cages and effects, the footprint print
+// of the object pool, a gold pickup and a puddle. The figures themselves come from
+// CharacterFigures.h, which the shop's previews build too.
 // Each function returns a template (outside the scene); place copies with
 //
 //     auto hider = app::prefabs::hider(game);                  // once per level build

@@ -6,8 +6,8 @@
 #include "app/prefabs/PerceptionPrefabs.h"
 #include "characters/Character.h"
 #include "levels/LevelGeometry.h"
-#include "levels/LevelSetup.h"
 #include "levels/LevelNavMesh.h"
+#include "levels/LevelSetup.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CollisionLayers.h"
@@ -99,7 +99,8 @@ std::unique_ptr<SceneObject> levelTemplate(Game& game, const LevelTemplateData& 
     SceneObject& rig = game.createObject("Cameras", root.get());
     SceneObject& overview = game.createObject("cameraExtra1", &rig);
     overview.transform().setLocalPosition(level.overviewCameraPosition);
-    overview.transform().setLocalRotation(math::lookRotation(level.overviewCameraLookAt - level.overviewCameraPosition));
+    overview.transform().setLocalRotation(
+        math::lookRotation(level.overviewCameraLookAt - level.overviewCameraPosition));
     auto& extra1 = overview.addComponent<VirtualCamera>();
     extra1.priority = 20;  // over the scene's own overview while this level is placed
     auto& extra2 = game.createObject("cameraExtra2", &rig).addComponent<VirtualCamera>();

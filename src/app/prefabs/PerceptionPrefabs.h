@@ -10,8 +10,8 @@ class HiderLookout;
 namespace app::prefabs {
 
 struct SeekerCones {
-    float visionRange = 6;    ///< the capture cone's radius [world units]
-    float visionAngle = 30;   ///< the capture cone's opening [degrees]
+    float visionRange = 6;        ///< the capture cone's radius [world units]
+    float visionAngle = 30;       ///< the capture cone's opening [degrees]
     float pursuitConeAngle = 30;  ///< the forward cone's opening [degrees]; its radius is the level's
 };
 
@@ -19,7 +19,7 @@ struct LookoutSettings {
     float viewRadius = 5;    ///< [world units]
     float viewAngle = 120;   ///< [degrees]
     float eyeHeight = 1.5f;  ///< the look-out's height on the hider [world units]
-    float aimHeight = 1.5f;     ///< aim at a seeker's chest [world units]
+    float aimHeight = 1.5f;  ///< aim at a seeker's chest [world units]
 };
 
 /// The seekers' colours, for their cones.

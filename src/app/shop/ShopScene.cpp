@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/prefabs/CharacterFigures.h"
+#include "app/prefabs/PrefabShapes.h"
 #include "app/ui/UiKit.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -14,10 +16,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiSystem.h"
-#include "shop/SkinCatalogue.h"
-#include "shop/ShopTile.h"
 #include "shop/PreviewSpin.h"
 #include "shop/ShopScreen.h"
+#include "shop/ShopTile.h"
+#include "shop/SkinCatalogue.h"
 #include "shop/SkinIcon.h"
 
 namespace app {
@@ -84,7 +86,7 @@ std::shared_ptr<Mesh> cone(float radius, float height, int segments = 20) {
     return mesh;
 }
 
-Piece torso() { return {meshes::roundedBox({0.46f, 0.6f, 0.3f}, 0.1f)}; }
+Piece torso() { return {prefabs::hiderTorsoMesh()}; }
 
 struct HiderSkinDesign {
     const char* name;
@@ -188,75 +190,6 @@ const SeekerSkinDesign kSeekerSkins[] = {
 
 Color lighter(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, 1}; }
 
-// ---- the preview figures -------------------------------------------------------------------
-
-MeshRenderer& shape(Game& game, SceneObject& parent, const char* name, std::shared_ptr<Mesh> mesh,
-                    std::shared_ptr<Material> material, Vec3 at, Vec3 euler = Vec3{0}) {
-    SceneObject& o = game.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    o.transform().setLocalEulerAngles(euler);
-    return o.addComponent<MeshRenderer>(std::move(mesh), std::move(material));
-}
-
-void eye(Game& game, SceneObject& parent, Vec3 at, float radius) {
-    static const auto white = Material::make({1, 1, 1, 1});
-    static const auto black = Material::makeUnlit({0.05f, 0.05f, 0.08f, 1});
-    MeshRenderer& ball = shape(game, parent, "Eye", meshes::sphere(radius, 16, 10), white, at);
-    shape(game, ball.object(), "Pupil", meshes::sphere(radius * 0.5f, 12, 8), black, {0, 0, radius * 0.7f});
-}
-
-/// The worker figure of the hiders, its torso the renderer that takes the skin.
-MeshRenderer& hiderPreview(Game& game, SceneObject& model) {
-    const auto trousers = Material::make({0.2f, 0.4f, 0.9f, 1});
-    const auto skin = Material::make({1.0f, 0.8f, 0.62f, 1});
-    const auto helmet = Material::make({1.0f, 0.9f, 0.1f, 1});
-    const auto boots = Material::make({0.35f, 0.22f, 0.12f, 1});
-    const auto overalls = Material::make({1.0f, 0.55f, 0.1f, 1});
-    for (float x : {-0.13f, 0.13f}) {
-        shape(game, model, "Leg", meshes::capsule(0.1f, 0.82f, 16, 4), trousers, {x, 0.41f, 0});
-        shape(game, model, "Boot", meshes::roundedBox({0.2f, 0.12f, 0.3f}, 0.05f), boots, {x, 0.06f, 0.05f});
-    }
-    MeshRenderer& body = shape(game, model, "BodyMesh", torso().mesh, overalls, {0, 1.12f, 0});
-    shape(game, model, "HeadMesh", meshes::sphere(0.2f, 20, 14), skin, {0, 1.62f, 0});
-    shape(game, model, "Helmet", meshes::sphere(0.215f, 20, 10), helmet, {0, 1.69f, -0.01f}, {-8, 0, 0});
-    shape(game, model, "Brim", meshes::cylinder(0.25f, 0.03f, 20), helmet, {0, 1.68f, 0.03f});
-    eye(game, model, {-0.075f, 1.64f, 0.17f}, 0.045f);
-    eye(game, model, {0.075f, 1.64f, 0.17f}, 0.045f);
-    for (float side : {-1.0f, 1.0f})
-        shape(game, model, "Arm", meshes::capsule(0.075f, 0.6f, 16, 4), skin, {side * 0.3f, 1.17f, 0},
-              {0, 0, side * 8});
-    return body;
-}
-
-/// The monster, its furry belly the renderer that takes the skin.
-MeshRenderer& seekerPreview(Game& game, SceneObject& model) {
-    const auto tuft = Material::make({0.12f, 0.4f, 0.85f, 1});
-    const auto mouth = Material::makeUnlit({0.35f, 0.04f, 0.1f, 1});
-    const auto tooth = Material::make({1, 1, 0.95f, 1});
-    const auto horn = Material::make({1.0f, 0.92f, 0.5f, 1});
-    for (float x : {-0.45f, 0.45f})
-        shape(game, model, "Leg", meshes::capsule(0.24f, 0.85f, 16, 4), tuft, {x, 0.42f, 0});
-    MeshRenderer& belly =
-        shape(game, model, "BodyMesh", meshes::sphere(0.95f, 28, 18), Material::make(pal::kBlue), {0, 1.55f, 0});
-    for (int i = 0; i < 10; ++i) {
-        const float a = static_cast<float>(i) * 36.0f * kDegToRad;
-        const float y = (i % 2 == 0) ? 0.35f : -0.25f;
-        shape(game, belly.object(), "Tuft", meshes::sphere(0.28f, 12, 8), tuft,
-              {std::sin(a) * 0.82f, y, std::cos(a) * 0.82f});
-    }
-    SceneObject& head = game.createObject("Head", &model);
-    head.transform().setLocalPosition({0, 2.2f, 0.1f});
-    eye(game, head, {-0.3f, 0.25f, 0.62f}, 0.17f);
-    eye(game, head, {0.3f, 0.25f, 0.62f}, 0.17f);
-    shape(game, head, "HornL", meshes::capsule(0.08f, 0.45f, 10, 3), horn, {-0.45f, 0.55f, 0.1f}, {0, 0, 25});
-    shape(game, head, "HornR", meshes::capsule(0.08f, 0.45f, 10, 3), horn, {0.45f, 0.55f, 0.1f}, {0, 0, -25});
-    shape(game, head, "Mouth", meshes::roundedBox({1.1f, 0.28f, 0.2f}, 0.1f), mouth, {0, -0.15f, 0.78f});
-    for (int i = 0; i < 5; ++i)
-        shape(game, head, "Tooth", cone(0.06f, 0.13f, 8), tooth,
-              {-0.36f + 0.18f * static_cast<float>(i), -0.02f, 0.86f}, {180, 0, 0});
-    return belly;
-}
-
 // ---- the tile ------------------------------------------------------------------------------
 
 constexpr Vec2 kTileSize{124, 176};
@@ -350,21 +283,23 @@ void buildShopScene(Game& game) {
 
     SceneObject& stage = game.createObject("Stage");
     stage.transform().setPosition({-3.3f, 0, -1.2f});
-    shape(game, stage, "Podium", meshes::cylinder(1.4f, 0.3f, 40), Material::make({1, 1, 1, 1}), {0, -0.15f, 0});
+    prefabs::shape(game, stage, "Podium", meshes::cylinder(1.4f, 0.3f, 40), Material::make({1, 1, 1, 1}),
+                   {0, -0.15f, 0});
 
     SceneObject& modelPlayer = game.createObject("PreviewPlayer", &stage);
     modelPlayer.transform().setLocalScale(Vec3{1.5f});
     modelPlayer.addComponent<PreviewSpin>();
-    MeshRenderer& hiderBody = hiderPreview(game, modelPlayer);
+    const prefabs::CharacterFigure hider = prefabs::buildHiderFigure(game, modelPlayer);
     SceneObject& modelGrubble = game.createObject("PreviewGrubble", &stage);
     modelGrubble.transform().setLocalScale(Vec3{0.95f});
     modelGrubble.addComponent<PreviewSpin>();
-    MeshRenderer& grubbleBody = seekerPreview(game, modelGrubble);
+    // The blue seeker: the one that wears the seeker skin in a match.
+    const prefabs::CharacterFigure grubble = prefabs::buildSeekerFigure(game, modelGrubble, true);
 
     SceneObject& managerObject = game.createObject("ShopManager");
     ShopScreen& shop = managerObject.addComponent<ShopScreen>();
-    shop.hiderPreviewBody = &hiderBody;
-    shop.seekerPreviewBody = &grubbleBody;
+    shop.hiderPreviewBody = hider.body;
+    shop.seekerPreviewBody = grubble.body;
     shop.hiderPreview = &modelPlayer;
     shop.seekerPreview = &modelGrubble;
 
@@ -379,7 +314,8 @@ void buildShopScene(Game& game) {
     SceneObject& gold = element(canvasObject, "gold", kTopLeft, {260, -60}, {220, 70});
     picture(gold, Sprite::solid(1e6f, pal::kGlass));
     picture(element(gold, "coin", {0, 0.5f}, {40, 0}, {50, 50}), Sprite::ofIcon(Icon::Coin, pal::kGold));
-    shop.goldBalanceLabel = &label(gold, "txtGold", {0, 0.5f}, {135, 0}, {140, 60}, "0", {40, pal::kWhite, Align::Left});
+    shop.goldBalanceLabel =
+        &label(gold, "txtGold", {0, 0.5f}, {135, 0}, {140, 60}, "0", {40, pal::kWhite, Align::Left});
 
     // The panel of tabs and tiles on the right.
     SceneObject& panel = card(canvasObject, "panel", Vec2{1, 0.5f}, {-380, -30}, {720, 560}, pal::kCard, 34);

@@ -27,7 +27,7 @@ MatchHud& buildMatchHud(SceneObject& root, MatchManager& gm, const ScreenOptions
     out.joystick->handleRadius = 46;
     out.joystick->baseColor = {1, 1, 1, 0.3f};
     out.joystick->handleColor = {1, 1, 1, 0.9f};
-    gm.moveJoystick = out.joystick;
+    gm.setMoveJoystick(out.joystick);
 
     // Hiding countdown, in the place the match timer takes after it (above the dot row).
     SceneObject& hide = element(root, "countTimeHide", kTop, {0, -112}, {420, 80});
@@ -75,7 +75,6 @@ MatchHud& buildMatchHud(SceneObject& root, MatchManager& gm, const ScreenOptions
         picture(fill(heart, "icon"), Sprite::ofIcon(Icon::Heart, pal::kRed));
     }
     display.heartsRow = &hearts;
-    gm.heartIcons = &hearts;
 
     // Speed boost for a video.
     ButtonParts boost =
@@ -93,9 +92,9 @@ MatchHud& buildMatchHud(SceneObject& root, MatchManager& gm, const ScreenOptions
     ButtonParts outline =
         button(root, "btnOutline", kTopRight, {-72, -136}, {92, 92}, "", {pal::kBlue, Icon::None, 30, 30, true});
     SceneObject& ring = element(*outline.root->find("face"), "ring", kCentre, {0, 0}, {66, 66});
-    gm.outlinesOnSprite = Sprite::frame(1e6f, 6, pal::kGold);
-    gm.outlinesOffSprite = Sprite::frame(1e6f, 3, {1, 1, 1, 0.35f});
-    gm.outlineToggleIcon = &picture(ring, gm.outlinesOnSprite);
+    display.outlinesOnSprite = Sprite::frame(1e6f, 6, pal::kGold);
+    display.outlinesOffSprite = Sprite::frame(1e6f, 3, {1, 1, 1, 0.35f});
+    display.outlineToggleIcon = &picture(ring, display.outlinesOnSprite);
     hiderFigure(ring, "hider", kCentre, {0, -2}, 46);
     outline.button->bind(gm, "OnOffOutLine");
 

@@ -42,7 +42,6 @@ GameScreens buildGameScreens(Game& game, SceneObject& canvasParent, MatchManager
     buildTopBar(*out.hudRoot, out);
     out.settings = &buildSettingsPopup(*out.settingsRoot, out);
 
-    gm.goldLabel = out.goldLabel;
     if (loadLevel) loadLevel->levelNumberLabel = out.levelLabel;
     game.slot<UiSystem>().setCancelButton(out.settingsButton);
 

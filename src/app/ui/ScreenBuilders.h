@@ -8,9 +8,9 @@
 //     app::ui::GameScreens screens = app::ui::buildGameScreens(game, canvasObject, gm, &loader);
 //     app::ui::registerScreens(panel, screens);   // fills ScreenSwitcher::allPanelGame
 //
-// What the builder wires itself: the match manager's txtGold, heartPlayer, controlOfPlayer
-// and its outline toggle (imgOnOffOutLine, sprOnOutLine, sprOffOutLine); the level loader's
-// txtLevel (when one is given); the UI's cancel button (Esc and the pad's start open the
+// What the builder wires itself: the gold counter of the top bar, the match manager's
+// movement stick and outline toggle button, the display's outline toggle icon; the level
+// loader's txtLevel (when one is given); the UI's cancel button (Esc and the pad's start open the
 // settings). What is left to the app: the look camera's drag area (screens.lookArea), and
 // registering the screen roots with the switcher. The lobby shows first; the other screens
 // and both popups start hidden.
@@ -53,21 +53,23 @@ struct GameScreens {
     SettingsPopup* settings = nullptr;
 
     platform::SceneObject* lobbyRoot = nullptr;     ///< ScreenId::Lobby
-    platform::SceneObject* matchHudRoot = nullptr;      ///< ScreenId::GamePlay
+    platform::SceneObject* matchHudRoot = nullptr;  ///< ScreenId::GamePlay
     platform::SceneObject* winRoot = nullptr;       ///< ScreenId::Win
     platform::SceneObject* loseRoot = nullptr;      ///< ScreenId::Lose
     platform::SceneObject* hudRoot = nullptr;       ///< level and gold, always shown
     platform::SceneObject* tutorialRoot = nullptr;  ///< the tutorial popup
-    platform::SceneObject* settingsRoot = nullptr;   ///< the settings button and popup
+    platform::SceneObject* settingsRoot = nullptr;  ///< the settings button and popup
 
     platform::Joystick* joystick = nullptr;      ///< the movement stick (also the match manager's)
     platform::DragArea* lookArea = nullptr;      ///< drags to look, for the look camera
-    platform::TextLabel* levelLabel = nullptr;     ///< "LEVEL n" (also the level loader's)
-    platform::TextLabel* goldLabel = nullptr;      ///< the gold counter (also the match manager's)
+    platform::TextLabel* levelLabel = nullptr;   ///< "LEVEL n" (also the level loader's)
+    platform::TextLabel* goldLabel = nullptr;    ///< the gold counter's text (its GoldCounter's)
     platform::Button* settingsButton = nullptr;  ///< opens and closes the popup; the UI's cancel button
 
     /// The four switcher screens, indexed by ScreenId.
-    std::array<platform::SceneObject*, 4> switcherScreens() const { return {lobbyRoot, matchHudRoot, winRoot, loseRoot}; }
+    std::array<platform::SceneObject*, 4> switcherScreens() const {
+        return {lobbyRoot, matchHudRoot, winRoot, loseRoot};
+    }
 };
 
 /// Builds every screen under `canvasParent` (which gets a Canvas if it is under none).

@@ -1,11 +1,11 @@
 #include "devtools/autoplay/AutoplayBot.h"
 
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
 #include "platform/input/Input.h"
 #include "platform/sdk/Purchases.h"
 #include "platform/sdk/SdkOverlays.h"
 #include "platform/ui/UiRect.h"
+#include "profile/PlayerProfile.h"
 
 namespace app {
 
@@ -60,7 +60,7 @@ void AutoplayBot::play(double now) {
     if (!hider_) hider_ = std::make_shared<HiderPlan>(game(), random_);
     if (!seeker_) seeker_ = std::make_shared<SeekerPlan>(game(), random_);
     MatchManager* gm = MatchManager::instance(game());
-    const bool hunting = gm && gm->seekersHunting;
+    const bool hunting = gm && gm->seekersHunting();
     if (playingSeeker_)
         seeker_->think(hunting);
     else
@@ -78,7 +78,7 @@ void AutoplayBot::update() {
 
     // The tutorial only shows between the lobby and the match: in play, the bot looks for no
     // screen by name, a search through the whole scene.
-    if (gm->matchRunning) {
+    if (gm->matchRunning()) {
         if (matchStart_ < 0) matchStart_ = game().time().time;
         if (!covered) play(game().time().time);
         return;
@@ -120,9 +120,9 @@ bool AutoplayBot::noteResult(double now, const MatchManager& gm) {
     r.level = PlayerProfile::profile(game()).levelsPassed + 1;
     r.seeker = playingSeeker_;
     r.win = won;
-    r.captures = gm.caughtCount;
-    r.rescues = gm.rescueCount;
-    r.gold = gm.matchGold;
+    r.captures = gm.caughtCount();
+    r.rescues = gm.rescueCount();
+    r.gold = gm.matchGold();
     r.seconds = game().time().time - matchStart_;
     results.push_back(r);
     if (onResult) onResult(r);

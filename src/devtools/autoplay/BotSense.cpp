@@ -20,13 +20,13 @@ constexpr float kEyeHeight = 1.0f;  // sight is tested at about chest height [wo
 
 Character* BotSense::player() const {
     MatchManager* gm = MatchManager::instance(game_);
-    return gm ? gm->playerCharacter.get() : nullptr;
+    return gm ? gm->playerCharacter() : nullptr;
 }
 
 std::vector<Vec3> BotSense::seekers() const {
     std::vector<Vec3> out;
     if (MatchManager* gm = MatchManager::instance(game_))
-        for (const auto& s : gm->seekers)
+        for (const auto& s : gm->seekers())
             if (s && !s->isPlayer) out.push_back(s->transform().position());
     return out;
 }
@@ -34,7 +34,7 @@ std::vector<Vec3> BotSense::seekers() const {
 std::vector<Vec3> BotSense::hiders(bool caught) const {
     std::vector<Vec3> out;
     if (MatchManager* gm = MatchManager::instance(game_))
-        for (const auto& h : gm->hiders)
+        for (const auto& h : gm->hiders())
             if (h && !h->isPlayer && h->isFree != caught) out.push_back(h->transform().position());
     return out;
 }

@@ -10,16 +10,17 @@ void MatchLog::onCreate() { object().keepAcrossLoads(); }
 void MatchLog::update() {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm) return;
-    if (gm->matchRunning) {
+    if (gm->matchRunning()) {
         playing_ = true;
-        seeker_ = gm->playerIsSeeker;
+        seeker_ = gm->playerIsSeeker();
         return;
     }
     if (!playing_) return;
     const bool won = game().findObject("PanelWin") != nullptr;
     if (!won && !game().findObject("PanelLose")) return;
     playing_ = false;
-    results.push_back({PlayerProfile::profile(game()).levelsPassed + 1, seeker_, won, gm->caughtCount, gm->matchGold});
+    results.push_back(
+        {PlayerProfile::profile(game()).levelsPassed + 1, seeker_, won, gm->caughtCount(), gm->matchGold()});
 }
 
 }  // namespace app

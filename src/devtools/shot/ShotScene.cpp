@@ -3,10 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "app/ShotSceneNames.h"
 #include "characters/Character.h"
 #include "core/MatchManager.h"
-#include "profile/PlayerProfile.h"
 #include "platform/sdk/AdNetwork.h"
+#include "profile/PlayerProfile.h"
 #include "screens/LobbyScreen.h"
 #include "screens/MatchHud.h"
 #include "screens/SettingsPopup.h"
@@ -19,11 +20,7 @@ namespace {
 constexpr double kSettle = 1.0;  // time for a screen's entrance to finish [s]
 }
 
-const std::vector<std::string>& ShotScene::names() {
-    static const std::vector<std::string> list = {"lobby", "hiding", "cone",     "caught", "win",
-                                                  "lose",  "shop",   "settings", "video",  "purchase"};
-    return list;
-}
+const std::vector<std::string>& ShotScene::names() { return shotSceneNames(); }
 
 void ShotScene::onCreate() { object().keepAcrossLoads(); }
 
@@ -125,12 +122,12 @@ void ShotScene::startMatch(bool seeker) {
 
 bool ShotScene::faceNearestSeeker() {
     MatchManager* gm = MatchManager::instance(game());
-    Character* me = gm ? gm->playerCharacter.get() : nullptr;
+    Character* me = gm ? gm->playerCharacter() : nullptr;
     if (!me) return false;
     const platform::Vec3 at = me->transform().position();
     Character* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (const auto& s : gm->seekers)
+    for (const auto& s : gm->seekers())
         if (Character* c = s.get()) {
             const platform::Vec3 d = c->transform().position() - at;
             const float dist = d.x * d.x + d.z * d.z;
@@ -148,11 +145,11 @@ bool ShotScene::faceNearestSeeker() {
 
 bool ShotScene::capturePlayer() {
     MatchManager* gm = MatchManager::instance(game());
-    Character* me = gm ? gm->playerCharacter.get() : nullptr;
-    if (!me || gm->seekers.empty()) return false;
+    Character* me = gm ? gm->playerCharacter() : nullptr;
+    if (!me || gm->seekers().empty()) return false;
     Character* seeker = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (const auto& s : gm->seekers)
+    for (const auto& s : gm->seekers())
         if (Character* c = s.get()) {
             const platform::Vec3 d = c->transform().position() - me->transform().position();
             if (d.x * d.x + d.z * d.z < best) {
@@ -161,7 +158,7 @@ bool ShotScene::capturePlayer() {
             }
         }
     if (!seeker) return false;
-    gm->playerInvisible = false;
+    gm->endInvisibility();
     me->inCaptureCone = true;  // as the seeker's cone reports it
     me->capture(seeker);
     return true;

@@ -18,7 +18,7 @@ class ShotScene : public platform::Behaviour<ShotScene> {
 public:
     static constexpr const char* kClassName = "ShotScene";
 
-    /// Every name `--shot-scene` takes, in the order the README shows them.
+    /// Every name `--shot-scene` takes (app::shotSceneNames()).
     static const std::vector<std::string>& names();
     /// The moment of `name` (one of names()) made ready to drive.
     void choose(const std::string& name);

@@ -1,9 +1,9 @@
 #include "devtools/simulate/SimulatedMatch.h"
 
-#include "app/Launch.h"
 #include "app/GameScene.h"
-#include "devtools/autoplay/AutoplayBot.h"
+#include "app/Launch.h"
 #include "characters/StuckProbe.h"
+#include "devtools/autoplay/AutoplayBot.h"
 #include "profile/PlayerProfile.h"
 
 namespace app {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "app/SimulateOptions.h"
 #include "devtools/simulate/LevelFigures.h"
-#include "devtools/simulate/SimulateOptions.h"
 
 namespace app {
 

@@ -79,15 +79,16 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
 };
 
+using FanTarget = PhysicsQueries::FanTarget;
+
 /// The fan's targets, nearest first.
-void aimFan(const std::vector<ColliderEntry*>& candidates, Vec3 origin,
-            std::vector<PhysicsQueries::FanTarget>& targets) {
+void aimFan(const std::vector<ColliderEntry*>& candidates, Vec3 origin, std::vector<FanTarget>& targets) {
     // Each target once for the whole fan: a bounding sphere, so that most rays pass most
     // targets by with a dot product, and a box's frame with the origin in it. Nearest first, so
     // that the first hits cut the reach of the rest.
     targets.clear();
     for (const ColliderEntry* e : candidates) {
-        PhysicsQueries::FanTarget f;
+        FanTarget f;
         f.entry = e;
         const Vec3 lo3 = vec(e->aabbMin), hi3 = vec(e->aabbMax);
         f.toCentre = (lo3 + hi3) * 0.5f - origin;
@@ -103,9 +104,8 @@ void aimFan(const std::vector<ColliderEntry*>& candidates, Vec3 origin,
         }
         targets.push_back(f);
     }
-    std::sort(
-        targets.begin(), targets.end(),
-        [](const PhysicsQueries::FanTarget& a, const PhysicsQueries::FanTarget& b) { return a.nearest < b.nearest; });
+    std::sort(targets.begin(), targets.end(),
+              [](const FanTarget& a, const FanTarget& b) { return a.nearest < b.nearest; });
 }
 
 // Out of line on purpose: inlined into the fan's ray loop, the rotation's registers crowd out
@@ -114,15 +114,14 @@ void aimFan(const std::vector<ColliderEntry*>& candidates, Vec3 origin,
 
 /// One ray of the fan into `hit`, which is left as it is (no hit) when the ray hits nothing or
 /// its direction has no length.
-void castFanRay(const std::vector<PhysicsQueries::FanTarget>& targets, Vec3 origin, Vec3 direction, float reach,
-                RaycastHit& hit) {
+void castFanRay(const std::vector<FanTarget>& targets, Vec3 origin, Vec3 direction, float reach, RaycastHit& hit) {
     const float len = glm::length(direction);
     if (!(len > 0) || !std::isfinite(len)) return;
     const Vec3 dir = direction / len;
     float best = reach;
     const ColliderEntry* hitEntry = nullptr;
     Vec3 normal{0};
-    for (const PhysicsQueries::FanTarget& f : targets) {
+    for (const FanTarget& f : targets) {
         if (f.nearest > best) break;
         const float along = glm::dot(f.toCentre, dir);
         if (along + f.bound < 0 || along - f.bound > best) continue;

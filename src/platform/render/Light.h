@@ -1,6 +1,6 @@
 #pragma once
 // The scene light: a directional light shining along its object's forward (+z) direction.
-// A level recolours it (the match manager's lightGame). With several enabled lights the
+// A level recolours it (MatchManager::colourLevelLight). With several enabled lights the
 // first one enabled lights the scene.
 
 #include "platform/core/Component.h"

@@ -1,5 +1,5 @@
 #pragma once
-// What `grubble simulate` is asked to play.
+// What `grubble simulate` is asked to play, as the command line reads it.
 
 #include <cstdint>
 #include <optional>

@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "app/CommandLine.h"
-#include "app/Launch.h"
-#include "devtools/LevelTools.h"
-#include "app/Presentation.h"
 #include "app/GameScene.h"
+#include "app/Launch.h"
+#include "app/Presentation.h"
+#include "devtools/LevelTools.h"
 #include "devtools/autoplay/Autoplay.h"
 #include "devtools/replay/ReplayPlayer.h"
 #include "devtools/replay/ReplayRecorder.h"

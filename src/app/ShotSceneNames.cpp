@@ -1,0 +1,11 @@
+#include "app/ShotSceneNames.h"
+
+namespace app {
+
+const std::vector<std::string>& shotSceneNames() {
+    static const std::vector<std::string> list = {"lobby", "hiding", "cone",     "caught", "win",
+                                                  "lose",  "shop",   "settings", "video",  "purchase"};
+    return list;
+}
+
+}  // namespace app
