@@ -16,20 +16,20 @@ using platform::Vec3;
 const platform::OperationTable& Character::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<Character>({
         {"PlayGame", &Character::joinMatch},
-        {"EndGame", &Character::endMatch},
-        {"AniWinGame", &Character::onPlayerWon},
-        {"AniLoseGame", &Character::onPlayerLost},
-        {"turnOnOutLine", &Character::showOutline},
-        {"turnOffOutLine", &Character::hideOutline},
-        {"TurnOnRadaGrubble", &Character::switchConesOn},
-        {"ControlAni",
+        {"endMatch", &Character::endMatch},
+        {"onPlayerWon", &Character::onPlayerWon},
+        {"onPlayerLost", &Character::onPlayerLost},
+        {"showOutline", &Character::showOutline},
+        {"hideOutline", &Character::hideOutline},
+        {"switchConesOn", &Character::switchConesOn},
+        {"playAnimation",
          [](Character& c, const platform::OpArg& a) {
              c.playAnimation(static_cast<CharacterAnimation>(std::holds_alternative<int>(a) ? std::get<int>(a) : -1));
          }},
         {"hide", &Character::hideModel},
-        {"Die", &Character::stopAfterCapture},
-        {"AiGrubble", &Character::order},
-        {"GrubbleFollowPlayer", &Character::pursuitStep},
+        {"stopAfterCapture", &Character::stopAfterCapture},
+        {"order", &Character::order},
+        {"pursuitStep", &Character::pursuitStep},
     });
     return table;
 }
@@ -380,7 +380,7 @@ void Character::order(int type) {
             if (isPursuing) {
                 gm->reportPursuitEnded();
                 isPursuing = false;
-                cancelInvoke("GrubbleFollowPlayer");
+                cancelInvoke("pursuitStep");
                 return;
             }
             if (!gm->playerCharacter()) return;
@@ -393,7 +393,7 @@ void Character::order(int type) {
                 // A pursuit called off while the seeker was still turning never starts its
                 // calls: nothing would be left to end them.
                 if (!isPursuing) return;
-                invokeRepeating("GrubbleFollowPlayer", 0, kPursuitStepPeriod);
+                invokeRepeating("pursuitStep", 0, kPursuitStepPeriod);
                 startRoutine(pursuitTimer());
             });
             return;

@@ -58,7 +58,6 @@ public:
     platform::Ref<platform::SceneObject> visibleModel;             ///< the visible model
     platform::Ref<platform::SceneObject> cage;                     ///< encloses a caught AI hider
     platform::Ref<platform::SceneObject> playerCage;               ///< encloses the player's caught hider
-    platform::LayerMask layerGrubble = 0;
     platform::Ref<platform::SceneObject> seekerCones;          ///< holder of a seeker's cones
     bool isRunning = false;                                    ///< in the run state; seekers go for running hiders
     bool inMatch = false;                                      ///< takes part in the match now
@@ -66,7 +65,6 @@ public:
     platform::Ref<platform::AudioSource> captureRescueAudio;   ///< capture and rescue sounds
     platform::Ref<platform::ParticleEffect> freedEffect;       ///< sparkles when freed
     platform::Ref<platform::ParticleEffect> rescueGoldEffect;  ///< gold burst when the player frees this hider
-    platform::Ref<platform::SceneObject> questionMark;
     bool inCaptureCone = false;        ///< a seeker's capture cone sees this character now
     bool isFree = false;               ///< can be captured (not caught)
     platform::Color32 footprintColor;  ///< colour of the footprints this character leaves

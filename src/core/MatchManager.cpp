@@ -14,10 +14,10 @@ MatchManager* MatchManager::instance(platform::Game& game) { return platform::in
 
 const platform::OperationTable& MatchManager::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<MatchManager>({
-        {"ChacracterPlayeGame", &MatchManager::startCharacters},
+        {"startCharacters", &MatchManager::startCharacters},
         {"PlayGame", &MatchManager::startMatch},
-        {"InvisibleStarGame", &MatchManager::startInvisible},
-        {"OnOffOutLine", &MatchManager::toggleOutlines},
+        {"startInvisible", &MatchManager::startInvisible},
+        {"toggleOutlines", &MatchManager::toggleOutlines},
     });
     return table;
 }
@@ -56,7 +56,7 @@ void MatchManager::openMatch() {
 void MatchManager::startMatch() {
     openMatch();
     matchStarting.raise();
-    invoke("ChacracterPlayeGame", 0.1f);
+    invoke("startCharacters", 0.1f);
     if (ScreenSwitcher* panel = ScreenSwitcher::instance(game())) panel->show(ScreenId::Match);
     Sounds::playClick(game());
 

@@ -22,6 +22,6 @@ public:
 
     void onStart() override;
 
-    /// Shows every screen of kind `typePanel` and hides all others, in table order.
-    void show(ScreenId typePanel);
+    /// Shows every screen of kind `screen` and hides all others, in table order.
+    void show(ScreenId screen);
 };

@@ -15,7 +15,7 @@ LevelSetup* LevelSetup::instance(platform::Game& game) { return platform::instan
 
 const platform::OperationTable& LevelSetup::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<LevelSetup>({
-        {"startHideModel", &LevelSetup::startFirstPersonSwap},
+        {"startFirstPersonSwap", &LevelSetup::startFirstPersonSwap},
     });
     return table;
 }

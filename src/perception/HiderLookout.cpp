@@ -8,7 +8,7 @@ HiderLookout* HiderLookout::instance(platform::Game& game) { return platform::in
 
 const platform::OperationTable& HiderLookout::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<HiderLookout>({
-        {"ControlView", &HiderLookout::setSearching},
+        {"setSearching", &HiderLookout::setSearching},
         {"FindVisibleTargets", &HiderLookout::searchAndFlee},
     });
     return table;

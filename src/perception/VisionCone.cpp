@@ -30,8 +30,8 @@ struct ConeSightings {
 
 const platform::OperationTable& VisionCone::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<VisionCone>({
-        {"InitMesh", &VisionCone::buildFan},
-        {"UpdateMainLevel", &VisionCone::clipFan},
+        {"buildFan", &VisionCone::buildFan},
+        {"clipFan", &VisionCone::clipFan},
         {"FindVisibleTargets", &VisionCone::seeAndCapture},
     });
     return table;

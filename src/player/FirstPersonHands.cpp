@@ -16,9 +16,9 @@ FirstPersonHands* FirstPersonHands::instance(platform::Game& game) {
 
 const platform::OperationTable& FirstPersonHands::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<FirstPersonHands>({
-        {"ResetHandPlayer", &FirstPersonHands::hideBothPairs},
-        {"LoadHandPlayer", &FirstPersonHands::showPlayerHands},
-        {"LoadMaterial", &FirstPersonHands::dressHiderHands},
+        {"hideBothPairs", &FirstPersonHands::hideBothPairs},
+        {"showPlayerHands", &FirstPersonHands::showPlayerHands},
+        {"dressHiderHands", &FirstPersonHands::dressHiderHands},
     });
     return table;
 }

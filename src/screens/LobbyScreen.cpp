@@ -11,10 +11,10 @@ LobbyScreen* LobbyScreen::instance(platform::Game& game) { return platform::inst
 
 const platform::OperationTable& LobbyScreen::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<LobbyScreen>({
-        {"SelectHideOrSeek", &LobbyScreen::chooseSide},
-        {"SelectGrubble", &LobbyScreen::chooseSeekerColour},
-        {"SelectSeekGrubble", &LobbyScreen::chooseSeekerSide},
-        {"OpenShop", &LobbyScreen::openShop},
+        {"chooseSide", &LobbyScreen::chooseSide},
+        {"chooseSeekerColour", &LobbyScreen::chooseSeekerColour},
+        {"chooseSeekerSide", &LobbyScreen::chooseSeekerSide},
+        {"openShop", &LobbyScreen::openShop},
     });
     return table;
 }

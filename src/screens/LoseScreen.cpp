@@ -25,11 +25,11 @@ void askVideo(LoseScreen& screen, void (LoseScreen::*method)(bool)) {
 
 const platform::OperationTable& LoseScreen::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<LoseScreen>({
-        {"SkipLevel", &LoseScreen::onSkipLevelPressed},
-        {"CallBackSkipLevel", &LoseScreen::onSkipLevelVideoDone},
-        {"Booster", &LoseScreen::onInvisibleRetryPressed},
-        {"CallBackReloadWithInvisible", &LoseScreen::onInvisibleRetryVideoDone},
-        {"ReloadLevel", &LoseScreen::onReplayPressed},
+        {"onSkipLevelPressed", &LoseScreen::onSkipLevelPressed},
+        {"onSkipLevelVideoDone", &LoseScreen::onSkipLevelVideoDone},
+        {"onInvisibleRetryPressed", &LoseScreen::onInvisibleRetryPressed},
+        {"onInvisibleRetryVideoDone", &LoseScreen::onInvisibleRetryVideoDone},
+        {"onReplayPressed", &LoseScreen::onReplayPressed},
     });
     return table;
 }

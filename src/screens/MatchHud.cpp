@@ -32,8 +32,8 @@ MatchHud* MatchHud::instance(platform::Game& game) { return platform::instanceOf
 
 const platform::OperationTable& MatchHud::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<MatchHud>({
-        {"EventSpeedUp", &MatchHud::onBoostPressed},
-        {"CallBackEventSpeedUp", &MatchHud::onBoostVideoDone},
+        {"onBoostPressed", &MatchHud::onBoostPressed},
+        {"onBoostVideoDone", &MatchHud::onBoostVideoDone},
     });
     return table;
 }

@@ -34,7 +34,6 @@ public:
     platform::Ref<platform::SceneObject> captureDotRow;     ///< dot i is child i: an Image, its mark as its first child
     platform::Sprite caughtDotSprite;                       ///< a caught hider's dot
     platform::Sprite freeDotSprite;                         ///< a free hider's dot
-    platform::Ref<platform::SceneObject> heartsRow;         ///< the row of hearts, drawn full
     platform::Ref<platform::TextLabel> boostTimeLabel;      ///< boost time left, empty without a boost
     platform::Ref<platform::SceneObject> onScreenControls;  ///< the on-screen controls, shown with this screen
     platform::Ref<platform::SceneObject> boostButton;       ///< the boost button (its press calls EventSpeedUp)

@@ -38,12 +38,12 @@ SettingsPopup* SettingsPopup::instance(platform::Game& game) { return platform::
 
 const platform::OperationTable& SettingsPopup::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<SettingsPopup>({
-        {"ActiveSetting", &SettingsPopup::toggleOpen},
-        {"SettingVibate", &SettingsPopup::toggleVibration},
-        {"OnOffSound", &SettingsPopup::toggleSound},
-        {"OnOffMusic", &SettingsPopup::toggleMusic},
-        {"SettingSensitive", &SettingsPopup::showSensitivity},
-        {"BuyRemoveAds", &SettingsPopup::buyAdRemoval},
+        {"toggleOpen", &SettingsPopup::toggleOpen},
+        {"toggleVibration", &SettingsPopup::toggleVibration},
+        {"toggleSound", &SettingsPopup::toggleSound},
+        {"toggleMusic", &SettingsPopup::toggleMusic},
+        {"showSensitivity", &SettingsPopup::showSensitivity},
+        {"buyAdRemoval", &SettingsPopup::buyAdRemoval},
     });
     return table;
 }

@@ -5,7 +5,7 @@
 
 const platform::OperationTable& TutorialScreen::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<TutorialScreen>({
-        {"EventOK", &TutorialScreen::onOkPressed},
+        {"onOkPressed", &TutorialScreen::onOkPressed},
     });
     return table;
 }

@@ -19,10 +19,10 @@ constexpr float kBannerRest = 0.5f;  // its scale while hidden, where every pop 
 
 const platform::OperationTable& WinScreen::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<WinScreen>({
-        {"EventSpin", &WinScreen::onSpinPressed},
-        {"CallBackXCoin", &WinScreen::onMultiplierVideoDone},
-        {"NextLevel", &WinScreen::onNextLevelPressed},
-        {"ReloadLevel", &WinScreen::onReplayPressed},
+        {"onSpinPressed", &WinScreen::onSpinPressed},
+        {"onMultiplierVideoDone", &WinScreen::onMultiplierVideoDone},
+        {"onNextLevelPressed", &WinScreen::onNextLevelPressed},
+        {"onReplayPressed", &WinScreen::onReplayPressed},
     });
     return table;
 }

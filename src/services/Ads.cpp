@@ -24,12 +24,12 @@ Ads* Ads::instance(Game& game) { return instanceOf<Ads>(game); }
 
 const OperationTable& Ads::operationTable() {
     static const OperationTable table = OperationTable::of<Ads>({
-        {"LoadInterstitial", &Ads::loadInterstitial},
-        {"LoadRewardedAd", &Ads::loadRewardedAd},
-        {"ShowInterstitial", &Ads::showInterstitial},
-        {"ShowBanner", &Ads::showBanner},
-        {"HideBanner", &Ads::hideBanner},
-        {"ShowVideo", &Ads::showVideoForStoredCallback},
+        {"loadInterstitial", &Ads::loadInterstitial},
+        {"loadRewardedAd", &Ads::loadRewardedAd},
+        {"showInterstitial", &Ads::showInterstitial},
+        {"showBanner", &Ads::showBanner},
+        {"hideBanner", &Ads::hideBanner},
+        {"showVideoForStoredCallback", &Ads::showVideoForStoredCallback},
     });
     return table;
 }
@@ -118,7 +118,7 @@ void Ads::loadRewardedAd() { network().loadRewardedAd(rewardAdUnitId); }
 
 void Ads::onInterstitialLoaded(const std::string&, const AdInfo&) { loadRetryCount = 0; }
 
-void Ads::onInterstitialLoadFailed(const std::string&, const AdError&) { scheduleRetryLoad("LoadInterstitial"); }
+void Ads::onInterstitialLoadFailed(const std::string&, const AdError&) { scheduleRetryLoad("loadInterstitial"); }
 
 void Ads::onInterstitialHidden(const std::string&, const AdInfo&) { loadInterstitial(); }
 
@@ -131,7 +131,7 @@ void Ads::onInterstitialDisplayFailed(const std::string&, const AdError&, const 
 
 void Ads::onRewardedAdLoaded(const std::string&, const AdInfo&) { loadRetryCount = 0; }
 
-void Ads::onRewardedAdLoadFailed(const std::string&, const AdError&) { scheduleRetryLoad("LoadRewardedAd"); }
+void Ads::onRewardedAdLoadFailed(const std::string&, const AdError&) { scheduleRetryLoad("loadRewardedAd"); }
 
 void Ads::onRewardedAdHidden(const std::string&, const AdInfo&) {
     GamePause::resume(game());

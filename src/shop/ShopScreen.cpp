@@ -16,10 +16,10 @@ ShopScreen* ShopScreen::instance(platform::Game& game) { return platform::instan
 
 const platform::OperationTable& ShopScreen::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<ShopScreen>({
-        {"LoadTypeShop", &ShopScreen::openTab},
-        {"LoadDetail", &ShopScreen::showSelectedSkin},
-        {"SetTextCoin", &ShopScreen::showGoldBalance},
-        {"BackShop", &ShopScreen::onBackPressed},
+        {"openTab", &ShopScreen::openTab},
+        {"showSelectedSkin", &ShopScreen::showSelectedSkin},
+        {"showGoldBalance", &ShopScreen::showGoldBalance},
+        {"onBackPressed", &ShopScreen::onBackPressed},
     });
     return table;
 }

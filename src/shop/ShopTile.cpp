@@ -9,8 +9,8 @@
 
 const platform::OperationTable& ShopTile::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<ShopTile>({
-        {"EventBuy", &ShopTile::onBuyPressed},
-        {"eventSelect", &ShopTile::onTilePressed},
+        {"onBuyPressed", &ShopTile::onBuyPressed},
+        {"onTilePressed", &ShopTile::onTilePressed},
     });
     return table;
 }

@@ -118,20 +118,20 @@ TEST_F(CaptureRescue, ThePlayersCaptureLosesAtOnceAndTheSeekerBites) {
 
 TEST_F(CaptureRescue, CapturesPayAndVibrateOnlyForASeekerPlayer) {
     struct Case {
-        bool playerIsGrubble;
+        bool playerIsSeeker;
         int vibrationSetting;
         int gold;
         int vibrations;
     };
     const Case cases[] = {{true, 0, 10, 1}, {true, 1, 10, 0}, {false, 0, 0, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "seeker player " << c.playerIsGrubble << ", settingRung "
+        SCOPED_TRACE(testing::Message() << "seeker player " << c.playerIsSeeker << ", settingRung "
                                         << c.vibrationSetting);
         game = std::make_unique<platform::Game>(quiet());
         hiders.clear();
         seekers.clear();
         Layout layout;
-        layout.playerHides = !c.playerIsGrubble;
+        layout.playerHides = !c.playerIsSeeker;
         buildLevel(layout);
         PlayerProfile::profile(*game).set(&PlayerProfile::Profile::vibrationOff, c.vibrationSetting);
         testsupport::tune(*gm, [](MatchTuning& t) { t.goldPerRescue = 10; });

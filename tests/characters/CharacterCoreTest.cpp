@@ -89,7 +89,7 @@ TEST_F(CharacterCore, AfterEndGameAiCharactersStandIdleAndPursuitCallsStop) {
     seeker.pursuitRadius = 30;  // the player stays within reach
     seeker.order(3);            // a pursuit: the turn, then the 0.1 s calls
     run(1.3f);
-    ASSERT_TRUE(seeker.isInvoking("GrubbleFollowPlayer"));
+    ASSERT_TRUE(seeker.isInvoking("pursuitStep"));
 
     gm->decide(false);
     std::vector<Vec3> standing;
@@ -98,7 +98,7 @@ TEST_F(CharacterCore, AfterEndGameAiCharactersStandIdleAndPursuitCallsStop) {
     standing.push_back(at(&seeker));
     run(2.0f);
 
-    EXPECT_FALSE(seeker.isInvoking("GrubbleFollowPlayer"));
+    EXPECT_FALSE(seeker.isInvoking("pursuitStep"));
     for (std::size_t i = 1; i < hiders.size(); ++i) {
         EXPECT_LT(flat(at(hiders[i]), standing[i]), 0.05f);
         EXPECT_FALSE(hiders[i]->isRunning);
@@ -118,7 +118,7 @@ TEST_F(CharacterCore, EndGameDuringATurnStartsNoWalkAndNoPursuit) {
     run(0.3f);  // still turning
     gm->decide(true);
     run(1.5f);
-    EXPECT_FALSE(seeker.isInvoking("GrubbleFollowPlayer"));
+    EXPECT_FALSE(seeker.isInvoking("pursuitStep"));
     EXPECT_FALSE(seeker.walkPending);
     EXPECT_FALSE(game->slot<platform::TweenManager>().isTweening(seeker.object()));
 }

@@ -34,7 +34,7 @@ struct SeekerAi : CharacterFixture {
         return s;
     }
     bool pursuing(const Character& s) const {
-        return s.isPursuing || s.isInvoking("GrubbleFollowPlayer") || questionMark->activeSelf();
+        return s.isPursuing || s.isInvoking("pursuitStep") || questionMark->activeSelf();
     }
 };
 
@@ -146,7 +146,7 @@ TEST_F(SeekerAi, PursuitEndsOutOfReachWhenInvisibleOrAtItsTimeLimit) {
         Character& s = pursue();
         ASSERT_TRUE(s.isPursuing);
         ASSERT_TRUE(questionMark->activeSelf());
-        ASSERT_TRUE(s.isInvoking("GrubbleFollowPlayer"));
+        ASSERT_TRUE(s.isInvoking("pursuitStep"));
         c.act(*this);
         const double from = game->time().time;
         while (s.isPursuing && game->time().time - from < 3)

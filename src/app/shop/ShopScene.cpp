@@ -204,7 +204,7 @@ SceneObject& tileTemplate(Game& game, SceneObject& holder) {
     root.addComponent<Image>().sprite = Sprite::solid(18, pal::kCard);
     Button& press = root.addComponent<Button>();
     press.pressedScale = 0.97f;
-    press.bind(item, "eventSelect");
+    press.bind(item, "onTilePressed");
 
     SceneObject& backdrop = element(root, "imgProduct", kTop, {0, -62}, {110, 110});
     item.iconBackdrop = &picture(backdrop, Sprite::solid(14, {0.9f, 0.93f, 1, 1}));
@@ -214,7 +214,7 @@ SceneObject& tileTemplate(Game& game, SceneObject& holder) {
 
     label(root, "owned", kBottom, {0, 26}, {112, 36}, "OWNED", inkText(22));
     ButtonParts buy = button(root, "btnBuy", kBottom, {0, 28}, {112, 44}, "0", {pal::kGreen, Icon::Coin, 26, 16});
-    buy.button->bind(item, "EventBuy");
+    buy.button->bind(item, "onBuyPressed");
     item.buyButton = buy.root;
     item.priceLabel = buy.text;
 
@@ -290,18 +290,18 @@ void buildShopScene(Game& game) {
     modelPlayer.transform().setLocalScale(Vec3{1.5f});
     modelPlayer.addComponent<PreviewSpin>();
     const prefabs::CharacterFigure hider = prefabs::buildHiderFigure(game, modelPlayer);
-    SceneObject& modelGrubble = game.createObject("PreviewGrubble", &stage);
-    modelGrubble.transform().setLocalScale(Vec3{0.95f});
-    modelGrubble.addComponent<PreviewSpin>();
+    SceneObject& seekerModel = game.createObject("PreviewGrubble", &stage);
+    seekerModel.transform().setLocalScale(Vec3{0.95f});
+    seekerModel.addComponent<PreviewSpin>();
     // The blue seeker: the one that wears the seeker skin in a match.
-    const prefabs::CharacterFigure grubble = prefabs::buildSeekerFigure(game, modelGrubble, true);
+    const prefabs::CharacterFigure seekerFigure = prefabs::buildSeekerFigure(game, seekerModel, true);
 
     SceneObject& managerObject = game.createObject("ShopManager");
     ShopScreen& shop = managerObject.addComponent<ShopScreen>();
     shop.hiderPreviewBody = hider.body;
-    shop.seekerPreviewBody = grubble.body;
+    shop.seekerPreviewBody = seekerFigure.body;
     shop.hiderPreview = &modelPlayer;
-    shop.seekerPreview = &modelGrubble;
+    shop.seekerPreview = &seekerModel;
 
     SceneObject& canvasObject = game.createObject("Canvas");
     canvasObject.addComponent<Canvas>();
@@ -310,7 +310,7 @@ void buildShopScene(Game& game) {
     ButtonParts back =
         button(canvasObject, "btnBack", kTopLeft, {70, -60}, {92, 92}, "", {pal::kOrange, Icon::Arrow, 40, 30, true});
     if (back.icon) back.icon->object().transform().setLocalEulerAngles({0, 0, 180});
-    back.button->bind(shop, "BackShop");
+    back.button->bind(shop, "onBackPressed");
     SceneObject& gold = element(canvasObject, "gold", kTopLeft, {260, -60}, {220, 70});
     picture(gold, Sprite::solid(1e6f, pal::kGlass));
     picture(element(gold, "coin", {0, 0.5f}, {40, 0}, {50, 50}), Sprite::ofIcon(Icon::Coin, pal::kGold));
@@ -323,12 +323,12 @@ void buildShopScene(Game& game) {
     shop.unselectedTabSprite = Sprite::solid(24, {0.62f, 0.68f, 0.8f, 1});
     ButtonParts tabPlayer =
         button(panel, "imgTypePlayer", kTop, {-170, -50}, {300, 70}, "HIDERS", {pal::kOrange, Icon::None, 34, 24});
-    ButtonParts tabGrubble =
+    ButtonParts seekerTab =
         button(panel, "imgTypeGrubble", kTop, {170, -50}, {300, 70}, "GRUBBLE", {pal::kOrange, Icon::None, 34, 24});
-    tabPlayer.button->bind(shop, "LoadTypeShop", 0);
-    tabGrubble.button->bind(shop, "LoadTypeShop", 1);
+    tabPlayer.button->bind(shop, "openTab", 0);
+    seekerTab.button->bind(shop, "openTab", 1);
     shop.hiderTabButton = tabPlayer.face;
-    shop.seekerTabButton = tabGrubble.face;
+    shop.seekerTabButton = seekerTab.face;
 
     shop.hiderTilePage = &tilePage(panel, "shopProductPlayer", shop.hiderTileContainer);
     shop.seekerTilePage = &tilePage(panel, "shopProductGrubble", shop.seekerTileContainer);

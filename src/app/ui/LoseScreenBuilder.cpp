@@ -23,15 +23,15 @@ LoseScreen& buildLoseScreen(SceneObject& root) {
 
     ButtonParts skip =
         button(root, "btnSkipLevel", kCentre, {-190, -170}, {340, 100}, "SKIP LEVEL", {pal::kOrange, Icon::Video, 38});
-    skip.button->bind(lose, "SkipLevel");
+    skip.button->bind(lose, "onSkipLevelPressed");
     ButtonParts booster =
         button(root, "btnItem", kCentre, {190, -170}, {340, 100}, "INVISIBLE", {pal::kPurple, Icon::Video, 38});
-    booster.button->bind(lose, "Booster");
+    booster.button->bind(lose, "onInvisibleRetryPressed");
     lose.invisibleRetryButton = booster.root;
     ButtonParts replay =
         button(root, "btnReplay", kCentre, {0, -290}, {280, 84}, "REPLAY", {pal::kBlue, Icon::Arrow, 36});
     replay.icon->object().transform().setLocalEulerAngles({0, 0, 180});
-    replay.button->bind(lose, "ReloadLevel");
+    replay.button->bind(lose, "onReplayPressed");
     focusOnShow(root, replay.button);
     return lose;
 }

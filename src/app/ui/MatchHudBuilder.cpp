@@ -74,7 +74,6 @@ MatchHud& buildMatchHud(SceneObject& root, MatchManager& gm, const ScreenOptions
         SceneObject& heart = element(hearts, "heart", kCentre, {0, 0}, {52, 52});
         picture(fill(heart, "icon"), Sprite::ofIcon(Icon::Heart, pal::kRed));
     }
-    display.heartsRow = &hearts;
 
     // Speed boost for a video.
     ButtonParts boost =
@@ -84,7 +83,7 @@ MatchHud& buildMatchHud(SceneObject& root, MatchManager& gm, const ScreenOptions
     SceneObject& badge = element(*boost.root, "video", kTopRight, {-18, -18}, {58, 58});
     picture(badge, Sprite::circle(pal::kPurple));
     picture(element(badge, "icon", kCentre, {0, 0}, {36, 36}), Sprite::ofIcon(Icon::Video, pal::kWhite));
-    boost.button->bind(display, "EventSpeedUp");
+    boost.button->bind(display, "onBoostPressed");
     display.boostButton = boost.root;
     display.boostTimeLabel = &label(root, "txtTimeSpeedUp", kBottomRight, {-150, 272}, {220, 50}, "", {42, pal::kGold});
 
@@ -96,7 +95,7 @@ MatchHud& buildMatchHud(SceneObject& root, MatchManager& gm, const ScreenOptions
     display.outlinesOffSprite = Sprite::frame(1e6f, 3, {1, 1, 1, 0.35f});
     display.outlineToggleIcon = &picture(ring, display.outlinesOnSprite);
     hiderFigure(ring, "hider", kCentre, {0, -2}, 46);
-    outline.button->bind(gm, "OnOffOutLine");
+    outline.button->bind(gm, "toggleOutlines");
 
     focusOnShow(root, boost.button);
     return display;

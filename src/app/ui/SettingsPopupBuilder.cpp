@@ -16,7 +16,7 @@ SettingsPopup& buildSettingsPopup(SceneObject& root, GameScreens& out) {
     ButtonParts gear =
         button(root, "btnSetting", kTopLeft, {62, -52}, {84, 84}, "", {pal::kGlass, Icon::Settings, 30, 30, true});
     gear.face->sprite.color = {0.16f, 0.2f, 0.38f, 0.9f};
-    gear.button->bind(settings, "ActiveSetting");
+    gear.button->bind(settings, "toggleOpen");
     out.settingsButton = gear.button;
 
     SceneObject& popup = fill(root, "popupSetting");
@@ -27,7 +27,7 @@ SettingsPopup& buildSettingsPopup(SceneObject& root, GameScreens& out) {
     label(box, "title", kTop, {0, -52}, {600, 70}, "SETTINGS", inkText(52));
     ButtonParts close =
         button(box, "btnClose", kTopRight, {-18, -18}, {76, 76}, "", {pal::kRed, Icon::Close, 30, 30, true});
-    close.button->bind(settings, "ActiveSetting");
+    close.button->bind(settings, "toggleOpen");
 
     struct Toggle {
         const char* name;
@@ -40,11 +40,11 @@ SettingsPopup& buildSettingsPopup(SceneObject& root, GameScreens& out) {
         Icon iconOn, iconOff;
     };
     const Toggle toggles[] = {
-        {"btnVibrate", "VIBRATION", pal::kOrange, "SettingVibate", &settings.vibrationIcon, &settings.vibrationOnSprite,
+        {"btnVibrate", "VIBRATION", pal::kOrange, "toggleVibration", &settings.vibrationIcon, &settings.vibrationOnSprite,
          &settings.vibrationOffSprite, Icon::Vibration, Icon::VibrationOff},
-        {"btnSound", "SOUND", pal::kBlue, "OnOffSound", &settings.soundIcon, &settings.soundOnSprite,
+        {"btnSound", "SOUND", pal::kBlue, "toggleSound", &settings.soundIcon, &settings.soundOnSprite,
          &settings.soundOffSprite, Icon::Sound, Icon::SoundOff},
-        {"btnMusic", "MUSIC", pal::kPink, "OnOffMusic", &settings.musicIcon, &settings.musicOnSprite,
+        {"btnMusic", "MUSIC", pal::kPink, "toggleMusic", &settings.musicIcon, &settings.musicOnSprite,
          &settings.musicOffSprite, Icon::Music, Icon::MusicOff},
     };
     float x = -200;
@@ -68,7 +68,7 @@ SettingsPopup& buildSettingsPopup(SceneObject& root, GameScreens& out) {
     s.trackColor = {0.13f, 0.15f, 0.27f, 0.18f};
     s.fillColor = pal::kBlue;
     s.handleColor = pal::kBlue;
-    s.bind(settings, "SettingSensitive");
+    s.bind(settings, "showSensitivity");
     settings.sensitivitySlider = &s;
     settings.sensitivityLabel = &label(box, "txtSensitive", kCentre, {230, -96}, {100, 56}, "0", inkText(40));
 
@@ -79,7 +79,7 @@ SettingsPopup& buildSettingsPopup(SceneObject& root, GameScreens& out) {
                 removeAds.icon->object().getComponent<UiRect>()->anchoredPosition + Vec2{14, -14}, {30, 30});
     picture(cross, Sprite::circle(pal::kRed));
     picture(element(cross, "x", kCentre, {0, 0}, {20, 20}), Sprite::ofIcon(Icon::Cross, pal::kWhite));
-    removeAds.button->bind(settings, "BuyRemoveAds");
+    removeAds.button->bind(settings, "buyAdRemoval");
     settings.removeAdsButton = removeAds.root;
     focusOnShow(popup, close.button);
     return settings;

@@ -77,7 +77,7 @@ TutorialScreen& buildTutorialScreen(SceneObject& root) {
 
     ButtonParts ok = button(box, "btnOK", kBottom, {0, 4}, {280, 96}, "OK", {pal::kGreen, Icon::Check, 48});
     ok.root->getComponent<UiRect>()->anchoredPosition = {0, -8};
-    ok.button->bind(tutorial, "EventOK");
+    ok.button->bind(tutorial, "onOkPressed");
     focusOnShow(root, ok.button);
     return tutorial;
 }

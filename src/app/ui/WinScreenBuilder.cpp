@@ -87,15 +87,15 @@ WinScreen& buildWinScreen(SceneObject& root, const ScreenOptions& options, GameS
     picture(element(video, "icon", kCentre, {0, 0}, {40, 40}), Sprite::ofIcon(Icon::Video, pal::kWhite));
     muiTen.multiplierLabel = &label(spinFace, "txtX", kCentre, {-55, 0}, {140, 80}, "X2", {56});
     muiTen.multipliedGoldLabel = &coinAmount(spinFace, "txtGold", {105, 0}, 50, {44});
-    spinButton.button->bind(win, "EventSpin");
+    spinButton.button->bind(win, "onSpinPressed");
 
     ButtonParts replay =
         button(root, "btnReplay", kCentre, {-200, -295}, {250, 80}, "REPLAY", {pal::kBlue, Icon::Arrow, 34});
     replay.icon->object().transform().setLocalEulerAngles({0, 0, 180});
-    replay.button->bind(win, "ReloadLevel");
+    replay.button->bind(win, "onReplayPressed");
     ButtonParts next =
         button(root, "btnNextLevel", kCentre, {150, -295}, {340, 86}, "NEXT LEVEL", {pal::kGreen, Icon::Play, 38});
-    next.button->bind(win, "NextLevel");
+    next.button->bind(win, "onNextLevelPressed");
     focusOnShow(root, next.button);
     return win;
 }
