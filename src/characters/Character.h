@@ -58,18 +58,18 @@ public:
     platform::Ref<platform::SceneObject> visibleModel;             ///< the visible model
     platform::Ref<platform::SceneObject> cage;                     ///< encloses a caught AI hider
     platform::Ref<platform::SceneObject> playerCage;               ///< encloses the player's caught hider
-    platform::Ref<platform::SceneObject> seekerCones;          ///< holder of a seeker's cones
-    bool isRunning = false;                                    ///< in the run state; seekers go for running hiders
-    bool inMatch = false;                                      ///< takes part in the match now
-    platform::Ref<platform::ParticleEffect> runDust;           ///< dust when a run starts
-    platform::Ref<platform::AudioSource> captureRescueAudio;   ///< capture and rescue sounds
-    platform::Ref<platform::ParticleEffect> freedEffect;       ///< sparkles when freed
-    platform::Ref<platform::ParticleEffect> rescueGoldEffect;  ///< gold burst when the player frees this hider
-    bool inCaptureCone = false;        ///< a seeker's capture cone sees this character now
-    bool isFree = false;               ///< can be captured (not caught)
-    platform::Color32 footprintColor;  ///< colour of the footprints this character leaves
-    bool leavesFootprints = false;     ///< leaves footprints now
-    float timeStopShowStep = 0;        // [s]
+    platform::Ref<platform::SceneObject> seekerCones;              ///< holder of a seeker's cones
+    bool isRunning = false;                                        ///< in the run state; seekers go for running hiders
+    bool inMatch = false;                                          ///< takes part in the match now
+    platform::Ref<platform::ParticleEffect> runDust;               ///< dust when a run starts
+    platform::Ref<platform::AudioSource> captureRescueAudio;       ///< capture and rescue sounds
+    platform::Ref<platform::ParticleEffect> freedEffect;           ///< sparkles when freed
+    platform::Ref<platform::ParticleEffect> rescueGoldEffect;      ///< gold burst when the player frees this hider
+    bool inCaptureCone = false;                                    ///< a seeker's capture cone sees this character now
+    bool isFree = false;                                           ///< can be captured (not caught)
+    platform::Color32 footprintColor;                              ///< colour of the footprints this character leaves
+    bool leavesFootprints = false;                                 ///< leaves footprints now
+    float timeStopShowStep = 0;                                    // [s]
     bool isDie = false;
     bool isPlayer = false;         ///< the character the player controls
     bool isHider = false;          ///< a hider

@@ -40,8 +40,8 @@ SettingsPopup& buildSettingsPopup(SceneObject& root, GameScreens& out) {
         Icon iconOn, iconOff;
     };
     const Toggle toggles[] = {
-        {"btnVibrate", "VIBRATION", pal::kOrange, "toggleVibration", &settings.vibrationIcon, &settings.vibrationOnSprite,
-         &settings.vibrationOffSprite, Icon::Vibration, Icon::VibrationOff},
+        {"btnVibrate", "VIBRATION", pal::kOrange, "toggleVibration", &settings.vibrationIcon,
+         &settings.vibrationOnSprite, &settings.vibrationOffSprite, Icon::Vibration, Icon::VibrationOff},
         {"btnSound", "SOUND", pal::kBlue, "toggleSound", &settings.soundIcon, &settings.soundOnSprite,
          &settings.soundOffSprite, Icon::Sound, Icon::SoundOff},
         {"btnMusic", "MUSIC", pal::kPink, "toggleMusic", &settings.musicIcon, &settings.musicOnSprite,

@@ -108,7 +108,9 @@ TEST(AnimationLibrary, OneShotsPlayOnceSendTheirEventAndReturn) {
         steps(game, 2);
         EXPECT_EQ(f.controller->currentState(), c.trigger);
         steps(game, 40);
-        if (c.event) EXPECT_EQ(f.events->count(c.event), 1);
+        if (c.event) {
+            EXPECT_EQ(f.events->count(c.event), 1);
+        }
         EXPECT_EQ(f.controller->currentState(), c.back);
     }
 }
