@@ -5,6 +5,7 @@
 // it to the look camera, hides the first-person hands until the match starts, and after a
 // reload for an invisible retry starts the match at once.
 
+#include "core/MatchTuning.h"
 #include "platform/core/Game.h"
 #include "platform/render/VirtualCamera.h"
 
@@ -20,16 +21,17 @@ public:
 
     platform::Ref<platform::SceneObject> patrolPointRoot;  ///< parent of the patrol points
     platform::Ref<platform::SceneObject> hiderRoot;        ///< parent of the hiders; the first is the player's
-    float matchTime = 60;                                  ///< match timer [s]
-    int hidersSpared = 0;                                  ///< used only when the player hides
-    platform::Color lightColor;                            ///< the scene light's colour
+    // The level's tuning starts from the match's built-in values; its template sets each one.
+    float matchTime = MatchTuning{}.matchTime;      ///< match timer [s]
+    int hidersSpared = MatchTuning{}.hidersSpared;  ///< used only when the player hides
+    platform::Color lightColor;                     ///< the scene light's colour
     platform::Ref<Character> blueSeeker;
     platform::Ref<Character> pinkSeeker;
-    float pursuitConeRange = 6;                             ///< forward player-spotting cone [world units]
-    float pursuitRadius = 8;                                ///< a pursuit goes on within this [world units]
-    platform::Ref<platform::VirtualCamera> overviewCamera;  ///< switched off when the player's character starts
-    platform::Ref<platform::VirtualCamera> followCamera;    ///< follows the player character's camera point
-    platform::Ref<Character> playerCharacter;               ///< the character chosen for the player
+    float pursuitConeRange = MatchTuning{}.pursuitConeRange;  ///< forward player-spotting cone [world units]
+    float pursuitRadius = MatchTuning{}.pursuitRadius;        ///< a pursuit goes on within this [world units]
+    platform::Ref<platform::VirtualCamera> overviewCamera;    ///< switched off when the player's character starts
+    platform::Ref<platform::VirtualCamera> followCamera;      ///< follows the player character's camera point
+    platform::Ref<Character> playerCharacter;                 ///< the character chosen for the player
 
     void onCreate() override;
     void onStart() override;

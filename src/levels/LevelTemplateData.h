@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/MatchTuning.h"
 #include "platform/core/Math.h"
 
 /// A box of geometry (floor or obstacle) with a yaw about its centre.
@@ -53,11 +54,12 @@ struct LevelTemplateData {
     std::string file;  ///< the template's file name, for messages
     std::string name;  ///< a title for previews
 
-    float matchTime = 60;        ///< match timer [s]
-    int hidersSpared = 0;        ///< hiders the seeker side may leave free and still win
-    platform::Color lightColor;  ///< the scene light's colour
-    float pursuitConeRange = 6;  ///< forward player-spotting cone radius [world units]
-    float pursuitRadius = 8;     ///< pursuit keeps going within this radius
+    // A template that leaves a value out plays the match's built-in one.
+    float matchTime = MatchTuning{}.matchTime;                ///< match timer [s]
+    int hidersSpared = MatchTuning{}.hidersSpared;            ///< hiders the seeker side may leave free and still win
+    platform::Color lightColor;                               ///< the scene light's colour
+    float pursuitConeRange = MatchTuning{}.pursuitConeRange;  ///< forward player-spotting cone radius [world units]
+    float pursuitRadius = MatchTuning{}.pursuitRadius;        ///< pursuit keeps going within this radius
 
     std::vector<LevelBox> floors;
     std::vector<LevelBox> obstacles;
