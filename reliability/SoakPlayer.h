@@ -22,7 +22,7 @@ public:
     static constexpr const char* kClassName = "SoakPlayer";
 
     struct MatchRecord {
-        int number = 0;  ///< 1-based, counted from firstMatch
+        int number = 0;  ///< 1-based, counted from matchesBefore
         int level = 0;   ///< the level number played (LevelPlayer + 1 at the start)
         bool seeker = false;
         bool blue = false;  ///< the seeker colour, when seeker

@@ -6,7 +6,7 @@
 //   every character   registers with the match manager on its first frame, follows the
 //                     match events, plays the match-end animations, shows its outline
 //   AI hider          wanders from patrol point to patrol point, pausing 3 s at each
-//   any hider         is caged by a seeker's cone (BeFoundByGrubble) and freed by a touch
+//   any hider         is caged by a seeker's cone (capture) and freed by a touch
 //   AI seeker         hunts once the hiding countdown is over: turns for 1 s to a chosen
 //                     point, walks there, and breaks off to pursue the player
 //   any character     leaves coloured footprints for a while after walking out of a puddle
@@ -135,7 +135,7 @@ public:
     static bool someSeekerHeadsElsewhere(const MatchManager& match, platform::Vec3 target);
 
     // ---- hiders ----
-    /// A seeker's capture cone sees this hider (it set isInRadaGrubble first).
+    /// A seeker's capture cone sees this hider (it set inCaptureCone first).
     void capture(Character* grubble);
     /// Frees this caged hider; `character` is the one that touched the cage.
     void free(Character* character);
@@ -162,14 +162,14 @@ private:
     void updateHider();
     void updateSeeker();
     void decideOnNearHiders();
-    /// Stops, turns to targetAiGrubble for 1 s, then runs `then` if still in the match.
+    /// Stops, turns to seekerGoal for 1 s, then runs `then` if still in the match.
     void turnAndGo(std::function<void()> then);
     void walkToSeekerGoal() { startRoutine(chooseDestination(0)); }
     void setDestination(platform::Vec3 point);
     void stopWalking();
     void wearSkins();
     platform::Vec3 playerPosition() const;
-    /// At targetAi (within the arrival distance), or held in place on the way there.
+    /// At walkTarget (within the arrival distance), or held in place on the way there.
     bool arrived(platform::Vec3 position) const;
     /// True while this AI character means to walk: in play, its agent going, a destination ahead.
     bool wantsToMove() const;

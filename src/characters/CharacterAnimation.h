@@ -1,6 +1,6 @@
 #pragma once
 // The animation states a character is put in. The controllers know them by the parameter
-// names "Run", "LoseAndDie", "Win", "Revival" and "Bite" (see Character::ControlAni).
+// names "Run", "LoseAndDie", "Win", "Revival" and "Bite" (see Character::playAnimation).
 
 #include <cstdint>
 

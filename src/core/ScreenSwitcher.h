@@ -1,5 +1,5 @@
 #pragma once
-// The screen switcher: every change of screen goes through ActivePanel. Showing a screen's
+// The screen switcher: every change of screen goes through show. Showing a screen's
 // object runs its enabled handling; hiding it runs its disabled handling and ends its routines.
 
 #include <vector>

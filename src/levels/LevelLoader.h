@@ -1,6 +1,6 @@
 #pragma once
 // Places the level template the saved profile chooses under posLevel, shows the level
-// number and recolours the decorative tower. A level copy lives from one EventLoadLevel to
+// number and recolours the decorative tower. A level copy lives from one reloadLevel to
 // the next; its characters and its set-up die with it.
 
 #include <memory>
@@ -31,7 +31,7 @@ public:
 
     /// Replaces the level copy with a fresh copy of template LevelGame + 1.
     void reloadLevel();
-    /// Gives the tower and its base one random colour of materialsTower.
+    /// Gives the tower and its base one random colour of towerMaterials.
     void recolourTower();
 
     /// "Level/Level" followed by the template number.

@@ -1,7 +1,7 @@
 #pragma once
 // An AI hider's look-out. Five times a second, from its first frame on, it makes the shared
 // sight test (SightTest.h) with its own radius, angle, masks and aim height; for every target
-// it sees it starts a destination change of its character (SelectTarget(0), hosted here so
+// it sees it starts a destination change of its character (chooseDestination(0), hosted here so
 // that the character stopping its own routines does not end it): the hider runs somewhere
 // else. A target that stays in sight starts another change at every search; two targets seen
 // in one search start two, and the later decides where the hider goes. The player's character

@@ -15,7 +15,7 @@ void PursuitCone::update() {
     sight.obstacles = obstacleMask;
     sight.aimHeight = kAimHeight;
     sight.find(transform(), visibleTargets);
-    // One call for everything seen this frame: starting a pursuit sets isFollowPlayer, which
+    // One call for everything seen this frame: starting a pursuit sets isPursuing, which
     // would hold back the call for every later collider anyway.
     if (!visibleTargets.empty() && !gm->playerInvisible() && !owner->isPursuing) owner->order(3);
 }

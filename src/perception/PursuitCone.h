@@ -3,8 +3,8 @@
 // Every frame, unless its seeker is the player's, it makes the shared sight test (SightTest.h)
 // with the level's forward range (the match tuning's pursuitConeRange, read anew each frame) and
 // its own angle; every collider that passes is listed in visibleTargets, and the first one
-// seen while the player is not invisible starts the pursuit (AiGrubble mode 3, which sets
-// isFollowPlayer, so later ones do not call it again). Any collider that passes counts as the
+// seen while the player is not invisible starts the pursuit (order mode 3, which sets
+// isPursuing, so later ones do not call it again). Any collider that passes counts as the
 // player, so visionMask should select the player's layer only. An invisible player is still
 // listed but never pursued.
 

@@ -2,24 +2,24 @@
 // A seeker's capture cone: a flat fan drawn on the ground in front of the seeker, clipped
 // every frame where walls cut it, and the only place where captures start. Every frame:
 //
-//   1. UpdateMainLevel: one ray per rim angle against obstacle_mask; a rim vertex whose ray
-//      hits a wall moves in to the hit, the others stay at vision_range;
+//   1. clipFan: one ray per rim angle against obstacleMask; a rim vertex whose ray
+//      hits a wall moves in to the hit, the others stay at visionRange;
 //   2. FindVisibleTargets: the shared sight test (SightTest.h) over visionMask, then every
 //      hider of the match is marked in or out of sight, and each one this cone sees is handed
-//      to its capture with this cone's seeker (BeFoundByGrubble, which ignores repeats).
+//      to its capture with this cone's seeker (capture, which ignores repeats).
 //
 // The fan is a triangle fan in the cone object's local x-z plane, opening along +z: vertex 0
 // the apex, then the rim vertices in sweep order (from the +x side to the -x side); triangles
-// (0, s + 1, s). Its triangles, normals and texture coordinates are set once by InitMesh;
+// (0, s + 1, s). Its triangles, normals and texture coordinates are set once by buildFan;
 // later frames only move the vertices.
 //
-// Angle sweep, shared by the mesh and the clipping: h = vision_angle / 2 rounded half to even;
-// step = vision_angle / precision, at most h and never below 0.01 degrees; angles from -h
+// Angle sweep, shared by the mesh and the clipping: h = visionAngle / 2 rounded half to even;
+// step = visionAngle / precision, at most h and never below 0.01 degrees; angles from -h
 // while <= h, accumulated in single precision. So 30 degrees at precision 60 gives 61 rim
 // angles from -15 to 15, and 45 degrees gives 59 from -22 to 21.5 (the drawn fan is not
 // symmetric; the sight test still uses 22.5 degrees).
 //
-// With several seekers, a hider stays marked in sight (isInRadaGrubble) for the rest of a
+// With several seekers, a hider stays marked in sight (inCaptureCone) for the rest of a
 // frame once any cone saw it in that frame, so a cone that runs later and does not see it
 // cannot make it look unwatched to the rescue that the touch handling checks afterwards.
 // Captures are handed over only while a match runs: once a result is decided, a cone that runs
@@ -50,7 +50,7 @@ public:
     float visionRange = 0;   ///< radius of the fan and of the sight test [world units]; set per template
     platform::LayerMask obstacleMask = platform::kAllLayers;         ///< layers that block sight and clip the fan
     platform::LayerMask visionMask = platform::kAllLayers;           ///< layers whose colliders may be seen
-    std::shared_ptr<platform::Material> coneMaterial;                ///< the fan's look (see MakeConeMaterial)
+    std::shared_ptr<platform::Material> coneMaterial;                ///< the fan's look (see makeConeMaterial)
     int sortingOrder = 1;                                            ///< sorting order of the fan's renderer
     int precision = 60;                                              ///< angular steps across the cone
     platform::Ref<platform::MeshRenderer> renderer;                  ///< the fan's renderer, added on creation
@@ -66,7 +66,7 @@ public:
     void update();
 
     // ---- operations ----
-    /// Builds the fan at radius vision_range from the current angle and precision.
+    /// Builds the fan at radius visionRange from the current angle and precision.
     void buildFan();
     /// Moves the rim vertices to radius `range`, or to the wall their ray hits first.
     void clipFan(float range);

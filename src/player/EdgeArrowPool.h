@@ -1,7 +1,7 @@
 #pragma once
-// The arrows of the off-screen indicator: pooledAmount copies of the arrow template made on
+// The arrows of the off-screen indicator: initialCount copies of the arrow template made on
 // the pool's first frame under the pool's own object (a UI element), all hidden; a hidden one
-// is lent out on request, and with willGrow a new copy is made when none is free.
+// is lent out on request, and with canGrow a new copy is made when none is free.
 
 #include <memory>
 #include <vector>

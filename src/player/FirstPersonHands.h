@@ -1,7 +1,7 @@
 #pragma once
 // The first-person hands loader, one per scene. Level set-up hides both pairs of hands at
-// every level load (ResetHandPlayer) and shows the player's pair at match start
-// (LoadHandPlayer). While the player's hider is invisible its hands wear the see-through
+// every level load (hideBothPairs) and shows the player's pair at match start
+// (showPlayerHands). While the player's hider is invisible its hands wear the see-through
 // material; when timeInvisible is over they take the skin again, and that moment is also the
 // end of the invisibility itself.
 

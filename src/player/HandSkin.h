@@ -4,7 +4,7 @@
 // puts on the current skin: the selected seeker skin for the seeker's paws, the selected
 // hider skin's hand material for the hider's gloves.
 //
-// A pair is drawn by several renderers (two hands, cuffs, fingers); skinnedMeshRendererHand
+// A pair is drawn by several renderers (two hands, cuffs, fingers); mainRenderer
 // is the main one and skinParts the others that wear the same material. wear() dresses them
 // all, which is how the invisibility look reaches every part.
 

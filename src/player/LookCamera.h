@@ -1,7 +1,7 @@
 #pragma once
 // The first-person look camera. Dragging across the look area turns the view: vertical drags
 // tilt the camera point, horizontal drags turn the whole player character. The level set-up
-// points it at the player's character (camera, player) and calls ResetAll on every level
+// points it at the player's character (camera, player) and calls resetForLevel on every level
 // load. It also plays the caught sequence when a seeker captures the player's hider: the
 // seeker turns to face the player, the camera swings to the seeker's face and the seeker bites.
 //

@@ -49,7 +49,7 @@ public:
     float frameShare = 0.9f;                            ///< the arrow frame's size, as a share of the half screen
     platform::Ref<platform::Camera> mainCamera;         ///< the main camera, found on creation when not set
     platform::Vec3 screenCentre{0};                     ///< half the screen size [px]
-    platform::Vec3 frameHalfSize{0};                    ///< screenCentre x screenBoundOffset [px]
+    platform::Vec3 frameHalfSize{0};                    ///< screenCentre x frameShare [px]
     std::vector<platform::Ref<TrackedTarget>> targets;  ///< the markers now enabled
 
     void onCreate() override;

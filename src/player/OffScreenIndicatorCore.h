@@ -9,7 +9,7 @@ namespace OffScreenIndicatorCore {
 /// In front of the camera and strictly inside the screen.
 bool isOnScreen(platform::Vec3 screenPosition, platform::Vec2 screenSize);
 
-/// Moves `screenPosition` onto the frame of half-size `screenBounds` around `screenCentre`,
+/// Moves `screenPosition` onto the frame of half-size `frameHalfSize` around `screenCentre`,
 /// on the line from the centre towards the target, and gives the arrow's angle [rad] from +x.
 /// A point behind the camera is mirrored through the centre first, so the arrow points the
 /// way the player must turn.

@@ -57,8 +57,8 @@ public:
 
     void onCreate() override;
 
-    /// The level advance after a won or skipped level: the first allLevel levels play the
-    /// templates in order, every later level a random template from 2 to allLevel.
+    /// The level advance after a won or skipped level: the first levelCount levels play the
+    /// templates in order, every later level a random template from 2 to levelCount.
     static void advanceLevel(platform::Game& game, int allLevel);
 
     /// Ownership keys of the skins: "ProductPlayer3", "ProductGrubble12".

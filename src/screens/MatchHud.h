@@ -36,7 +36,7 @@ public:
     platform::Sprite freeDotSprite;                         ///< a free hider's dot
     platform::Ref<platform::TextLabel> boostTimeLabel;      ///< boost time left, empty without a boost
     platform::Ref<platform::SceneObject> onScreenControls;  ///< the on-screen controls, shown with this screen
-    platform::Ref<platform::SceneObject> boostButton;       ///< the boost button (its press calls EventSpeedUp)
+    platform::Ref<platform::SceneObject> boostButton;       ///< the boost button (its press calls onBoostPressed)
     platform::Ref<platform::SceneObject> questionMark;      ///< shown while a seeker pursues the player
     platform::Ref<platform::Image> outlineToggleIcon;       ///< the outline toggle's icon
     platform::Sprite outlinesOnSprite;                      ///< the icon while the outlines show
@@ -58,7 +58,7 @@ public:
     void onBoostPressed();
     /// The video's answer: game time runs again; on true the player runs twice as fast.
     void onBoostVideoDone(bool complete);
-    /// Writes timeCountGamePlay into txtTimeGame.
+    /// Writes matchTimeLeft into matchTimerLabel.
     void showMatchTime();
     /// Paints dot `index` (a child of parentDot); an index with no dot is ignored.
     void paintCaptureDot(int index, const platform::Sprite& sprite);

@@ -6,10 +6,10 @@
 // counter both formats share. Bought ad removal suppresses the banner and interstitials;
 // rewarded videos stay available. When enabled it also starts the SDKs.
 //
-// The rewarded-ad contract every caller relies on (ShowRewardedAd):
+// The rewarded-ad contract every caller relies on (showRewardedAd):
 //   - the callback given replaces the stored one (also when it is empty);
 //   - no video ready: a load is requested and the callback gets false at once, before
-//     ShowRewardedAd returns;
+//     showRewardedAd returns;
 //   - video shown: the callback gets true once per reward earned, after the next load has
 //     been requested; closed early or failing to display, it is never called;
 //   - the time scale goes back to 1 when a video closes or fails to display, so a caller that
@@ -45,7 +45,7 @@ public:
     std::string interstitialAdUnitId;
     int loadRetryCount = 3;  ///< load-retry counter shared by interstitials and rewarded videos
     std::string rewardAdUnitId;
-    RewardCallback rewardCallback;  ///< the callback of the latest ShowRewardedAd; kept after it is called
+    RewardCallback rewardCallback;  ///< the callback of the latest showRewardedAd; kept after it is called
     int adsRemoved = 0;             ///< 0: ads shown; 1: banner and interstitials removed (read at creation)
     bool isGameHidden = false;      ///< the social SDK last reported the game hidden
 
@@ -101,7 +101,7 @@ private:
     void setUpBanner();
     void setUpRewardedAds();
     void setUpInterstitials();
-    /// The back-off of a failed load: 2^min(6, ++retryAttempt) seconds, then `load` by name.
+    /// The back-off of a failed load: 2^min(6, ++loadRetryCount) seconds, then `load` by name.
     void scheduleRetryLoad(const char* load);
     /// A handler that reaches this wrapper only while it is alive.
     template <class... A> auto bind(void (Ads::*method)(A...));

@@ -5,7 +5,7 @@
 // the name alone.
 //
 //     AnalyticsEvents::send(game(), AnalyticsEvents::REWARD_AD_SHOW_X2_COIN);
-//     AnalyticsEvents::sendLevel(game(), AnalyticsEvents::winLevel(gm.playerIsSeeker));
+//     AnalyticsEvents::sendLevel(game(), AnalyticsEvents::winLevelPrefix(gm.playerIsSeeker));
 
 #include <string>
 #include <string_view>

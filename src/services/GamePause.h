@@ -2,7 +2,7 @@
 // Game time stands still (time scale 0) while anything holds it: the settings popup open, the
 // window hidden, or a full-screen ad or the purchase dialog over the game. Several of them can
 // hold it at once (a video closed under the popup, the window shown again while the popup is
-// open), so whoever lets go calls Resume, which restarts time only when nothing holds it any
+// open), so whoever lets go calls resume, which restarts time only when nothing holds it any
 // more. Pausing needs no such care: setting the time scale to 0 is always right.
 //
 // The settings popup is a screen, and the screens come after the services: it tells the pause

@@ -48,7 +48,7 @@ public:
     void onBackPressed();
 
     /// Moves the frame of the tile's kind to `tile`, stores the selection and shows it on the
-    /// preview. The tile must be owned (ShopTile::eventSelect checks).
+    /// preview. The tile must be owned (ShopTile::onTilePressed checks).
     void selectSkin(ShopTile& tile);
 
     static const platform::OperationTable& operationTable();

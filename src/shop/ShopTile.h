@@ -16,7 +16,7 @@ public:
 
     int skinKind = 0;                             ///< 0: hider skin; 1: seeker skin
     int skinId = 0;                               ///< catalogue index of the skin
-    platform::Ref<platform::Image> iconBackdrop;  ///< the icon's backdrop (the entry's sprProduct)
+    platform::Ref<platform::Image> iconBackdrop;  ///< the icon's backdrop (the entry's iconSprite)
     platform::Ref<SkinIcon> portrait;             ///< the portrait drawn from the skin's model
     platform::Ref<platform::TextLabel> priceLabel;
     int price = 0;                                        ///< gold

@@ -58,7 +58,7 @@ TEST_F(SeekerAi, DecidesFromTheHidersNearIt) {
         const char* what;
         std::vector<Vec3> hiders;  // the first is the player's, never searched for
         bool oneRuns;
-        bool patrols;  // isMoveTarget
+        bool patrols;  // patrolling
         bool goesForAHider;
     };
     const Case cases[] = {

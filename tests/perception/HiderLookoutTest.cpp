@@ -22,7 +22,7 @@ struct HiderLookoutTest : PerceptionFixture {
         level.patrolPointRoot = points;
     }
     /// A hider in play facing two seekers 3 units ahead; it stands still (its agent is off),
-    /// so every destination it is given reads straight back from targetAi.
+    /// so every destination it is given reads straight back from walkTarget.
     Character& watchingHider(bool player) {
         patrolPoints();
         Character& hider = placeHider({0, 0, 0}, player);

@@ -50,7 +50,7 @@ TEST_F(LookFixture, TheLevelSetUpPointsTheLookAtThePlayersCharacter) {
 TEST_F(LookFixture, PitchStopsAtNinetyEitherWayAndTurnsBackAtOnce) {
     struct Step {
         float dy;     // pixels, up is positive
-        float pitch;  // xRotation afterwards [deg]
+        float pitch;  // pitch afterwards [deg]
     };
     const float big = pixelsForDegrees(500);
     const float ten = pixelsForDegrees(10);

@@ -73,7 +73,7 @@ TEST_F(ResultTest, TheMultiplierNeverPaysBelowOnce) {
     profile().set(&PlayerProfile::Profile::gold, 100);
     endMatch(30);
     panel->show(ScreenId::Win);
-    // Pressed before the needle has reported any sector: numberX is still 0.
+    // Pressed before the needle has reported any sector: currentMultiplier is still 0.
     ASSERT_EQ(ui.multiplierNeedle->currentMultiplier, 0);
     win().onSpinPressed();
     grantReward();

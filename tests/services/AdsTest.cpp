@@ -190,7 +190,7 @@ TEST_F(AdsTest, InterstitialsAndTheBannerFollowAdRemovalRewardedVideosDoNot) {
         bool interstitialReady;
         bool expectBanner, expectShown;
         const char* expectLog;  // nullptr: no line at all
-        int expectLoads;        // interstitial loads requested by ShowInterstitial
+        int expectLoads;        // interstitial loads requested by showInterstitial
     };
     const Case cases[] = {
         {0, true, true, true, "LoadDone", 0},

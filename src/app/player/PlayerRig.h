@@ -10,7 +10,7 @@
 //     app::player::PlayerRig rig = app::player::buildPlayerRig(game, camera, gm, screens);
 //
 // What it wires itself: Look (instance, listening to screens.lookArea), FirstPersonHands (instance,
-// handMan, handGrubble, skinnedMeshRendererHandMan), both pairs of hands under the main
+// hiderHands, seekerHands, hiderHandsRenderer), both pairs of hands under the main
 // camera, switched off; the match manager's hands animation, hands renderer, invisible
 // hands material and footstep audio; OffScreenIndicator and EdgeArrowPool
 // under the in-match screen (so the arrows go away with it). The level set-up does the rest

@@ -38,7 +38,7 @@ std::unique_ptr<platform::SceneObject> seeker(platform::Game& game, bool blue);
 std::unique_ptr<platform::SceneObject> cage(platform::Game& game, float radius, float height);
 /// One footprint: a print that shows for 3 s in the colour it is given.
 std::unique_ptr<platform::SceneObject> footprint(platform::Game& game);
-/// The footprint pool entry for ObjectPool::listOfPool: `amount` prints under `container`.
+/// The footprint pool entry for ObjectPool::pools: `amount` prints under `container`.
 PoolConfig footprintPool(platform::Game& game, platform::SceneObject* container, int amount = 24);
 /// A gold coin on a trigger (layer 13) worth `goldPlus`.
 std::unique_ptr<platform::SceneObject> goldPickup(platform::Game& game, int goldPlus);

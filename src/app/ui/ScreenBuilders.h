@@ -6,7 +6,7 @@
 // Call once per scene build, after the match manager exists and before the first frame:
 //
 //     app::ui::GameScreens screens = app::ui::buildGameScreens(game, canvasObject, gm, &loader);
-//     app::ui::registerScreens(panel, screens);   // fills ScreenSwitcher::allPanelGame
+//     app::ui::registerScreens(panel, screens);   // fills ScreenSwitcher::screens
 //
 // What the builder wires itself: the gold counter of the top bar, the match manager's
 // movement stick and outline toggle button, the display's outline toggle icon; the level
