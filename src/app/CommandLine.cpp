@@ -26,6 +26,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     CLI::App cli{"Grubble: a 3D hide-and-seek game. Hide among the workers, or hunt them as Grubble.", "grubble"};
     cli.add_flag("--headless", cl.headless, "Run without a window, audio or renderer");
     cli.add_option("--data-dir", cl.dataDir, "Where saves and logs are kept (default $XDG_DATA_HOME/grubble)");
+    cli.add_option("--assets-dir", cl.assetsDir,
+                   "Where the game's assets are (default $GRUBBLE_ASSETS, else the installed ones)")
+        ->check(CLI::ExistingDirectory);
     auto* seed = cli.add_option("--seed", cl.seed, "Seed of the game's random generator");
     cli.add_option("--frames", cl.frameLimit, "Stop after this many frames")->check(CLI::PositiveNumber);
     cli.add_option("--fixed-dt", cl.fixedDt, "Step this fixed frame time in seconds")->check(CLI::Range(0.0001f, 1.0f));

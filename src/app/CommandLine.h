@@ -14,7 +14,8 @@ namespace app {
 struct CommandLine {
     bool headless = false;
     std::optional<std::filesystem::path> dataDir;
-    std::uint64_t seed = 0;  ///< 0: a seed from the clock
+    std::optional<std::filesystem::path> assetsDir;  ///< where the level templates and configs are, over the found ones
+    std::uint64_t seed = 0;                          ///< 0: a seed from the clock
     bool seedGiven = false;
     std::optional<std::uint64_t> frameLimit;  ///< stop after this many frames
     std::optional<float> fixedDt;             ///< step this frame time [s] instead of the clock

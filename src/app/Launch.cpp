@@ -14,6 +14,7 @@ platform::GameOptions gameOptions(const CommandLine& cl, bool headless) {
                        : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     options.headless = headless;
     options.dataDir = platform::resolveDataDir(cl.dataDir);
+    if (cl.assetsDir) options.assetsDir = *cl.assetsDir;
     return options;
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "app/CommandLine.h"
+#include "app/Launch.h"
+#include "platform/core/Resources.h"
 
 namespace {
 
@@ -36,6 +41,23 @@ TEST(CommandLine, ReadsEveryFlag) {
     ASSERT_TRUE(rec.options);
     EXPECT_EQ(rec.options->recordingPath->string(), "/tmp/run.rec");
     EXPECT_FALSE(rec.options->replayPath);
+}
+
+TEST(CommandLine, AnAssetsDirGivenWinsOverTheEnvironmentAndTheInstalledOnes) {
+    // The game's own lookup, from the environment, else from where the executable is.
+    ::unsetenv("GRUBBLE_ASSETS");
+    const std::filesystem::path found = platform::Resources::findAssetsDir();
+    ::setenv("GRUBBLE_ASSETS", "/tmp/grubble-assets-from-env", 1);
+    EXPECT_EQ(platform::Resources::findAssetsDir(), "/tmp/grubble-assets-from-env");
+    ::unsetenv("GRUBBLE_ASSETS");
+    EXPECT_EQ(platform::Resources::findAssetsDir(), found);
+
+    const std::filesystem::path given = GRUBBLE_TEST_ASSETS;
+    const auto r = parse({"--assets-dir", given.string()});
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(app::gameOptions(*r.options, true).assetsDir, given);
+    EXPECT_TRUE(app::gameOptions(*parse({}).options, true).assetsDir.empty()) << "left to the lookup";
+    EXPECT_FALSE(parse({"--assets-dir", "/no/such/dir"}).options);
 }
 
 TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {

@@ -7,10 +7,6 @@
 
 #include "platform/core/SceneObject.h"
 
-#ifndef GRUBBLE_SOURCE_ASSETS
-#define GRUBBLE_SOURCE_ASSETS ""
-#endif
-
 namespace platform {
 
 ObjectTemplate::~ObjectTemplate() = default;
@@ -36,7 +32,7 @@ std::filesystem::path Resources::findAssetsDir() {
             if (fs::is_directory(candidate / "config", ec)) return candidate;
         }
     }
-    return GRUBBLE_SOURCE_ASSETS;
+    return "assets";  // nothing found: relative to where the game was started, named in the errors
 }
 
 }  // namespace platform

@@ -54,7 +54,8 @@ public:
     /// The text of an asset file, or nullopt when it cannot be read.
     std::optional<std::string> readText(std::string_view relative) const;
 
-    /// The shipped assets dir: $GRUBBLE_ASSETS, else beside the executable, else the source tree.
+    /// The shipped assets dir: $GRUBBLE_ASSETS, else found from the executable: `assets` beside it
+    /// or one folder up (the build tree links it there), else `../share/grubble/assets` (installed).
     static std::filesystem::path findAssetsDir();
 
 private:
