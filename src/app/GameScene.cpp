@@ -37,7 +37,7 @@ namespace {
 bool keptManagersExist(Game& game) { return Sounds::instance(game) != nullptr; }
 
 void buildKeptManagers(Game& game) {
-    game.createObject("InfoPlayer").addComponent<PlayerProfile>();
+    game.createObject("PlayerProfile").addComponent<PlayerProfile>();
 
     fillSkinCatalogue(game.createObject("DataShop").addComponent<SkinCatalogue>());
 
@@ -115,7 +115,7 @@ GameSceneParts buildGameScene(Game& game) {
     parts.screens = screens.switcherScreens();
 
     // Footprints come from one pool, made when the scene starts.
-    SceneObject& pools = game.createObject("poolManager");
+    SceneObject& pools = game.createObject("ObjectPool");
     SceneObject& prints = game.createObject("FootPrints", &pools);
     pools.addComponent<ObjectPool>().pools.push_back(prefabs::footprintPool(game, &prints));
     return parts;

@@ -21,7 +21,7 @@ struct FootprintPickup : CharacterFixture {
     void buildWithPool(int amount) {
         buildLevel();
         container = &game->createObject("Prints");
-        pool = &game->createObject("poolManager").addComponent<ObjectPool>();
+        pool = &game->createObject("ObjectPool").addComponent<ObjectPool>();
         pool->pools.push_back(app::prefabs::footprintPool(*game, container, amount));
         game->step(kDt);
     }

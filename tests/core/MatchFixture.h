@@ -34,7 +34,7 @@ struct MatchFixture : ::testing::Test {
 
     void build(int hiderCount, int seekerCount = 2) {
         platform::Game& g = *game;
-        g.createObject("InfoPlayer").addComponent<PlayerProfile>();
+        g.createObject("PlayerProfile").addComponent<PlayerProfile>();
         g.slot<platform::Analytics>().setAnalyticsCollectionEnabled(true);
         sounds = &makeSounds(g);
         gm = &g.createObject("GameManager").addComponent<MatchManager>();
@@ -77,7 +77,7 @@ struct MatchFixture : ::testing::Test {
     /// of each kind, each with its own body mesh, body colour and hands colour.
     SkinCatalogue& addProfileAndCatalogue(int hiderSkin, int seekerSkin) {
         platform::Game& g = *game;
-        g.createObject("InfoPlayer").addComponent<PlayerProfile>();
+        g.createObject("PlayerProfile").addComponent<PlayerProfile>();
         PlayerProfile::Profile& profile = PlayerProfile::profile(g);
         profile.set(&PlayerProfile::Profile::hiderSkin, hiderSkin);
         profile.set(&PlayerProfile::Profile::seekerSkin, seekerSkin);

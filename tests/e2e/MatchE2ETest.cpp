@@ -198,7 +198,7 @@ struct Match {
         const LevelCheckReport report = checkLevel(g, level);
         EXPECT_TRUE(report.ok()) << (report.problems.empty() ? "" : report.problems.front());
 
-        g.createObject("InfoPlayer").addComponent<PlayerProfile>();
+        g.createObject("PlayerProfile").addComponent<PlayerProfile>();
         gm = &g.createObject("GameManager").addComponent<MatchManager>();
         testsupport::tune(*gm, [&](MatchTuning& t) {
             t.hidingTime = 3;

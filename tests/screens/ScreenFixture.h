@@ -60,7 +60,7 @@ struct ScreenFixture : ::testing::Test {
             return std::vector<platform::NetworkInterface>{{"eth0", true, true, false}};
         });
         g.slot<platform::Analytics>().setAnalyticsCollectionEnabled(true);
-        g.createObject("InfoPlayer").addComponent<PlayerProfile>();
+        g.createObject("PlayerProfile").addComponent<PlayerProfile>();
         sounds = &MatchFixture::makeSounds(g);
         ads = &g.createObject("AdMediationManager").addComponent<Ads>();
         platform::SceneObject& managers = g.createObject("GameManager");
