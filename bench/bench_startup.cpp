@@ -21,7 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool inLobby(platform::Game& g) { return g.findObject("PanelLobby") != nullptr; }
+bool inLobby(platform::Game& g) { return g.findObject("LobbyScreen") != nullptr; }
 
 void report(benchmark::State& state, double seconds) {
     const double each = seconds / static_cast<double>(state.iterations());

@@ -28,7 +28,7 @@ unsigned shownKinds(platform::Game& game) {
     return kinds;
 }
 
-bool tutorialShown(platform::Game& game) { return game.findObject("PanelTutorial") != nullptr; }
+bool tutorialShown(platform::Game& game) { return game.findObject("TutorialScreen") != nullptr; }
 
 // Between the decision and the switch to the win or lose screen the match screen stays up.
 bool inResultSequence(platform::Game& game, unsigned kinds) {

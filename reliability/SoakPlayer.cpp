@@ -38,7 +38,7 @@ void SoakPlayer::update() {
     }
     MatchManager* gm = MatchManager::instance(game());
     if (!gm || game().scenes().activeScene() != "GameScene") return;
-    if (game().findObject("PanelTutorial")) {
+    if (game().findObject("TutorialScreen")) {
         press("btnOK");
         return;
     }
@@ -47,7 +47,7 @@ void SoakPlayer::update() {
         case Stage::Playing: inMatch(now); break;
         case Stage::Result: leaveResult(now); break;
         case Stage::Leaving:
-            if (!game().findObject("PanelLobby")) {
+            if (!game().findObject("LobbyScreen")) {
                 // A press that an ad's overlay took is pressed again once the ad is gone.
                 if (now - stageSince_ > kRepress && press(leaveButton_)) stageSince_ = now;
                 return;
@@ -75,7 +75,7 @@ void SoakPlayer::update() {
 }
 
 void SoakPlayer::inLobby(double now) {
-    if (!game().findObject("PanelLobby") || now - stageSince_ < kThinkTime) return;
+    if (!game().findObject("LobbyScreen") || now - stageSince_ < kThinkTime) return;
     if (played.empty() && !started_) {
         const PlayerProfile::Profile& p = PlayerProfile::profile(game());
         ledger = {p.gold, p.levelsPassed};
@@ -102,8 +102,8 @@ void SoakPlayer::inMatch(double now) {
         return;
     }
     if (!started_) return;
-    const bool won = game().findObject("PanelWin") != nullptr;
-    if (!won && !game().findObject("PanelLose")) return;
+    const bool won = game().findObject("WinScreen") != nullptr;
+    if (!won && !game().findObject("LoseScreen")) return;
     onResult(now, won);
 }
 

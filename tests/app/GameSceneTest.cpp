@@ -29,8 +29,8 @@ TEST(GameScene, BuildsTheManagersAndKeepsOneSetAcrossLoads) {
     Sounds* sounds = Sounds::instance(game);
     ASSERT_NE(sounds, nullptr);
     EXPECT_FLOAT_EQ(gm->tuning().hidingTime, 10.0f) << "tuning from config/game.json";
-    EXPECT_TRUE(game.findObject("PanelLobby")->activeSelf());
-    EXPECT_FALSE(game.findObject("PanelPlayGame"));
+    EXPECT_TRUE(game.findObject("LobbyScreen")->activeSelf());
+    EXPECT_FALSE(game.findObject("MatchHud"));
 
     Ref<MatchManager> oldManager(gm);
     const std::size_t roots = game.roots().size();

@@ -66,7 +66,7 @@ struct MatchFixture : ::testing::Test {
     /// The switcher with the four screens, in ScreenId order.
     void addScreens() {
         panel = &game->createObject("ControlPanel").addComponent<ScreenSwitcher>();
-        const char* names[] = {"PanelLobby", "PanelPlayGame", "PanelWin", "PanelLose"};
+        const char* names[] = {"LobbyScreen", "MatchHud", "WinScreen", "LoseScreen"};
         for (int i = 0; i < 4; ++i) {
             screens[i] = &game->createObject(names[i]);
             panel->screens.push_back({static_cast<ScreenId>(i), screens[i]});

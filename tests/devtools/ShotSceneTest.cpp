@@ -30,8 +30,8 @@ TEST(ShotScene, EveryMomentIsReachedAndShowsWhatItsNameSays) {
         std::function<bool(Game&)> onScreen;
     };
     const Case cases[] = {
-        {"lobby", [](Game& g) { return shown(g, "PanelLobby"); }},
-        {"hiding", [](Game& g) { return shown(g, "PanelPlayGame") && !MatchManager::instance(g)->seekersHunting(); }},
+        {"lobby", [](Game& g) { return shown(g, "LobbyScreen"); }},
+        {"hiding", [](Game& g) { return shown(g, "MatchHud") && !MatchManager::instance(g)->seekersHunting(); }},
         {"cone",
          [](Game& g) {
              return MatchManager::instance(g)->seekersHunting() && MatchManager::instance(g)->matchRunning();
@@ -39,10 +39,10 @@ TEST(ShotScene, EveryMomentIsReachedAndShowsWhatItsNameSays) {
         {"caught",
          [](Game& g) {
              const MatchManager* gm = MatchManager::instance(g);
-             return gm->resultDecided() && !gm->playerCharacter()->inMatch && shown(g, "PanelPlayGame");
+             return gm->resultDecided() && !gm->playerCharacter()->inMatch && shown(g, "MatchHud");
          }},
-        {"win", [](Game& g) { return shown(g, "PanelWin"); }},
-        {"lose", [](Game& g) { return shown(g, "PanelLose"); }},
+        {"win", [](Game& g) { return shown(g, "WinScreen"); }},
+        {"lose", [](Game& g) { return shown(g, "LoseScreen"); }},
         {"shop", [](Game& g) { return g.scenes().activeScene() == "SceneShop"; }},
         {"settings", [](Game& g) { return SettingsPopup::instance(g)->isOpen && g.time().timeScale == 0; }},
         {"video", [](Game& g) { return g.slot<AdNetwork>().overlayShowing(); }},

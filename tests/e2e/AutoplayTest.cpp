@@ -98,7 +98,7 @@ TEST(Autoplay, CountsAResultWhenItsScreenShowsUnderTheInterstitial) {
     bot.onResult = [&](const app::AutoplayBot::Result&) { resultFrame = game.time().frameCount; };
     while (!game.quitRequested() && game.time().unscaledTime < 400) {
         game.step(1.0f / 60);
-        if (!screenFrame && (game.findObject("PanelWin") || game.findObject("PanelLose")))
+        if (!screenFrame && (game.findObject("WinScreen") || game.findObject("LoseScreen")))
             screenFrame = game.time().frameCount;
         if (screenFrame && game.time().frameCount <= screenFrame + 2)
             adOverScreen = adOverScreen || sdkOverlayShowing(game);

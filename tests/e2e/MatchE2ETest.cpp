@@ -212,7 +212,7 @@ struct Match {
         marker.setActive(false);
 
         panel = &g.createObject("ControlPanel").addComponent<ScreenSwitcher>();
-        const char* names[] = {"PanelLobby", "PanelPlayGame", "PanelWin", "PanelLose"};
+        const char* names[] = {"LobbyScreen", "MatchHud", "WinScreen", "LoseScreen"};
         for (int i = 0; i < 4; ++i) {
             screens[i] = &g.createObject(names[i]);
             panel->screens.push_back({static_cast<ScreenId>(i), screens[i]});

@@ -18,7 +18,7 @@ TEST_F(InvisibleRetry, AnInvisibleRetryShowsTheUnseenHiderTutorialBeforeItsMatch
     ASSERT_TRUE(stepUntil([&] { return screen() == "Tutorial"; }, 5)) << "the video rewards and the tutorial shows";
     EXPECT_TRUE(gm()->playerInvisible());
     EXPECT_FALSE(gm()->matchRunning()) << "the match waits for the tutorial";
-    EXPECT_FALSE(shows("PanelLobby")) << "the tutorial stands in the lobby's place";
+    EXPECT_FALSE(shows("LobbyScreen")) << "the tutorial stands in the lobby's place";
 
     click("btnOK");
     ASSERT_TRUE(stepUntil([&] { return screen() == "GamePlay" && gm()->matchRunning(); }, 5));

@@ -65,11 +65,11 @@ struct ScriptedGame : ::testing::Test {
 
     std::string screen() {
         if (game->scenes().activeScene() == "SceneShop") return "Shop";
-        if (shows("PanelTutorial")) return "Tutorial";
-        if (shows("PanelWin")) return "Win";
-        if (shows("PanelLose")) return "Lose";
-        if (shows("PanelPlayGame")) return "GamePlay";
-        if (shows("PanelLobby")) return "Lobby";
+        if (shows("TutorialScreen")) return "Tutorial";
+        if (shows("WinScreen")) return "Win";
+        if (shows("LoseScreen")) return "Lose";
+        if (shows("MatchHud")) return "GamePlay";
+        if (shows("LobbyScreen")) return "Lobby";
         return "none";
     }
 

@@ -211,7 +211,7 @@ TEST_F(ResultScreenScripts, TheSpinPaysTheMatchGoldTimesItsMultiplierInAll) {
     EXPECT_EQ(saved("GoldPlayer"), 100 + gold);
     run(0.5);  // the needle swings
     click("btnSpin");
-    const int x = game->findObject("PanelWin")->getComponent<WinScreen>()->multiplier();
+    const int x = game->findObject("WinScreen")->getComponent<WinScreen>()->multiplier();
     ASSERT_GE(x, 2);
     ASSERT_TRUE(stepUntil([&] { return count("REWARD_AD_SHOW_X2_COIN") == 1; }, 5)) << "the video rewards";
     EXPECT_EQ(profile().gold, 100 + gold * x);

@@ -140,8 +140,8 @@ TEST(LevelSetUp, AnInvisibleRetryStartsTheMatchOrShowsTheTutorial) {
         s.gm().onInvisibleVideoDone(true);
         s.steps(2);
         EXPECT_EQ(s.gm().matchRunning(), confirmed == 1);
-        EXPECT_EQ(s.game->findObject("PanelLobby"), nullptr) << "the lobby is not shown";
-        EXPECT_EQ(s.game->findObject("PanelTutorial") != nullptr, confirmed == 0) << "the tutorial comes first";
+        EXPECT_EQ(s.game->findObject("LobbyScreen"), nullptr) << "the lobby is not shown";
+        EXPECT_EQ(s.game->findObject("TutorialScreen") != nullptr, confirmed == 0) << "the tutorial comes first";
     }
 }
 
@@ -160,7 +160,7 @@ TEST(LevelSetUp, ABrokenTemplateLogsOneLineAndPlacesNothing) {
     for (const auto& l : s.game->log().recentLines())
         lines += l.find("Level/Level1.json: $.timeGamePlayOfLevel: must be a number") != std::string::npos;
     EXPECT_EQ(lines, 1);
-    ASSERT_NE(s.game->findObject("PanelLobby"), nullptr) << "the lobby is still shown";
+    ASSERT_NE(s.game->findObject("LobbyScreen"), nullptr) << "the lobby is still shown";
     s.game.reset();
     std::filesystem::remove_all(dir);
 }

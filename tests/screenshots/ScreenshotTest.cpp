@@ -226,7 +226,7 @@ const std::vector<Shot>& shots() {
              t.reach("lobby");
              const Rect hide = t.game->findObject("btnHide")->getComponent<UiRect>()->screenRect();
              t.game->slot<Input>().injectClick(hide.center());
-             ASSERT_TRUE(t.stepUntil([&] { return t.game->findObject("PanelTutorial") != nullptr; }, 3));
+             ASSERT_TRUE(t.stepUntil([&] { return t.game->findObject("TutorialScreen") != nullptr; }, 3));
              for (int i = 0; i < 20; ++i)
                  t.step();  // its pop-in is over
          },

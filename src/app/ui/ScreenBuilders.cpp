@@ -25,12 +25,12 @@ GameScreens buildGameScreens(Game& game, SceneObject& canvasParent, MatchManager
     if (!canvasParent.getComponentInParent<Canvas>()) canvasParent.addComponent<Canvas>();
     GameScreens out;
 
-    out.lobbyRoot = &screenRoot(canvasParent, "PanelLobby");
-    out.matchHudRoot = &screenRoot(canvasParent, "PanelPlayGame");
-    out.winRoot = &screenRoot(canvasParent, "PanelWin");
-    out.loseRoot = &screenRoot(canvasParent, "PanelLose");
+    out.lobbyRoot = &screenRoot(canvasParent, "LobbyScreen");
+    out.matchHudRoot = &screenRoot(canvasParent, "MatchHud");
+    out.winRoot = &screenRoot(canvasParent, "WinScreen");
+    out.loseRoot = &screenRoot(canvasParent, "LoseScreen");
     out.hudRoot = &fill(canvasParent, "Hud");
-    out.tutorialRoot = &screenRoot(canvasParent, "PanelTutorial");
+    out.tutorialRoot = &screenRoot(canvasParent, "TutorialScreen");
     out.settingsRoot = &screenRoot(canvasParent, "SettingManager");
 
     out.lobby = &buildLobbyScreen(*out.lobbyRoot, gm);

@@ -83,7 +83,7 @@ void AutoplayBot::update() {
         if (!covered) play(game().time().time);
         return;
     }
-    if (!covered && game().findObject("PanelTutorial")) {
+    if (!covered && game().findObject("TutorialScreen")) {
         press("btnOK");
         return;
     }
@@ -100,7 +100,7 @@ void AutoplayBot::update() {
         }
         return;
     }
-    if (!covered && game().findObject("PanelLobby")) {
+    if (!covered && game().findObject("LobbyScreen")) {
         if (lobbySince_ < 0) lobbySince_ = now;
         if (now - lobbySince_ < kThinkTime) return;
         playingSeeker_ = seekerNext();
@@ -109,8 +109,8 @@ void AutoplayBot::update() {
 }
 
 bool AutoplayBot::noteResult(double now, const MatchManager& gm) {
-    const bool won = game().findObject("PanelWin") != nullptr;
-    const bool lost = game().findObject("PanelLose") != nullptr;
+    const bool won = game().findObject("WinScreen") != nullptr;
+    const bool lost = game().findObject("LoseScreen") != nullptr;
     if (!(won || lost) || matchStart_ < 0) return false;
     if (reported_) return true;
     release();

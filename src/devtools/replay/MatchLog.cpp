@@ -16,8 +16,8 @@ void MatchLog::update() {
         return;
     }
     if (!playing_) return;
-    const bool won = game().findObject("PanelWin") != nullptr;
-    if (!won && !game().findObject("PanelLose")) return;
+    const bool won = game().findObject("WinScreen") != nullptr;
+    if (!won && !game().findObject("LoseScreen")) return;
     playing_ = false;
     results.push_back(
         {PlayerProfile::profile(game()).levelsPassed + 1, seeker_, won, gm->caughtCount(), gm->matchGold()});
