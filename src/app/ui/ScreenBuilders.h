@@ -53,7 +53,7 @@ struct GameScreens {
     SettingsPopup* settings = nullptr;
 
     platform::SceneObject* lobbyRoot = nullptr;     ///< ScreenId::Lobby
-    platform::SceneObject* matchHudRoot = nullptr;  ///< ScreenId::GamePlay
+    platform::SceneObject* matchHudRoot = nullptr;  ///< ScreenId::Match
     platform::SceneObject* winRoot = nullptr;       ///< ScreenId::Win
     platform::SceneObject* loseRoot = nullptr;      ///< ScreenId::Lose
     platform::SceneObject* hudRoot = nullptr;       ///< level and gold, always shown
