@@ -8,6 +8,7 @@
 #include "platform/sdk/NetworkReachability.h"
 #include "platform/sdk/SdkSettings.h"
 #include "platform/sdk/SocialSdk.h"
+#include "platform/ui/UiSystem.h"
 #include "profile/PlayerProfile.h"
 #include "services/AnalyticsEvents.h"
 #include "services/GamePause.h"
@@ -68,6 +69,30 @@ void Ads::onStart() {
 void Ads::onDestroy() {
     // The network outlives every scene object: leave no handler behind in it.
     if (AdNetwork* ads = game().findSlot<AdNetwork>()) ads->removeAll(this);
+}
+
+void Ads::lateUpdate() {
+    UiSystem* ui = game().findSlot<UiSystem>();
+    if (!ui) return;
+    const AdNetwork& ads = network();
+    ui->setSafeArea(ads.bannerHeld(bannerAdUnitId)
+                        ? freeOfBanner(AdNetwork::bannerRect(bannerPosition, ui->screenSize()), ui->screenSize())
+                        : Rect{});
+}
+
+Rect Ads::freeOfBanner(const ScreenRect& banner, Vec2 screen) {
+    // The banner's edges in the UI's space (y up), and the four strips that would clear it.
+    const float top = screen.y - banner.min.y, bottom = screen.y - banner.max.y;
+    const Rect strips[] = {
+        {{0, 0}, {screen.x, bottom}},               // below it: a banner along the top
+        {{0, top}, {screen.x, screen.y}},           // above it: along the bottom
+        {{banner.max.x, 0}, {screen.x, screen.y}},  // right of it
+        {{0, 0}, {banner.min.x, screen.y}},         // left of it
+    };
+    Rect best{};
+    for (const Rect& r : strips)
+        if (r.width() > 0 && r.height() > 0 && r.width() * r.height() > best.width() * best.height()) best = r;
+    return best;
 }
 
 // ---- what the game calls ------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/Purchases.h"
+#include "platform/ui/UiTypes.h"
 
 class Ads : public platform::Behaviour<Ads> {
 public:
@@ -58,6 +59,11 @@ public:
     void onEnable() override;
     void onStart() override;
     void onDestroy() override;
+    /// Keeps the UI clear of the banner: the UI lays out in what the banner leaves of the screen.
+    void lateUpdate();
+    /// What a banner at `banner` (top-left origin) leaves of a `screen` [px] for the UI (y up):
+    /// the screen without the strip along the edge the banner takes least room from.
+    static platform::Rect freeOfBanner(const platform::ScreenRect& banner, platform::Vec2 screen);
 
     // ---- what the game calls ----
     void showRewardedAd(RewardCallback callback);

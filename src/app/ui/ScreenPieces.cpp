@@ -16,7 +16,9 @@ SceneObject& screenRoot(SceneObject& canvas, const std::string& name) {
 void focusOnShow(SceneObject& root, Button* button) { root.addComponent<FocusOnShow>().target = button; }
 
 void dimBackdrop(SceneObject& parent, float alpha) {
-    fill(parent, "backdrop").addComponent<Image>().sprite = Sprite::solid(0, withAlpha(pal::kDim, alpha));
+    SceneObject& backdrop = fill(parent, "backdrop");
+    backdrop.getComponent<UiRect>()->fullScreen = true;
+    backdrop.addComponent<Image>().sprite = Sprite::solid(0, withAlpha(pal::kDim, alpha));
 }
 
 SceneObject& titleBanner(SceneObject& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,

@@ -95,6 +95,11 @@ bool AdNetwork::bannerShowing(const std::string& adUnitId) const {
     return it != banners_.end() && it->second.wanted && it->second.filled && !overlay_;
 }
 
+bool AdNetwork::bannerHeld(const std::string& adUnitId) const {
+    auto it = banners_.find(adUnitId);
+    return it != banners_.end() && it->second.wanted && it->second.filled;
+}
+
 // ---- full-screen formats ----------------------------------------------------------------------
 
 void AdNetwork::loadInterstitial(const std::string& adUnitId) {

@@ -133,6 +133,9 @@ public:
     bool pointerDown(Vec2 pos, Vec2 screen);
     /// True while the banner of `adUnitId` is on screen: created, shown, filled, not under an overlay.
     bool bannerShowing(const std::string& adUnitId) const;
+    /// True while the banner of `adUnitId` holds its place: shown and filled, even while a
+    /// full-screen overlay hides it for a moment (the game's layout does not jump for an ad).
+    bool bannerHeld(const std::string& adUnitId) const;
     /// The rectangle of a banner at an anchor on a screen of `screen` pixels.
     static ScreenRect bannerRect(BannerPosition position, Vec2 screen);
     /// Draws the banners on screen and the full-screen overlay above them.

@@ -2,14 +2,35 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace platform {
 
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
+
+/// Drops points that land on the one before them (and a last one on the first). A pill's
+/// arcs meet at its sides, and Dear ImGui's anti-aliased fill and strokes turn such a
+/// zero-length edge into a long spike of fringe: a dark line through a translucent pill, a
+/// pale dash across a highlight, at scales where the arcs' ends coincide.
+void dropRepeats(std::vector<ImVec2>& pts, bool closed) {
+    constexpr float kNear = 1e-3f;  // [px]
+    const auto same = [](const ImVec2& a, const ImVec2& b) {
+        return std::fabs(a.x - b.x) < kNear && std::fabs(a.y - b.y) < kNear;
+    };
+    std::size_t n = 0;
+    for (const ImVec2& p : pts)
+        if (n == 0 || !same(pts[n - 1], p)) pts[n++] = p;
+    if (closed)
+        while (n > 1 && same(pts[n - 1], pts[0]))
+            --n;
+    pts.resize(n);
 }
+
+}  // namespace
 
 UiPainter::UiPainter(ImDrawList& list, Vec2 screen, ImFont* font, FontSource fonts)
     : list_(list), screen_(screen), font_(font), fonts_(std::move(fonts)) {}
@@ -62,6 +83,8 @@ void UiPainter::fillConvex(const std::vector<Vec2>& points, Color c) {
         area += a.x * b.y - b.x * a.y;
     }
     if (area < 0) std::reverse(pts.begin(), pts.end());
+    dropRepeats(pts, true);
+    if (pts.size() < 3) return;
     list_.AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), colour(c));
 }
 
@@ -94,6 +117,8 @@ void UiPainter::polyline(const std::vector<Vec2>& points, bool closed, Color c, 
         const Vec2 q = toList(p);
         pts.push_back({q.x, q.y});
     }
+    dropRepeats(pts, closed);
+    if (pts.size() < 2) return;
     list_.AddPolyline(pts.data(), static_cast<int>(pts.size()), colour(c), closed ? ImDrawFlags_Closed : 0,
                       std::max(0.5f, thickness * frame_.toScreen.uniformScale()));
 }

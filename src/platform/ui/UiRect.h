@@ -31,6 +31,9 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0};  ///< [reference units]
     Vec2 sizeDelta{100, 100};  ///< [reference units]
+    /// Anchored to the whole screen instead of the parent (a popup's dimmed backdrop): the
+    /// canvas itself keeps to the safe area, clear of a banner.
+    bool fullScreen = false;
 
     // ---- shorthands for scene builders ----
     /// Pins the element to `anchor` of its parent (pivot too), offset by `position`, of `size`.

@@ -23,10 +23,11 @@ template <class T> T* enabledComponent(const SceneObject& o) {
     return c && c->enabled() ? c : nullptr;
 }
 
-UiFrame canvasFrame(const Canvas& canvas, Vec2 screen) {
+/// A canvas lays out in the safe area: the screen without the strip a banner takes.
+UiFrame canvasFrame(const Canvas& canvas, const Rect& safe) {
     UiFrame f;
-    f.rect = {Vec2{0}, screen};
-    f.scale = canvas.scaleFactor(screen);
+    f.rect = safe;
+    f.scale = canvas.scaleFactor(safe.size());
     return f;
 }
 
@@ -45,16 +46,18 @@ void placedChildren(const SceneObject& parent, std::vector<const SceneObject*>& 
 }
 
 /// The frame of `child` inside its parent's frame; `groupRect` is its cell when a layout group places it.
-UiFrame childFrame(const SceneObject& child, const UiFrame& parent, const Rect* groupRect) {
+UiFrame childFrame(const SceneObject& child, const UiFrame& parent, const Rect* groupRect, Vec2 screen) {
     UiFrame f;
     f.scale = parent.scale;
     const UiRect* r = child.getComponent<UiRect>();
     if (groupRect) {
         f.rect = *groupRect;
     } else if (r) {
-        const Vec2 psize = parent.rect.size();
+        // A backdrop covers the whole screen, the banner's strip too.
+        const Rect within = r->fullScreen ? Rect{Vec2{0}, screen} : parent.rect;
+        const Vec2 psize = within.size();
         const Vec2 size = (r->anchorMax - r->anchorMin) * psize + r->sizeDelta * f.scale;
-        const Vec2 anchorPoint = parent.rect.min + (r->anchorMin + (r->anchorMax - r->anchorMin) * r->pivot) * psize;
+        const Vec2 anchorPoint = within.min + (r->anchorMin + (r->anchorMax - r->anchorMin) * r->pivot) * psize;
         const Vec2 pivotPoint = anchorPoint + r->anchoredPosition * f.scale;
         f.rect.min = pivotPoint - r->pivot * size;
         f.rect.max = f.rect.min + size;
@@ -94,6 +97,17 @@ void UiSystem::setScreenSize(Vec2 pixels) {
     if (pixels.x <= 0 || pixels.y <= 0) return;
     screen_ = pixels;
     input_.setScreenSize(pixels);
+}
+
+void UiSystem::setSafeArea(const Rect& pixels) { safe_ = pixels; }
+
+Rect UiSystem::safeArea() const {
+    const Rect whole{Vec2{0}, screen_};
+    if (safe_.width() <= 0 || safe_.height() <= 0) return whole;
+    const Rect r{glm::max(safe_.min, whole.min), glm::min(safe_.max, whole.max)};
+    // Never less than a third of the screen either way: a banner cannot squeeze the game out.
+    if (r.width() < screen_.x / 3 || r.height() < screen_.y / 3) return whole;
+    return r;
 }
 
 void UiSystem::setCancelButton(Button* button) { cancel_.reset(button); }
@@ -146,13 +160,13 @@ void UiSystem::walk(SceneObject& object, const UiFrame& frame, std::vector<Node>
         if (!ch.activeInHierarchy()) continue;
         UiFrame f;
         if (const Canvas* nested = enabledComponent<Canvas>(ch)) {
-            f = canvasFrame(*nested, screen_);
+            f = canvasFrame(*nested, safeArea());
         } else if (group) {
             const auto it = std::find(placed.begin(), placed.end(), &ch);
             const Rect cell = group->childRect(frame.rect, frame.scale, static_cast<int>(it - placed.begin()), sizes);
-            f = childFrame(ch, frame, &cell);
+            f = childFrame(ch, frame, &cell, screen_);
         } else {
-            f = childFrame(ch, frame, nullptr);
+            f = childFrame(ch, frame, nullptr, screen_);
         }
         walk(ch, f, out);
     }
@@ -161,7 +175,7 @@ void UiSystem::walk(SceneObject& object, const UiFrame& frame, std::vector<Node>
 void UiSystem::collect(std::vector<Node>& out) const {
     out.clear();
     for (Canvas* c : orderedCanvases())
-        walk(c->object(), canvasFrame(*c, screen_), out);
+        walk(c->object(), canvasFrame(*c, safeArea()), out);
 }
 
 bool UiSystem::frameOf(const SceneObject& object, UiFrame& out) const {
@@ -172,7 +186,7 @@ bool UiSystem::frameOf(const SceneObject& object, UiFrame& out) const {
         chain.push_back(o);
     }
     if (!canvas) return false;
-    UiFrame f = canvasFrame(*canvas, screen_);
+    UiFrame f = canvasFrame(*canvas, safeArea());
     std::vector<const SceneObject*> placed;
     std::vector<Vec2> sizes;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -182,9 +196,9 @@ bool UiSystem::frameOf(const SceneObject& object, UiFrame& out) const {
         const auto at = group ? std::find(placed.begin(), placed.end(), &ch) : placed.end();
         if (group && at != placed.end()) {
             const Rect cell = group->childRect(f.rect, f.scale, static_cast<int>(at - placed.begin()), sizes);
-            f = childFrame(ch, f, &cell);
+            f = childFrame(ch, f, &cell, screen_);
         } else {
-            f = childFrame(ch, f, nullptr);
+            f = childFrame(ch, f, nullptr, screen_);
         }
     }
     out = f;
@@ -290,7 +304,9 @@ void UiSystem::onInputEvent(const InputEvent& e) {
                     break;
                 case Key::Enter:
                 case Key::Space: submitFocus(); break;
-                case Key::Tab: walkFocus(); break;
+                case Key::Tab:
+                    walkFocus(input_.isDown(Key::LeftShift) || input_.isDown(Key::RightShift) ? -1 : 1);
+                    break;
                 case Key::Up:
                 case Key::Down:
                 case Key::Left:
@@ -450,13 +466,16 @@ void UiSystem::navigate(Vec2 dir) {
     if (best) setFocus(best);
 }
 
-void UiSystem::walkFocus() {
+void UiSystem::walkFocus(int step) {
     std::vector<Node> nodes;
     collect(nodes);
     const std::vector<Widget*> cands = focusCandidates(nodes);
     if (cands.empty()) return;
-    auto it = std::find(cands.begin(), cands.end(), focus_.get());
-    setFocus(it == cands.end() || it + 1 == cands.end() ? cands.front() : *(it + 1));
+    const int n = static_cast<int>(cands.size());
+    const auto it = std::find(cands.begin(), cands.end(), focus_.get());
+    // From nothing, forwards starts at the first and backwards at the last; both wrap around.
+    const int at = it == cands.end() ? (step > 0 ? -1 : 0) : static_cast<int>(it - cands.begin());
+    setFocus(cands[static_cast<std::size_t>(((at + step) % n + n) % n)]);
 }
 
 void UiSystem::submitFocus() {

@@ -11,7 +11,8 @@
 //
 // Keys: Esc and the gamepad's start, back and B buttons press the cancel button (the scene's
 // settings or back button). With no on-screen joystick listening to the keyboard, arrows, the
-// d-pad and the left stick move a focus between buttons and sliders, Tab walks it, Enter,
+// d-pad and the left stick move a focus between buttons and sliders, Tab walks it (Shift+Tab
+// backwards), Enter,
 // Space and the pad's A press it.
 
 #include <map>
@@ -44,6 +45,11 @@ public:
     /// Where text finds its fonts (the window's atlas); without one, ImGui's current font is scaled.
     void setFontSource(FontSource fonts) { fonts_ = std::move(fonts); }
     Vec2 screenSize() const { return screen_; }
+    /// The part of the screen [px, y up] that canvases lay out in, the rest being taken by
+    /// something drawn over the UI (a banner); an empty rectangle gives the whole screen.
+    void setSafeArea(const Rect& pixels);
+    /// The safe area inside the screen now (the whole screen when none is set).
+    Rect safeArea() const;
 
     /// Draws every canvas, in order, into `list`. Needs a current Dear ImGui context (its font).
     void paint(ImDrawList& list);
@@ -97,7 +103,8 @@ private:
     void pointerMove(const InputEvent& e);
     void pointerUp(const InputEvent& e, bool cancelled);
     void navigate(Vec2 direction);
-    void walkFocus();
+    /// Tab (1) and Shift+Tab (-1): the next or previous control in draw order.
+    void walkFocus(int step);
     void submitFocus();
     bool keyboardJoystickActive(const std::vector<Node>& nodes) const;
     void feedFrameReaders();
@@ -107,6 +114,7 @@ private:
     Game& game_;
     Input& input_;
     Vec2 screen_{1280, 720};
+    Rect safe_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<Widget>> frameReaders_;
     std::map<PointerId, Ref<Widget>> owners_;
