@@ -127,7 +127,7 @@ void ShopScreen::buildTiles(int typeProduct) {
         }
         const std::string key = seeker ? PlayerProfile::seekerSkinOwnedKey(k) : PlayerProfile::hiderSkinOwnedKey(k);
         tile->isOwned = k == 0 || profile.store.getInt(key) != 0;
-        if (tile->buyButton) tile->buyButton->setActive(!tile->isOwned);
+        tile->showOwnership();
         if (tile->selectionFrame) tile->selectionFrame->setActive(k == selected);
     }
 }

@@ -27,8 +27,13 @@ void ShopTile::onBuyPressed() {
     profile.store.setInt(
         skinKind != 0 ? PlayerProfile::seekerSkinOwnedKey(skinId) : PlayerProfile::hiderSkinOwnedKey(skinId), 1);
     onTilePressed();
-    if (buyButton) buyButton->setActive(false);
+    showOwnership();
     if (ShopScreen* shop = ShopScreen::instance(game())) shop->showGoldBalance();
+}
+
+void ShopTile::showOwnership() {
+    if (buyButton) buyButton->setActive(!isOwned);
+    if (ownedTag) ownedTag->setActive(isOwned);
 }
 
 void ShopTile::onTilePressed() {

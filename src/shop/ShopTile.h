@@ -21,6 +21,7 @@ public:
     platform::Ref<platform::TextLabel> priceLabel;
     int price = 0;                                        ///< gold
     platform::Ref<platform::SceneObject> buyButton;       ///< hidden once the skin is owned
+    platform::Ref<platform::SceneObject> ownedTag;        ///< shown in the buy button's place once owned
     platform::Ref<platform::SceneObject> selectionFrame;  ///< selection frame, on the selected tile only
     bool isOwned = false;                                 ///< the skin is owned
 
@@ -30,6 +31,8 @@ public:
     /// The buy button: pays the price when the gold is enough, stores the ownership and selects
     /// the skin. With too little gold nothing at all happens.
     void onBuyPressed();
+    /// The buy button while the skin is for sale, the owned tag once it is the player's.
+    void showOwnership();
     /// The tile itself: selects the skin if it is owned (the click sounds either way).
     void onTilePressed();
 

@@ -31,6 +31,7 @@ TEST(ShotScene, EveryMomentIsReachedAndShowsWhatItsNameSays) {
     };
     const Case cases[] = {
         {"lobby", [](Game& g) { return shown(g, "LobbyScreen"); }},
+        {"tutorial", [](Game& g) { return shown(g, "TutorialScreen"); }},
         {"hiding", [](Game& g) { return shown(g, "MatchHud") && !MatchManager::instance(g)->seekersHunting(); }},
         {"cone",
          [](Game& g) {

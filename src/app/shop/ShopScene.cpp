@@ -212,8 +212,11 @@ SceneObject& tileTemplate(Game& game, SceneObject& holder) {
     item.portrait = &portrait.addComponent<SkinIcon>();
     item.portrait->margin = 0.04f;
 
-    label(root, "owned", kBottom, {0, 26}, {112, 36}, "OWNED", inkText(22));
-    ButtonParts buy = button(root, "btnBuy", kBottom, {0, 28}, {112, 44}, "0", {pal::kGreen, Icon::Coin, 26, 16});
+    SceneObject& owned = label(root, "owned", kBottom, {0, 26}, {112, 36}, "OWNED", inkText(22)).object();
+    owned.setActive(false);
+    item.ownedTag = &owned;
+    // Four digits of price fit beside the coin.
+    ButtonParts buy = button(root, "btnBuy", kBottom, {0, 28}, {112, 44}, "0", {pal::kGreen, Icon::Coin, 20, 16});
     buy.button->bind(item, "onBuyPressed");
     item.buyButton = buy.root;
     item.priceLabel = buy.text;

@@ -37,7 +37,8 @@ SceneObject& tutorialPicture(SceneObject& page) {
 TutorialScreen& buildTutorialScreen(SceneObject& root) {
     TutorialScreen& tutorial = root.addComponent<TutorialScreen>();
     dimBackdrop(root);
-    SceneObject& box = card(root, "card", kCentre, {0, 0}, {760, 600}, pal::kCard, 36);
+    // Raised a little: the OK button hangs below the card, its focus ring too.
+    SceneObject& box = card(root, "card", kCentre, {0, 24}, {760, 600}, pal::kCard, 36);
 
     // The hider's page: stay out of the light, free the caged.
     SceneObject& hide = fill(box, "hide");

@@ -32,6 +32,13 @@ void ShotScene::choose(const std::string& name) {
     const float hide = 10.5f;  // past the hiding countdown of every level [s]
     if (name == "lobby") {
         add(kSettle, [] { return true; });
+    } else if (name == "tutorial") {
+        // A fresh profile has not seen the hider's tutorial: choosing the side shows it first.
+        add(0.5, [this] {
+            LobbyScreen::instance(game())->chooseSide(true);
+            return true;
+        });
+        add(kSettle, [] { return true; });
     } else if (name == "shop") {
         add(0.5, [this] {
             LobbyScreen::instance(game())->openShop();
