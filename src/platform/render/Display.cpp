@@ -18,6 +18,7 @@
 #include "platform/render/PixelImage.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneTarget.h"
+#include "platform/render/X11Desktop.h"
 
 namespace platform {
 namespace {
@@ -89,6 +90,13 @@ void Display::Impl::shutdown() {
     if (renderHook) game.removeHook(renderHook);
     inputHook = renderHook = 0;
     window.saveState();
+    if (detail::x11WindowLost()) {
+        // The window was destroyed from outside: every X request about it would fail, and
+        // SDL's own clean-up would turn the failure into an exit. What it held goes with the
+        // process.
+        window.abandon();
+        return;
+    }
     if (window.hasContext()) {
         window.makeCurrent();
         sceneTarget.release();
@@ -153,6 +161,8 @@ void Display::Impl::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         self.deliver(e);
+    // A window destroyed from outside sends no close: its X errors tell it instead.
+    if (detail::x11WindowLost()) closeAsked = true;
     // A closed window sends both a window close and a quit: the game hears it once.
     if (closeAsked) self.closeRequested.raise();
 }
@@ -224,6 +234,7 @@ bool Display::visible() const { return impl_->visible; }
 // ---- the frame ------------------------------------------------------------------------------
 
 void Display::Impl::renderFrame() {
+    if (detail::x11WindowLost()) return;  // nothing left to draw into
     frameStats.frameStarted();
     window.makeCurrent();
     int w = 0, h = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/X11Desktop.h"
 
 namespace platform::detail {
 
@@ -24,6 +25,8 @@ bool DisplayWindow::open(const char* title) {
         log_.error("display: cannot open a window with an OpenGL 3.3 core context: {}", SDL_GetError());
         return false;
     }
+    x11GuardWindowErrors(window_);
+    if (settings_.fullscreen) coverDisplay(true);
     SDL_GL_MakeCurrent(window_, gl_);
     if (epoxy_gl_version() < 33) {
         log_.error("display: OpenGL {}.{} found, 3.3 needed", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
@@ -54,8 +57,9 @@ bool DisplayWindow::create(const char* title) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Opened as a window, and made fullscreen after (coverDisplay): the same way with or
+    // without a window manager.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     const int x = settings_.x.value_or(static_cast<int>(SDL_WINDOWPOS_CENTERED));
     const int y = settings_.y.value_or(static_cast<int>(SDL_WINDOWPOS_CENTERED));
     window_ = SDL_CreateWindow(title, x, y, settings_.width, settings_.height, flags);
@@ -82,6 +86,12 @@ void DisplayWindow::close() {
     gl_ = nullptr;
     window_ = nullptr;
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
+}
+
+void DisplayWindow::abandon() {
+    gl_ = nullptr;
+    window_ = nullptr;
     videoStarted_ = false;
 }
 
@@ -112,33 +122,54 @@ void DisplayWindow::resize(int width, int height) {
 }
 
 void DisplayWindow::remember() {
-    if (!window_ || settings_.fullscreen) return;
+    if (!window_ || settings_.fullscreen || selfCovered_) return;
     const Uint32 flags = SDL_GetWindowFlags(window_);
     if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) return;
     int w = 0, h = 0, x = 0, y = 0;
     SDL_GetWindowSize(window_, &w, &h);
     SDL_GetWindowPosition(window_, &x, &y);
+    // SDL tells where the inside of the window is, and a window manager places a new window's
+    // frame where it is asked: the frame's corner is kept, or each launch would open a title
+    // bar lower.
+    int top = 0, left = 0;
+    if (x11WindowLost() || SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
     settings_.width = std::max(320, w);
     settings_.height = std::max(240, h);
-    settings_.x = x;
-    settings_.y = y;
+    settings_.x = x - left;
+    settings_.y = y - top;
 }
 
-void DisplayWindow::toggleFullscreen() {
-    settings_.fullscreen = !settings_.fullscreen;
-    SDL_SetWindowFullscreen(window_, settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    saveSettings();
-}
+void DisplayWindow::toggleFullscreen() { setFullscreen(!settings_.fullscreen); }
 
 void DisplayWindow::setFullscreen(bool on) {
     if (!window_ || settings_.fullscreen == on) return;
-    if (!on)
-        settings_.fullscreen = false;
-    else
-        remember();
+    if (on) remember();
     settings_.fullscreen = on;
-    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    coverDisplay(on);
     saveSettings();
+}
+
+void DisplayWindow::coverDisplay(bool on) {
+    if (x11WindowManagerRunning(window_)) {
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    // Nobody answers a fullscreen request without a window manager (SDL would then lay out
+    // for the display in a window that stays as it was): the window covers its display itself,
+    // and goes back to its remembered size and place.
+    if (on) {
+        SDL_Rect b{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &b) != 0) return;
+        SDL_SetWindowPosition(window_, b.x, b.y);
+        SDL_SetWindowSize(window_, b.w, b.h);
+        selfCovered_ = true;
+        return;
+    }
+    if (!selfCovered_) return;
+    selfCovered_ = false;
+    SDL_SetWindowSize(window_, settings_.width, settings_.height);
+    SDL_SetWindowPosition(window_, settings_.x.value_or(static_cast<int>(SDL_WINDOWPOS_CENTERED)),
+                          settings_.y.value_or(static_cast<int>(SDL_WINDOWPOS_CENTERED)));
 }
 
 void DisplayWindow::setVsync(bool on) {

@@ -31,6 +31,8 @@ public:
     void saveState();
     /// Deletes the context, destroys the window and stops SDL video.
     void close();
+    /// Forgets a window that no longer exists, without asking the desktop anything.
+    void abandon();
 
     bool isOpen() const { return window_ != nullptr; }
     bool hasContext() const { return gl_ != nullptr; }
@@ -69,6 +71,9 @@ private:
     bool create(const char* title);
     void saveSettings();
     void applyVsync();
+    /// Fills the display (or goes back to the remembered window): through the window manager
+    /// when one runs, else by moving and sizing the window.
+    void coverDisplay(bool on);
 
     Log& log_;
     SDL_Window* window_ = nullptr;
@@ -80,6 +85,7 @@ private:
     bool depth_ = false;
     bool vsyncOn_ = false;
     bool grab_ = false;
+    bool selfCovered_ = false;  // fullscreen made by sizing the window (no window manager)
 };
 
 }  // namespace platform::detail
