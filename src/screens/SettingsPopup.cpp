@@ -4,9 +4,12 @@
 #include <cstdio>
 
 #include "core/MatchManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Instance.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Display.h"
 #include "platform/sdk/SdkOverlays.h"
+#include "platform/ui/UiSystem.h"
 #include "screens/MatchHud.h"
 #include "services/Ads.h"
 #include "services/GamePause.h"
@@ -44,6 +47,11 @@ const platform::OperationTable& SettingsPopup::operationTable() {
         {"toggleMusic", &SettingsPopup::toggleMusic},
         {"showSensitivity", &SettingsPopup::showSensitivity},
         {"buyAdRemoval", &SettingsPopup::buyAdRemoval},
+        {"toggleFullscreen", &SettingsPopup::toggleFullscreen},
+        {"toggleVsync", &SettingsPopup::toggleVsync},
+        {"nextAntialiasing", &SettingsPopup::nextAntialiasing},
+        {"nextUiScale", &SettingsPopup::nextUiScale},
+        {"changeVolumes", &SettingsPopup::changeVolumes},
     });
     return table;
 }
@@ -69,6 +77,71 @@ void SettingsPopup::applySavedSettings() {
     pick(musicIcon.get(), p.musicOff == 0, musicOnSprite, musicOffSprite);
     music(game(), p.musicOff == 0);
     pick(vibrationIcon.get(), p.vibrationOff == 0, vibrationOnSprite, vibrationOffSprite);
+    showDisplayOptions();
+    game().slot<platform::UiSystem>().setUiScale(game().slot<platform::Display>().settings().uiScale);
+    applyVolumes(game());
+}
+
+void SettingsPopup::showDisplayOptions() {
+    const platform::Display& display = game().slot<platform::Display>();
+    const platform::WindowSettings& w = display.settings();
+    if (fullscreenLabel) fullscreenLabel->text = display.fullscreen() ? "FULLSCREEN" : "WINDOWED";
+    if (vsyncLabel) vsyncLabel->text = w.vsync ? "VSYNC ON" : "VSYNC OFF";
+    if (antialiasingLabel)
+        antialiasingLabel->text = w.antialiasing <= 1 ? "AA OFF" : "AA " + std::to_string(w.antialiasing) + "X";
+    if (uiScaleLabel) uiScaleLabel->text = "UI " + std::to_string(static_cast<int>(std::lround(w.uiScale * 100))) + "%";
+    if (effectsVolumeSlider) effectsVolumeSlider->setValueWithoutNotify(w.effectsVolume);
+    if (musicVolumeSlider) musicVolumeSlider->setValueWithoutNotify(w.musicVolume);
+}
+
+void SettingsPopup::toggleFullscreen() {
+    platform::Display& display = game().slot<platform::Display>();
+    display.setFullscreen(!display.fullscreen());
+    showDisplayOptions();
+    Sounds::playClick(game());
+}
+
+void SettingsPopup::toggleVsync() {
+    platform::Display& display = game().slot<platform::Display>();
+    display.setVsync(!display.settings().vsync);
+    showDisplayOptions();
+    Sounds::playClick(game());
+}
+
+void SettingsPopup::nextAntialiasing() {
+    platform::Display& display = game().slot<platform::Display>();
+    platform::WindowSettings next = display.settings();
+    next.antialiasing = next.antialiasing >= 8 ? 1 : next.antialiasing * 2;
+    display.changeSettings(next);
+    showDisplayOptions();
+    Sounds::playClick(game());
+}
+
+void SettingsPopup::nextUiScale() {
+    platform::Display& display = game().slot<platform::Display>();
+    platform::WindowSettings next = display.settings();
+    const int percent = static_cast<int>(std::lround(next.uiScale * 100));
+    next.uiScale = percent <= 70 ? 1.0f : static_cast<float>(percent - 10) / 100.0f;
+    display.changeSettings(next);
+    game().slot<platform::UiSystem>().setUiScale(next.uiScale);
+    showDisplayOptions();
+    Sounds::playClick(game());
+}
+
+void SettingsPopup::changeVolumes() {
+    platform::Display& display = game().slot<platform::Display>();
+    platform::WindowSettings next = display.settings();
+    if (effectsVolumeSlider) next.effectsVolume = effectsVolumeSlider->value();
+    if (musicVolumeSlider) next.musicVolume = musicVolumeSlider->value();
+    display.changeSettings(next);
+    applyVolumes(game());
+}
+
+void SettingsPopup::applyVolumes(platform::Game& game) {
+    const platform::WindowSettings& w = game.slot<platform::Display>().settings();
+    platform::AudioSystem& audio = game.slot<platform::AudioSystem>();
+    audio.setVolume(platform::AudioChannel::Effects, w.effectsVolume);
+    audio.setVolume(platform::AudioChannel::Music, w.musicVolume);
 }
 
 void SettingsPopup::toggleOpen() {

@@ -4,7 +4,8 @@
 // which pauses a match in progress; it also opens by itself when the window loses focus in a
 // match, and only the player closes it again. Settings flags read on at 0; a toggle turns 1 into 0 and
 // anything else into 1, and writes its key at once. The sensitivity is stored when the popup
-// closes.
+// closes. The display options (fullscreen, vsync, antialiasing, UI scale) and the two volumes
+// apply at once and are kept in settings.json.
 
 #include <string>
 
@@ -33,6 +34,13 @@ public:
     platform::Sprite soundOnSprite, soundOffSprite;
     platform::Ref<platform::TextLabel> sensitivityLabel;
     platform::Ref<platform::Slider> sensitivitySlider;
+    // The display and audio options, kept in settings.json (not in the profile).
+    platform::Ref<platform::Slider> effectsVolumeSlider;
+    platform::Ref<platform::Slider> musicVolumeSlider;
+    platform::Ref<platform::TextLabel> fullscreenLabel;
+    platform::Ref<platform::TextLabel> vsyncLabel;
+    platform::Ref<platform::TextLabel> antialiasingLabel;
+    platform::Ref<platform::TextLabel> uiScaleLabel;
 
     void onCreate() override;
     void onStart() override;
@@ -45,6 +53,18 @@ public:
     /// The slider moved: shows its value (stored only when the popup closes).
     void showSensitivity();
     void buyAdRemoval();
+    void toggleFullscreen();
+    void toggleVsync();
+    /// Antialiasing 1, 2, 4, 8 samples, round again.
+    void nextAntialiasing();
+    /// UI scale 100 %, 90 %, 80 %, 70 %, round again.
+    void nextUiScale();
+    /// A volume slider moved: the channel follows at once and the value is kept.
+    void changeVolumes();
+    /// The options' captions and sliders as the display settings are now.
+    void showDisplayOptions();
+    /// The saved volumes onto the audio channels (at start, and when a slider moves).
+    static void applyVolumes(platform::Game& game);
     /// The window lost focus: opens the popup when a match is being played, so the match waits
     /// for the player. Over an ad or the purchase dialog it opens once they close, if the match
     /// is still being played then; never over the lobby, the tutorial or a result screen.

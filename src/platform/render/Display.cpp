@@ -320,6 +320,19 @@ Vec2 Display::fromOverlay(Vec2 overlayPoint) const {
 
 ImFont* Display::font(FontStyle style, float pixelSize) const { return impl_->fonts.font(style, pixelSize); }
 
+const WindowSettings& Display::settings() const { return impl_->window.settings(); }
+
+void Display::changeSettings(const WindowSettings& next) {
+    Impl& d = *impl_;
+    const int before = d.window.settings().antialiasing;
+    d.window.changeSettings(next);
+    if (!d.window.hasContext() || d.window.settings().antialiasing == before) return;
+    // The scene's target is made again at the next frame with the new sample count.
+    d.window.makeCurrent();
+    d.sceneTarget.release();
+    d.sceneTarget.configure(d.window.settings().antialiasing, d.window.hasDepth());
+}
+
 bool Display::fullscreen() const { return impl_->window.settings().fullscreen; }
 void Display::setFullscreen(bool on) { impl_->window.setFullscreen(on); }
 

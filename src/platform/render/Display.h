@@ -26,6 +26,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/render/WindowSettings.h"
 
 union SDL_Event;
 struct ImDrawList;
@@ -83,6 +84,12 @@ public:
     /// The loaded UI font closest to `pixelSize` (at least that size when one is loaded);
     /// draw it at any size with ImDrawList::AddText(font, size, ...). nullptr when headless.
     ImFont* font(FontStyle style, float pixelSize) const;
+
+    /// The settings the window opened with and keeps in settings.json (the defaults when headless).
+    const WindowSettings& settings() const;
+    /// Keeps the UI scale, the volumes and the antialiasing in the settings (and saves them);
+    /// a new antialiasing applies from the next frame.
+    void changeSettings(const WindowSettings& next);
 
     bool fullscreen() const;
     void setFullscreen(bool on);

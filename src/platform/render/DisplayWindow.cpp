@@ -172,6 +172,14 @@ void DisplayWindow::coverDisplay(bool on) {
                           settings_.y.value_or(static_cast<int>(SDL_WINDOWPOS_CENTERED)));
 }
 
+void DisplayWindow::changeSettings(const WindowSettings& next) {
+    settings_.uiScale = next.uiScale;
+    settings_.musicVolume = next.musicVolume;
+    settings_.effectsVolume = next.effectsVolume;
+    settings_.antialiasing = WindowSettings::supportedSamples(next.antialiasing);
+    saveSettings();
+}
+
 void DisplayWindow::setVsync(bool on) {
     settings_.vsync = on;
     if (!window_) return;

@@ -49,6 +49,9 @@ public:
     /// Whether the window has a depth buffer: only when the scene draws straight into it.
     bool hasDepth() const { return depth_; }
     const WindowSettings& settings() const { return settings_; }
+    /// Changes what only the game reads (UI scale, volumes, antialiasing) and saves it when
+    /// the window is open.
+    void changeSettings(const WindowSettings& next);
 
     /// Where the settings are remembered; set before open().
     void setSettingsPath(std::filesystem::path file) { settingsPath_ = std::move(file); }

@@ -44,14 +44,14 @@ void moveAside(const std::filesystem::path& file, Log& log, const std::string& w
              ec ? std::string("nowhere: ") + ec.message() : aside.filename().string());
 }
 
-int supportedSamples(int n) {
+}  // namespace
+
+int WindowSettings::supportedSamples(int n) {
     int s = 1;
     while (s < 8 && s * 2 <= n)
         s *= 2;
     return s;
 }
-
-}  // namespace
 
 std::filesystem::path WindowSettings::defaultPath() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -70,6 +70,12 @@ WindowSettings WindowSettings::load(const std::filesystem::path& file, Log& log)
     try {
         const nlohmann::json doc = nlohmann::json::parse(in);
         if (!doc.is_object()) throw std::runtime_error("the file is not a JSON object");
+        if (doc.contains("audio")) {
+            const nlohmann::json& a = doc.at("audio");
+            if (!a.is_object()) throw std::runtime_error("\"audio\" is not an object");
+            if (a.contains("music")) s.musicVolume = std::clamp(a.at("music").get<float>(), 0.0f, 1.0f);
+            if (a.contains("effects")) s.effectsVolume = std::clamp(a.at("effects").get<float>(), 0.0f, 1.0f);
+        }
         if (!doc.contains("window")) return s;
         const nlohmann::json& w = doc.at("window");
         if (!w.is_object()) throw std::runtime_error("\"window\" is not an object");
@@ -80,6 +86,7 @@ WindowSettings WindowSettings::load(const std::filesystem::path& file, Log& log)
         if (w.contains("fullscreen")) s.fullscreen = w.at("fullscreen").get<bool>();
         if (w.contains("vsync")) s.vsync = w.at("vsync").get<bool>();
         if (w.contains("antialiasing")) s.antialiasing = supportedSamples(w.at("antialiasing").get<int>());
+        if (w.contains("uiScale")) s.uiScale = std::clamp(w.at("uiScale").get<float>(), 0.5f, 1.0f);
     } catch (const std::exception& e) {
         in.close();
         std::string why = e.what();
@@ -103,10 +110,12 @@ bool WindowSettings::save(const std::filesystem::path& file, Log& log) const {
                         {"height", height},
                         {"fullscreen", fullscreen},
                         {"vsync", vsync},
-                        {"antialiasing", antialiasing}};
+                        {"antialiasing", antialiasing},
+                        {"uiScale", uiScale}};
     w["x"] = x ? nlohmann::json(*x) : nlohmann::json(nullptr);
     w["y"] = y ? nlohmann::json(*y) : nlohmann::json(nullptr);
     doc["window"] = std::move(w);
+    doc["audio"] = {{"music", musicVolume}, {"effects", effectsVolume}};
 
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);

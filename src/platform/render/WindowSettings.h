@@ -1,7 +1,7 @@
 #pragma once
 // The window's place on the desktop, remembered between runs in
 // $XDG_CONFIG_HOME/grubble/settings.json (else ~/.config/grubble/settings.json) under the
-// key "window". Other keys of that file are kept as they are when it is saved.
+// key "window" (the volumes under "audio"). Other keys of that file are kept as they are when it is saved.
 //
 // A file that is not valid JSON, or whose "window" entry does not hold the expected types,
 // is moved aside as settings.json.damaged-<YYYYMMDD-HHMMSS> with one log line, and the
@@ -24,7 +24,15 @@ struct WindowSettings {
     /// down to one of these. Each sample costs the scene's colour and depth once more in memory.
     int antialiasing = kDefaultAntialiasing;
     static constexpr int kDefaultAntialiasing = 4;
+    /// The UI's size against the window's: 1, or smaller to leave more of the scene [Limit: 0.5 to 1].
+    float uiScale = 1;
+    /// Volumes of the music and of the sound effects [Limit: 0 to 1], under the "audio" key;
+    /// the sound and music switches of the profile still turn each off.
+    float musicVolume = 1;
+    float effectsVolume = 1;
     bool operator==(const WindowSettings&) const = default;
+    /// `n` samples rounded down to 1, 2, 4 or 8.
+    static int supportedSamples(int n);
 
     /// The settings file: $XDG_CONFIG_HOME/grubble/settings.json when that variable holds an
     /// absolute path, else $HOME/.config/grubble/settings.json.

@@ -72,8 +72,8 @@ bool x11WindowManagerRunning(SDL_Window* window) {
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    const int status = x.getWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType, &type,
-                                           &format, &items, &after, &data);
+    const int status = x.getWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType, &type, &format,
+                                           &items, &after, &data);
     const bool found = status == Success && type != None && items > 0;
     if (data) x.free(data);
     return found;

@@ -24,10 +24,10 @@ template <class T> T* enabledComponent(const SceneObject& o) {
 }
 
 /// A canvas lays out in the safe area: the screen without the strip a banner takes.
-UiFrame canvasFrame(const Canvas& canvas, const Rect& safe) {
+UiFrame canvasFrame(const Canvas& canvas, const Rect& safe, float uiScale) {
     UiFrame f;
     f.rect = safe;
-    f.scale = canvas.scaleFactor(safe.size());
+    f.scale = canvas.scaleFactor(safe.size()) * uiScale;
     return f;
 }
 
@@ -101,6 +101,8 @@ void UiSystem::setScreenSize(Vec2 pixels) {
 
 void UiSystem::setSafeArea(const Rect& pixels) { safe_ = pixels; }
 
+void UiSystem::setUiScale(float scale) { uiScale_ = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.5f, 1.0f); }
+
 Rect UiSystem::safeArea() const {
     const Rect whole{Vec2{0}, screen_};
     if (safe_.width() <= 0 || safe_.height() <= 0) return whole;
@@ -160,7 +162,7 @@ void UiSystem::walk(SceneObject& object, const UiFrame& frame, std::vector<Node>
         if (!ch.activeInHierarchy()) continue;
         UiFrame f;
         if (const Canvas* nested = enabledComponent<Canvas>(ch)) {
-            f = canvasFrame(*nested, safeArea());
+            f = canvasFrame(*nested, safeArea(), uiScale_);
         } else if (group) {
             const auto it = std::find(placed.begin(), placed.end(), &ch);
             const Rect cell = group->childRect(frame.rect, frame.scale, static_cast<int>(it - placed.begin()), sizes);
@@ -175,7 +177,7 @@ void UiSystem::walk(SceneObject& object, const UiFrame& frame, std::vector<Node>
 void UiSystem::collect(std::vector<Node>& out) const {
     out.clear();
     for (Canvas* c : orderedCanvases())
-        walk(c->object(), canvasFrame(*c, safeArea()), out);
+        walk(c->object(), canvasFrame(*c, safeArea(), uiScale_), out);
 }
 
 bool UiSystem::frameOf(const SceneObject& object, UiFrame& out) const {
@@ -186,7 +188,7 @@ bool UiSystem::frameOf(const SceneObject& object, UiFrame& out) const {
         chain.push_back(o);
     }
     if (!canvas) return false;
-    UiFrame f = canvasFrame(*canvas, safeArea());
+    UiFrame f = canvasFrame(*canvas, safeArea(), uiScale_);
     std::vector<const SceneObject*> placed;
     std::vector<Vec2> sizes;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {

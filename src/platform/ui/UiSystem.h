@@ -50,6 +50,10 @@ public:
     void setSafeArea(const Rect& pixels);
     /// The safe area inside the screen now (the whole screen when none is set).
     Rect safeArea() const;
+    /// The player's UI size against the canvases' own scale: 1, or down to 0.5 for a smaller
+    /// UI (never larger: every screen is laid out to fit its reference resolution).
+    void setUiScale(float scale);
+    float uiScale() const { return uiScale_; }
 
     /// Draws every canvas, in order, into `list`. Needs a current Dear ImGui context (its font).
     void paint(ImDrawList& list);
@@ -115,6 +119,7 @@ private:
     Input& input_;
     Vec2 screen_{1280, 720};
     Rect safe_;
+    float uiScale_ = 1;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<Widget>> frameReaders_;
     std::map<PointerId, Ref<Widget>> owners_;
