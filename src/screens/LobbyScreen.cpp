@@ -65,6 +65,15 @@ void LobbyScreen::chooseSeekerColour(bool isBlue) {
     startOrTutorial(gm->playerIsSeeker() ? profile.seekerTutorialSeen : profile.hiderTutorialSeen);
 }
 
+void LobbyScreen::returnToChoice() {
+    MatchManager* gm = MatchManager::instance(game());
+    if (gm && gm->playerIsSeeker()) {
+        gm->setPlayerSide(PlayerSide::Hider);
+        if (LevelLoader* loader = LevelLoader::instance(game())) loader->reloadLevel();
+    }
+    object().setActive(true);
+}
+
 void LobbyScreen::openShop() { game().scenes().load("SceneShop"); }
 
 void LobbyScreen::startOrTutorial(int confirmed) {

@@ -27,6 +27,9 @@ public:
     void chooseSeekerSide(bool isBlue);
     /// The shop button: the shop scene replaces this one.
     void openShop();
+    /// Shows the lobby again from the tutorial the player turned back from: the side choice,
+    /// over the level loaded for the hider side, as every way into the lobby has it.
+    void returnToChoice();
 
     static const platform::OperationTable& operationTable();
 

@@ -2,10 +2,13 @@
 
 #include "core/MatchManager.h"
 #include "profile/PlayerProfile.h"
+#include "screens/LobbyScreen.h"
+#include "services/Sounds.h"
 
 const platform::OperationTable& TutorialScreen::operationTable() {
     static const platform::OperationTable table = platform::OperationTable::of<TutorialScreen>({
         {"onOkPressed", &TutorialScreen::onOkPressed},
+        {"onBackPressed", &TutorialScreen::onBackPressed},
     });
     return table;
 }
@@ -26,4 +29,10 @@ void TutorialScreen::onOkPressed() {
         profile.set(&PlayerProfile::Profile::hiderTutorialSeen, 1);
     object().setActive(false);
     if (gm) gm->startMatch();
+}
+
+void TutorialScreen::onBackPressed() {
+    object().setActive(false);
+    Sounds::playClick(game());
+    if (LobbyScreen* lobby = LobbyScreen::instance(game())) lobby->returnToChoice();
 }

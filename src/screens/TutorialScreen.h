@@ -15,6 +15,8 @@ public:
 
     /// The OK button: saves the side's tutorial as seen and starts the match.
     void onOkPressed();
+    /// The close button (and Esc): back to the lobby's choice of side, the tutorial still unseen.
+    void onBackPressed();
 
     static const platform::OperationTable& operationTable();
 };

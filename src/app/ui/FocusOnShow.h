@@ -15,10 +15,7 @@ public:
 
     platform::Ref<platform::Widget> target;
 
-    void onEnable() override {
-        platform::UiSystem& ui = game().slot<platform::UiSystem>();
-        if ((ui.focused() || ui.keysInUse()) && target) ui.setFocus(target.get());
-    }
+    void onEnable() override { game().slot<platform::UiSystem>().offerFocus(target.get()); }
 };
 
 }  // namespace app::ui

@@ -23,11 +23,14 @@ SettingsPopup& buildSettingsPopup(SceneObject& root, GameScreens& out) {
     popup.setActive(false);
     settings.popupWindow = &popup;
     dimBackdrop(popup);
-    SceneObject& box = card(popup, "card", kCentre, {0, 0}, {980, 620}, pal::kCard, 36);
+    // Rows from the top: the switches, the display options, one slider a row (Left and Right
+    // move a focused slider, so nothing else shares its row), the ad removal.
+    SceneObject& box = card(popup, "card", kCentre, {0, 0}, {980, 680}, pal::kCard, 36);
     label(box, "title", kTop, {0, -50}, {600, 70}, "SETTINGS", inkText(52));
     ButtonParts close =
         button(box, "btnClose", kTopRight, {-18, -18}, {76, 76}, "", {pal::kRed, Icon::Close, 30, 30, true});
     close.button->bind(settings, "toggleOpen");
+    close.button->cancels = true;
 
     struct Toggle {
         const char* name;
@@ -38,68 +41,25 @@ SettingsPopup& buildSettingsPopup(SceneObject& root, GameScreens& out) {
         Sprite* on;
         Sprite* off;
         Icon iconOn, iconOff;
-        Vec2 at;
     };
-    // Sound and music each with its volume beside it; vibration under them, by the sensitivity.
     const Toggle toggles[] = {
-        {"btnSound",
-         "SOUND",
-         pal::kBlue,
-         "toggleSound",
-         &settings.soundIcon,
-         &settings.soundOnSprite,
-         &settings.soundOffSprite,
-         Icon::Sound,
-         Icon::SoundOff,
-         {-390, 150}},
-        {"btnMusic",
-         "MUSIC",
-         pal::kPink,
-         "toggleMusic",
-         &settings.musicIcon,
-         &settings.musicOnSprite,
-         &settings.musicOffSprite,
-         Icon::Music,
-         Icon::MusicOff,
-         {50, 150}},
-        {"btnVibrate",
-         "VIBRATION",
-         pal::kOrange,
-         "toggleVibration",
-         &settings.vibrationIcon,
-         &settings.vibrationOnSprite,
-         &settings.vibrationOffSprite,
-         Icon::Vibration,
-         Icon::VibrationOff,
-         {-390, 6}},
+        {"btnSound", "SOUND", pal::kBlue, "toggleSound", &settings.soundIcon, &settings.soundOnSprite,
+         &settings.soundOffSprite, Icon::Sound, Icon::SoundOff},
+        {"btnMusic", "MUSIC", pal::kPink, "toggleMusic", &settings.musicIcon, &settings.musicOnSprite,
+         &settings.musicOffSprite, Icon::Music, Icon::MusicOff},
+        {"btnVibrate", "VIBRATION", pal::kOrange, "toggleVibration", &settings.vibrationIcon,
+         &settings.vibrationOnSprite, &settings.vibrationOffSprite, Icon::Vibration, Icon::VibrationOff},
     };
+    float x = -300;
     for (const Toggle& t : toggles) {
-        ButtonParts b = button(box, t.name, kCentre, t.at, {100, 100}, "", {t.colour, t.iconOn, 30, 30, true});
+        ButtonParts b = button(box, t.name, kCentre, {x, 205}, {96, 96}, "", {t.colour, t.iconOn, 30, 30, true});
         *t.on = Sprite::ofIcon(t.iconOn, pal::kWhite);
         *t.off = Sprite::ofIcon(t.iconOff, {1, 1, 1, 0.75f});
         *t.image = b.icon;
         b.button->bind(settings, t.operation);
-        label(box, "caption", kCentre, t.at + Vec2{0, -72}, {160, 28}, t.caption, inkText(22));
+        label(box, "caption", kCentre, {x, 138}, {180, 28}, t.caption, inkText(22));
+        x += 300;
     }
-    const auto slider = [&](const char* name, Vec2 at, float width, float min, float max) -> Slider& {
-        Slider& s = element(box, name, kCentre, at, {width, 56}).addComponent<Slider>();
-        s.minValue = min;
-        s.maxValue = max;
-        s.trackColor = {0.13f, 0.15f, 0.27f, 0.18f};
-        s.fillColor = pal::kBlue;
-        s.handleColor = pal::kBlue;
-        return s;
-    };
-    settings.effectsVolumeSlider = &slider("sliderEffects", {-185, 150}, 250, 0, 1).bind(settings, "changeVolumes");
-    settings.musicVolumeSlider = &slider("sliderMusic", {255, 150}, 250, 0, 1).bind(settings, "changeVolumes");
-
-    label(box, "sensitivity", kCentre, {40, 40}, {560, 34}, "LOOK SENSITIVITY", inkText(26));
-    // Degrees of turn per pixel of drag per second of frame: at 60 frames a second the default
-    // of 8 turns a drag across the whole screen by about half a turn.
-    Slider& s = slider("sliderSensitive", {0, -6}, 420, 2.0f, 20.0f);
-    s.bind(settings, "showSensitivity");
-    settings.sensitivitySlider = &s;
-    settings.sensitivityLabel = &label(box, "txtSensitive", kCentre, {280, -6}, {100, 56}, "0", inkText(40));
 
     // The display: each button names what it is set to and steps on when pressed.
     struct Option {
@@ -111,17 +71,37 @@ SettingsPopup& buildSettingsPopup(SceneObject& root, GameScreens& out) {
                               {"btnVsync", "toggleVsync", &settings.vsyncLabel},
                               {"btnAntialiasing", "nextAntialiasing", &settings.antialiasingLabel},
                               {"btnUiScale", "nextUiScale", &settings.uiScaleLabel}};
-    float x = -345;
+    x = -345;
     for (const Option& o : options) {
         ButtonParts b =
-            button(box, o.name, kCentre, {x, -126}, {210, 64}, "WINDOWED", {pal::kPurple, Icon::None, 24, 22});
+            button(box, o.name, kCentre, {x, 60}, {210, 60}, "WINDOWED", {pal::kPurple, Icon::None, 24, 22});
         b.button->bind(settings, o.operation);
         *o.caption = b.text;
         x += 230;
     }
 
+    const auto sliderRow = [&](const char* name, const char* caption, float y, float min, float max) -> Slider& {
+        label(box, "caption", kCentre, {-330, y}, {250, 34}, caption, inkText(22, Align::Left));
+        Slider& s = element(box, name, kCentre, {40, y}, {440, 56}).addComponent<Slider>();
+        s.minValue = min;
+        s.maxValue = max;
+        s.trackColor = {0.13f, 0.15f, 0.27f, 0.18f};
+        s.fillColor = pal::kBlue;
+        s.handleColor = pal::kBlue;
+        return s;
+    };
+    settings.effectsVolumeSlider =
+        &sliderRow("sliderEffects", "EFFECTS VOLUME", -30, 0, 1).bind(settings, "changeVolumes");
+    settings.musicVolumeSlider = &sliderRow("sliderMusic", "MUSIC VOLUME", -100, 0, 1).bind(settings, "changeVolumes");
+    // Degrees of turn per pixel of drag per second of frame: at 60 frames a second the default
+    // of 8 turns a drag across the whole screen by about half a turn.
+    Slider& s = sliderRow("sliderSensitive", "LOOK SENSITIVITY", -170, 2.0f, 20.0f);
+    s.bind(settings, "showSensitivity");
+    settings.sensitivitySlider = &s;
+    settings.sensitivityLabel = &label(box, "txtSensitive", kCentre, {350, -170}, {100, 56}, "0", inkText(40));
+
     ButtonParts removeAds =
-        button(box, "btnRemoveAds", kBottom, {0, 66}, {360, 84}, "REMOVE ADS", {pal::kGreen, Icon::Video, 36});
+        button(box, "btnRemoveAds", kBottom, {0, 62}, {360, 80}, "REMOVE ADS", {pal::kGreen, Icon::Video, 34});
     SceneObject& cross =
         element(*removeAds.icon->object().parent(), "cross", kCentre,
                 removeAds.icon->object().getComponent<UiRect>()->anchoredPosition + Vec2{14, -14}, {30, 30});

@@ -79,6 +79,11 @@ TutorialScreen& buildTutorialScreen(SceneObject& root) {
     ButtonParts ok = button(box, "btnOK", kBottom, {0, 4}, {280, 96}, "OK", {pal::kGreen, Icon::Check, 48});
     ok.root->getComponent<UiRect>()->anchoredPosition = {0, -8};
     ok.button->bind(tutorial, "onOkPressed");
+    // Back to the lobby's choice of side, for Esc too.
+    ButtonParts close =
+        button(box, "btnClose", kTopRight, {-18, -18}, {76, 76}, "", {pal::kRed, Icon::Close, 30, 30, true});
+    close.button->bind(tutorial, "onBackPressed");
+    close.button->cancels = true;
     focusOnShow(root, ok.button);
     return tutorial;
 }

@@ -115,7 +115,9 @@ bool WindowSettings::save(const std::filesystem::path& file, Log& log) const {
     w["x"] = x ? nlohmann::json(*x) : nlohmann::json(nullptr);
     w["y"] = y ? nlohmann::json(*y) : nlohmann::json(nullptr);
     doc["window"] = std::move(w);
-    doc["audio"] = {{"music", musicVolume}, {"effects", effectsVolume}};
+    if (!doc.contains("audio") || !doc["audio"].is_object()) doc["audio"] = nlohmann::json::object();
+    doc["audio"]["music"] = musicVolume;
+    doc["audio"]["effects"] = effectsVolume;
 
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);

@@ -32,6 +32,9 @@ public:
     Color pressedTint{0.8f, 0.8f, 0.8f, 1};
     Color disabledTint{0.6f, 0.6f, 0.6f, 0.6f};
     float pressedScale = 0.94f;  ///< size while held, drawn about the element's centre
+    /// A popup's close or a screen's back button: Esc and the pad's B press the topmost one
+    /// the player can reach before the UI's own cancel button.
+    bool cancels = false;
 
     /// Binds a named operation of `target` (see Component::callOperation).
     Button& bind(Component& target, std::string operation, OpArg argument = {});

@@ -301,9 +301,7 @@ void UiSystem::onInputEvent(const InputEvent& e) {
         case T::KeyDown:
             keysInUse_ = true;
             switch (e.key) {
-                case Key::Escape:
-                    if (Button* b = cancel_.get()) b->click();
-                    break;
+                case Key::Escape: goBack(); break;
                 case Key::Enter:
                 case Key::Space: submitFocus(); break;
                 case Key::Tab:
@@ -331,9 +329,7 @@ void UiSystem::onInputEvent(const InputEvent& e) {
             switch (e.padButton) {
                 case PadButton::Start:
                 case PadButton::Back:
-                case PadButton::B:
-                    if (Button* b = cancel_.get()) b->click();
-                    break;
+                case PadButton::B: goBack(); break;
                 case PadButton::A: submitFocus(); break;
                 case PadButton::DpadUp: navigate({0, 1}); break;
                 case PadButton::DpadDown: navigate({0, -1}); break;
@@ -446,8 +442,9 @@ void UiSystem::navigate(Vec2 dir) {
         return Vec2{0};
     };
     if (!alive(current) || std::find(cands.begin(), cands.end(), current) == cands.end() || !focusVisible_) {
-        setFocus(alive(current) && std::find(cands.begin(), cands.end(), current) != cands.end() ? current
-                                                                                                 : cands.front());
+        setFocus(alive(current) && std::find(cands.begin(), cands.end(), current) != cands.end()
+                     ? current
+                     : startingFocus(cands));
         return;
     }
     const Vec2 from = centre(current);
@@ -475,14 +472,53 @@ void UiSystem::walkFocus(int step) {
     if (cands.empty()) return;
     const int n = static_cast<int>(cands.size());
     const auto it = std::find(cands.begin(), cands.end(), focus_.get());
-    // From nothing, forwards starts at the first and backwards at the last; both wrap around.
-    const int at = it == cands.end() ? (step > 0 ? -1 : 0) : static_cast<int>(it - cands.begin());
+    // From nothing shown, Tab lands on the screen's main button; then both ways wrap around.
+    if (it == cands.end() || !focusVisible_) {
+        setFocus(it != cands.end() ? *it : startingFocus(cands));
+        return;
+    }
+    const int at = static_cast<int>(it - cands.begin());
     setFocus(cands[static_cast<std::size_t>(((at + step) % n + n) % n)]);
+}
+
+void UiSystem::goBack() {
+    std::vector<Node> nodes;
+    collect(nodes);
+    const std::vector<Widget*> cands = focusCandidates(nodes);
+    for (auto it = cands.rbegin(); it != cands.rend(); ++it)
+        if (auto* b = dynamic_cast<Button*>(*it); b && b->cancels) {
+            b->click();
+            return;
+        }
+    if (Button* b = cancel_.get()) b->click();
+}
+
+void UiSystem::offerFocus(Widget* widget) {
+    preferred_.reset(widget);
+    if ((focused() || keysInUse()) && widget) setFocus(widget);
+}
+
+Widget* UiSystem::startingFocus(const std::vector<Widget*>& cands) const {
+    Widget* p = preferred_.get();
+    if (alive(p) && std::find(cands.begin(), cands.end(), p) != cands.end()) return p;
+    return cands.empty() ? nullptr : cands.front();
 }
 
 void UiSystem::submitFocus() {
     Widget* w = focus_.get();
-    if (alive(w) && focusVisible_) w->submit();
+    if (alive(w) && focusVisible_) {
+        w->submit();
+        return;
+    }
+    // Nothing shows a focus yet (the screen opened to a mouse player, or before any key): the
+    // screen's main button takes the press, as its ring would have offered it.
+    std::vector<Node> nodes;
+    collect(nodes);
+    Widget* p = preferred_.get();
+    const std::vector<Widget*> cands = focusCandidates(nodes);
+    if (!alive(p) || std::find(cands.begin(), cands.end(), p) == cands.end()) return;
+    setFocus(p);
+    p->submit();
 }
 
 // ---- painting -------------------------------------------------------------------------------

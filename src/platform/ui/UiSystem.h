@@ -9,11 +9,12 @@
 //   ui.setScreenSize(display.size());   // at start and whenever the window resizes
 // Headless games never paint; layout, hit-testing and every widget behave the same.
 //
-// Keys: Esc and the gamepad's start, back and B buttons press the cancel button (the scene's
+// Keys: Esc and the gamepad's start, back and B buttons go back one step: the topmost
+// reachable button marked `cancels` (a popup's close), else the cancel button (the scene's
 // settings or back button). With no on-screen joystick listening to the keyboard, arrows, the
 // d-pad and the left stick move a focus between buttons and sliders, Tab walks it (Shift+Tab
-// backwards), Enter,
-// Space and the pad's A press it.
+// backwards), Enter, Space and the pad's A press it; with no focus shown yet, they start from
+// the main button the screen offered (offerFocus).
 
 #include <map>
 #include <vector>
@@ -71,6 +72,9 @@ public:
     Widget* hovered() const;
     Widget* focused() const { return focus_.get(); }
     void setFocus(Widget* widget);
+    /// A screen that opens names its main button: focused at once for keyboard and pad
+    /// players, and the one the first Enter, arrow or Tab starts from for the others.
+    void offerFocus(Widget* widget);
     /// True when the player's last press came from the keyboard or a gamepad, not a pointer:
     /// a screen that opens then focuses its main button.
     bool keysInUse() const { return keysInUse_; }
@@ -110,6 +114,9 @@ private:
     /// Tab (1) and Shift+Tab (-1): the next or previous control in draw order.
     void walkFocus(int step);
     void submitFocus();
+    /// Esc and the pad's B: the topmost reachable cancelling button, else the cancel button.
+    void goBack();
+    Widget* startingFocus(const std::vector<Widget*>& cands) const;
     bool keyboardJoystickActive(const std::vector<Node>& nodes) const;
     void feedFrameReaders();
     void stickNavigation();
@@ -127,6 +134,7 @@ private:
     mutable Ref<Widget> hovered_;
     mutable bool hoverKnown_ = false;
     Ref<Widget> focus_;
+    Ref<Widget> preferred_;  // the main button of the screen opened last
     bool focusVisible_ = false;
     bool mouseSeen_ = false;
     bool keysInUse_ = false;

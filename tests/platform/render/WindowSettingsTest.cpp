@@ -72,11 +72,15 @@ TEST(WindowSettings, SavedValuesComeBackAndOtherKeysOfTheFileSurvive) {
     s.fullscreen = true;
     s.vsync = false;
     s.antialiasing = 8;
+    s.uiScale = 0.8f;
+    s.musicVolume = 0.25f;
+    s.effectsVolume = 0.5f;
     ASSERT_TRUE(s.save(file, log));
     EXPECT_EQ(WindowSettings::load(file, log), s);
     std::ifstream in(file);
     const auto doc = nlohmann::json::parse(in);
-    EXPECT_EQ(doc.at("audio").at("volume"), 0.5);
+    EXPECT_EQ(doc.at("audio").at("volume"), 0.5) << "a key of its own beside the volumes";
+    EXPECT_EQ(doc.at("audio").at("music"), 0.25);
     EXPECT_EQ(log.lineCount(), 0u);
     std::filesystem::remove_all(dir);
 }
