@@ -301,4 +301,22 @@ TEST_F(AdsTest, OneWrapperLivesForTheRunALaterDuplicateRemovesItself) {
     EXPECT_EQ(Ads::instance(game), nullptr);
 }
 
+TEST(AdsBanner, TheUiKeepsToWhatTheBannerLeavesAtEveryAnchor) {
+    // The banner's own rectangle at each anchor, and the room the UI keeps (y up).
+    const Vec2 screen{1280, 720};
+    struct Case {
+        BannerPosition at;
+        Rect free;
+    };
+    const Case cases[] = {
+        {BannerPosition::TopCenter, {{0, 0}, {1280, 670}}},    {BannerPosition::TopLeft, {{0, 0}, {1280, 670}}},
+        {BannerPosition::BottomRight, {{0, 50}, {1280, 720}}}, {BannerPosition::CenterLeft, {{320, 0}, {1280, 720}}},
+        {BannerPosition::CenterRight, {{0, 0}, {960, 720}}},
+    };
+    for (const Case& c : cases) {
+        const Rect got = Ads::freeOfBanner(AdNetwork::bannerRect(c.at, screen), screen);
+        EXPECT_EQ(got, c.free) << static_cast<int>(c.at);
+    }
+}
+
 }  // namespace

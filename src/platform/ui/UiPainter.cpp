@@ -60,11 +60,21 @@ void UiPainter::roundedRectPoints(const Rect& r, float radius, std::vector<Vec2>
         return;
     }
     const int seg = std::clamp(static_cast<int>(radius * 0.5f), 4, 12);
+    const std::size_t first = out.size();
     // Counter-clockwise from the bottom-left corner's arc.
     arcPoints({r.min.x + radius, r.min.y + radius}, radius, kPi, 1.5f * kPi, seg, out);
     arcPoints({r.max.x - radius, r.min.y + radius}, radius, 1.5f * kPi, 2 * kPi, seg, out);
     arcPoints({r.max.x - radius, r.max.y - radius}, radius, 0, 0.5f * kPi, seg, out);
     arcPoints({r.min.x + radius, r.max.y - radius}, radius, 0.5f * kPi, kPi, seg, out);
+    // Each arc starts where the one before it ends (within rounding): one point for both, so
+    // the outline has no zero-length edges.
+    std::size_t n = 0;
+    const auto near = [](Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f; };
+    for (std::size_t i = first; i < out.size(); ++i)
+        if (n == first || !near(out[n - 1], out[i])) out[n++] = out[i];
+    while (n > first + 1 && near(out[n - 1], out[first]))
+        --n;
+    out.resize(n);
 }
 
 void UiPainter::fillConvex(const std::vector<Vec2>& points, Color c) {

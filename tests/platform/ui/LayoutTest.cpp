@@ -151,4 +151,28 @@ TEST_F(Layout, ScreenPositionPutsThePivotThereAndTurningAimsAnArrow) {
     EXPECT_NEAR(arrow.getComponent<UiRect>()->screenRect().height(), 40 * 1.5f * 2, 1e-3f);
 }
 
+TEST_F(Layout, CanvasesKeepToTheSafeAreaAndBackdropsCoverTheWholeScreen) {
+    ui.setScreenSize({1280, 720});
+    SceneObject& corner = element("corner", {1, 1}, {0, 0}, {100, 100});
+    SceneObject& backdrop = game.createObject("backdrop", root);
+    backdrop.addComponent<UiRect>().stretch().fullScreen = true;
+
+    ui.setSafeArea({{0, 0}, {1280, 640}});  // a banner 80 px tall along the top
+    const float s = 640.0f / 720.0f;
+    expectRect(corner.getComponent<UiRect>()->screenRect(), {{1280 - 100 * s, 640 - 100 * s}, {1280, 640}},
+               "the top-right corner moves under the banner, scaled to the room left");
+    expectRect(backdrop.getComponent<UiRect>()->screenRect(), {{0, 0}, {1280, 720}}, "a backdrop dims it all");
+
+    ui.setUiScale(0.5f);
+    expectRect(corner.getComponent<UiRect>()->screenRect(), {{1280 - 50 * s, 640 - 50 * s}, {1280, 640}},
+               "the player's smaller UI");
+    ui.setUiScale(3);
+    EXPECT_EQ(ui.uiScale(), 1) << "never larger than the layout's own scale";
+
+    ui.setSafeArea({{0, 0}, {1280, 100}});
+    expectRect(ui.safeArea(), {{0, 0}, {1280, 720}}, "a strip too thin to play in is ignored");
+    ui.setSafeArea({});
+    expectRect(ui.safeArea(), {{0, 0}, {1280, 720}}, "none set: the whole screen");
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "UiFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -94,6 +97,28 @@ TEST_F(Paint, ScreenIsFlippedIntoTheDrawListAndFillsSweepClockwise) {
 
     clock.setFillAmount(0);
     EXPECT_TRUE(paint().empty());
+}
+
+TEST(RoundedOutline, HasNoZeroLengthEdgesWhereItsArcsMeet) {
+    // A pill's arcs meet at its sides and a card's at nothing when its radius is half its
+    // height: a repeated point there once made the anti-aliased fill throw a spike of fringe
+    // across the shape (the dark line through the gold counter at 800 x 600, the dashes on the
+    // buttons' highlights at 1200 x 700).
+    const Rect shapes[] = {{{503.1f, 546.4f}, {648.1f, 587.6f}},
+                           {{10, 10}, {60, 30}},
+                           {{0.3f, 0.7f}, {280.9f, 25.2f}},
+                           {{100, 100}, {140, 140}}};
+    for (const Rect& r : shapes)
+        for (const float radius : {1e6f, 10.0f, 0.5f * r.height()}) {
+            std::vector<Vec2> pts;
+            UiPainter::roundedRectPoints(r, radius, pts);
+            ASSERT_GE(pts.size(), 4u);
+            for (std::size_t i = 0; i < pts.size(); ++i) {
+                const Vec2 d = pts[(i + 1) % pts.size()] - pts[i];
+                EXPECT_GT(std::max(std::fabs(d.x), std::fabs(d.y)), 1e-3f)
+                    << r.width() << "x" << r.height() << " radius " << radius << ": point " << i << " repeats";
+            }
+        }
 }
 
 }  // namespace

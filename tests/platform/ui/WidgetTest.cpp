@@ -332,4 +332,64 @@ TEST_F(Widgets, ArrowsMoveFocusAndEnterPresses) {
     EXPECT_EQ(ui.focused(), &right);
 }
 
+TEST_F(Widgets, TabWalksBothWaysAndEnterStartsFromTheScreensMainButton) {
+    Button* buttons[3];
+    int pressed[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i] = &element("b", {0.5f, 0.5f}, {-300.0f + 300.0f * static_cast<float>(i), 0}, {120, 80})
+                          .addComponent<Button>();
+        buttons[i]->onClick = [&pressed, i] { ++pressed[i]; };
+    }
+    ui.offerFocus(buttons[1]);
+    EXPECT_EQ(ui.focused(), nullptr) << "no ring for a player who has not touched a key";
+    input.injectKey(Key::Enter, true);
+    step();
+    EXPECT_EQ(pressed[1], 1) << "the first Enter presses the main button";
+    EXPECT_EQ(ui.focused(), buttons[1]);
+
+    const auto tab = [&](bool shift) {
+        if (shift) input.injectKey(Key::LeftShift, true);
+        input.injectKey(Key::Tab, true);
+        input.injectKey(Key::Tab, false);
+        if (shift) input.injectKey(Key::LeftShift, false);
+        step();
+        return ui.focused();
+    };
+    EXPECT_EQ(tab(false), buttons[2]);
+    EXPECT_EQ(tab(false), buttons[0]) << "round again";
+    EXPECT_EQ(tab(true), buttons[2]) << "Shift+Tab goes back, round the other way";
+    EXPECT_EQ(tab(true), buttons[1]);
+}
+
+TEST_F(Widgets, EscPressesTheTopmostCloseBeforeTheCancelButton) {
+    auto& gear = element("gear", {0, 1}, {60, -60}, {80, 80}).addComponent<Button>();
+    int opened = 0, closed = 0, behind = 0;
+    gear.onClick = [&] { ++opened; };
+    ui.setCancelButton(&gear);
+    auto& under = element("under", {0.5f, 0.5f}, {0, 0}, {80, 80}).addComponent<Button>();
+    under.cancels = true;
+    under.onClick = [&] { ++behind; };
+    SceneObject& popup = game.createObject("popup", root);  // after it: drawn over it
+    popup.addComponent<UiRect>().stretch();
+    popup.addComponent<Image>();  // blocks what is behind it
+    auto& close = element("close", {1, 1}, {-60, -60}, {80, 80}, &popup).addComponent<Button>();
+    close.cancels = true;
+    close.onClick = [&] { ++closed; };
+
+    const auto esc = [&] {
+        input.injectKey(Key::Escape, true);
+        input.injectKey(Key::Escape, false);
+        step();
+    };
+    esc();
+    EXPECT_EQ(closed, 1) << "the popup's close";
+    EXPECT_EQ(behind, 0) << "a close under the popup is out of reach";
+    popup.setActive(false);
+    esc();
+    EXPECT_EQ(behind, 1) << "then the next one down";
+    under.object().setActive(false);
+    esc();
+    EXPECT_EQ(opened, 1) << "and with none, the cancel button";
+}
+
 }  // namespace
