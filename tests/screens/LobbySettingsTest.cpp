@@ -1,9 +1,12 @@
 // The lobby's side choice and tutorials, and the settings popup.
 #include "screens/ScreenFixture.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Display.h"
 #include "platform/sdk/Purchases.h"
+#include "platform/ui/UiSystem.h"
 #include "support/Tuning.h"
 
 namespace {
@@ -47,6 +50,25 @@ TEST_F(LobbyTest, EachSidesTutorialShowsUntilItIsConfirmedOnce) {
     buttonAt(*ui.tutorialRoot, "card/btnOK").click();
     EXPECT_EQ(game->prefs().getInt("isFirstGrubble"), 1);
     EXPECT_EQ(shownScreen(), ScreenId::Match);
+}
+
+TEST_F(LobbyTest, EscLeavesATutorialForTheLobbyWithTheTutorialStillUnseen) {
+    build();
+    for (const char* side : {"btnHide", "btnSeek"}) {
+        lobbyButton(side).click();
+        ASSERT_TRUE(ui.tutorialRoot->activeSelf()) << side;
+        ui.levelLabel->text.clear();
+        game->slot<platform::Input>().injectKey(platform::Key::Escape, true);
+        game->slot<platform::Input>().injectKey(platform::Key::Escape, false);
+        step();
+        EXPECT_FALSE(ui.tutorialRoot->activeSelf()) << side;
+        EXPECT_TRUE(ui.lobby->sideChoice->activeSelf()) << side << ": the choice of side again";
+        EXPECT_FALSE(gm->playerIsSeeker()) << side << ": the lobby's level is the hider's";
+        EXPECT_FALSE(gm->matchRunning());
+        EXPECT_FALSE(ui.settings->isOpen) << side << ": back one step, not the settings";
+    }
+    EXPECT_EQ(game->prefs().getInt("isFirstWorker"), 0);
+    EXPECT_EQ(game->prefs().getInt("isFirstGrubble"), 0);
 }
 
 TEST_F(LobbyTest, SeekButtonsChooseTheMonstersColour) {
@@ -155,6 +177,39 @@ TEST_F(SettingsTest, PopupPausesTheGameAndStoresTheSensitivityOnlyWhenItCloses) 
 
     settings().toggleOpen();
     EXPECT_FLOAT_EQ(settings().sensitivitySlider->value(), 12.5f) << "the stored value comes back";
+}
+
+TEST_F(SettingsTest, DisplayAndVolumeOptionsApplyAtOnceAndLeaveTheProfileAlone) {
+    build();
+    settings().toggleOpen();
+    auto& ui = game->slot<platform::UiSystem>();
+    auto& display = game->slot<platform::Display>();
+    auto& audio = game->slot<platform::AudioSystem>();
+    const auto valuesBefore = game->prefs().values();
+
+    const char* scales[] = {"UI 90%", "UI 80%", "UI 70%", "UI 100%"};
+    for (const char* want : scales) {
+        popupButton("btnUiScale").click();
+        EXPECT_EQ(settings().uiScaleLabel->text, want);
+        EXPECT_FLOAT_EQ(ui.uiScale(), display.settings().uiScale) << want << ": the UI follows at once";
+    }
+    EXPECT_EQ(settings().antialiasingLabel->text, "AA 4X");
+    for (const char* want : {"AA 8X", "AA OFF", "AA 2X", "AA 4X"}) {
+        popupButton("btnAntialiasing").click();
+        EXPECT_EQ(settings().antialiasingLabel->text, want);
+    }
+    const bool vsync = display.settings().vsync;
+    popupButton("btnVsync").click();
+    EXPECT_NE(display.settings().vsync, vsync);
+    EXPECT_EQ(settings().vsyncLabel->text, vsync ? "VSYNC OFF" : "VSYNC ON");
+
+    settings().musicVolumeSlider->setValue(0.25f);
+    settings().effectsVolumeSlider->setValue(0.5f);
+    EXPECT_FLOAT_EQ(audio.volume(platform::AudioChannel::Music), 0.25f);
+    EXPECT_FLOAT_EQ(audio.volume(platform::AudioChannel::Effects), 0.5f);
+    EXPECT_FLOAT_EQ(display.settings().musicVolume, 0.25f);
+    EXPECT_EQ(profile().musicOff, 0) << "the switches keep their own meaning";
+    EXPECT_EQ(game->prefs().values(), valuesBefore) << "kept in settings.json, not in the profile";
 }
 
 TEST_F(SettingsTest, SensitivityReadsWithAtMostOneDecimal) {
