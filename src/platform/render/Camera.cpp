@@ -27,6 +27,14 @@ float Camera::aspect() const {
     return s.y > 0 ? s.x / s.y : 1.0f;
 }
 
+float Camera::tanHalfHeight() const {
+    const float t = std::tan(math::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    // Narrower than the widescreen the scenes are framed for (4:3, portrait): the view opens up
+    // and down so that it keeps the width a widescreen window shows.
+    const float a = aspect();
+    return a < kFramedAspect && a > 0 ? t * kFramedAspect / a : t;
+}
+
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
     const Mat4 pose = glm::translate(Mat4{1}, t.position()) * glm::mat4_cast(t.rotation());
@@ -38,7 +46,7 @@ Mat4 Camera::projectionMatrix() const {
     // +z here and along -z in OpenGL, so z is mirrored before the usual perspective. Screen x
     // and y are untouched, so clockwise triangles stay clockwise on screen (the renderer
     // treats clockwise as front-facing).
-    const float fov = math::radians(std::clamp(fieldOfView, 1.0f, 179.0f));
+    const float fov = 2 * std::atan(tanHalfHeight());
     const float n = std::max(nearClip, 1e-4f);
     const float f = std::max(farClip, n * 1.001f);
     return glm::perspective(fov, aspect(), n, f) * glm::scale(Mat4{1}, Vec3{1, 1, -1});
@@ -56,7 +64,7 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
 
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
     const Vec2 size = pixelSize();
-    const float tanHalf = std::tan(math::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    const float tanHalf = tanHalfHeight();
     const float nx = size.x > 0 ? screen.x / size.x * 2 - 1 : 0;
     const float ny = size.y > 0 ? screen.y / size.y * 2 - 1 : 0;
     const Vec3 eye{nx * tanHalf * aspect() * screen.z, ny * tanHalf * screen.z, screen.z};

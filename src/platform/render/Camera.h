@@ -24,7 +24,10 @@ public:
     /// Runs after the game's after-updates, so the rig sees the final poses of the frame.
     static constexpr int kExecutionOrder = 10000;
 
-    float fieldOfView = 60.0f;                         ///< vertical, degrees [Limit: (0, 180)]
+    /// Vertical, degrees, on a screen of kFramedAspect or wider; a narrower one sees the same
+    /// width, and more above and below [Limit: (0, 180)].
+    float fieldOfView = 60.0f;
+    static constexpr float kFramedAspect = 16.0f / 9.0f;
     float nearClip = 0.1f;                             ///< world units [Limit: > 0]
     float farClip = 500.0f;                            ///< world units [Limit: > nearClip]
     Color backgroundColor{0.64f, 0.81f, 0.96f, 1.0f};  ///< the sky behind everything
@@ -36,6 +39,8 @@ public:
 
     /// Width / height of the display.
     float aspect() const;
+    /// tan(half the vertical field of view) on this screen.
+    float tanHalfHeight() const;
     /// The display's size in pixels (virtual when headless).
     Vec2 pixelSize() const;
     /// World to camera space (left-handed, the camera looks along +z).
