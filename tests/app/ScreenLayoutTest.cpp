@@ -16,6 +16,7 @@
 
 #include "app/GameScene.h"
 #include "devtools/shot/ShotScene.h"
+#include "platform/input/Input.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/NetworkReachability.h"
@@ -201,12 +202,14 @@ std::vector<std::string> layoutFaults(Game& game, const Fonts& fonts) {
     return faults;
 }
 
-/// A headless game driven to the moment `shot` (a --shot-scene name), with every ad filling.
+/// A headless game driven to the moment `shot` (a --shot-scene name), with the banner and
+/// rewarded videos filling and no interstitial over the result screens.
 struct Moment {
     explicit Moment(const std::string& shot) : game(options()) {
         AdNetworkConfig ads = game.slot<AdNetwork>().config();
         ads.rewarded.fillRate = 1;
         ads.banner.fillRate = 1;
+        ads.interstitial.fillRate = 0;  // the result screens themselves, not an ad over them
         game.slot<AdNetwork>().setConfig(ads);
         game.slot<NetworkReachability>().setSource([] {
             return std::vector<NetworkInterface>{{"eth0", true, true, false}};
@@ -263,6 +266,94 @@ TEST(ScreenLayout, EveryScreenFitsEveryWindowWithNothingOnAnotherOrUnderTheBanne
                 EXPECT_TRUE(faults.empty()) << name << " at " << size.x << "x" << size.y << " x" << density << ": "
                                             << faults.size() << " faults" << all;
             }
+    }
+}
+
+/// The controls a player can reach now: focusable, and what a press on their centre gets.
+std::vector<Widget*> reachableControls(Game& game) {
+    UiSystem& ui = game.slot<UiSystem>();
+    std::vector<UiSystem::Node> nodes;
+    ui.collect(nodes);
+    std::vector<Widget*> out;
+    for (const UiSystem::Node& n : nodes)
+        for (int c = 0; c < n.object->componentCount(); ++c)
+            if (auto* w = componentCast<Widget>(&n.object->component(c));
+                w && w->isActiveAndEnabled() && w->focusable() &&
+                ui.handlerAt(n.frame.toScreen.apply(n.frame.rect.center())) == w)
+                out.push_back(w);
+    return out;
+}
+
+void tap(Game& game, Key key, bool shift = false) {
+    Input& input = game.slot<Input>();
+    if (shift) input.injectKey(Key::LeftShift, true);
+    input.injectKey(key, true);
+    input.injectKey(key, false);
+    if (shift) input.injectKey(Key::LeftShift, false);
+    game.step(1.0f / 60);
+}
+
+TEST(ScreenLayout, TabBothWaysAndTheArrowsReachEveryControlOfEveryScreen) {
+    struct Case {
+        const char* shot;
+        bool arrows;  // false in a match: the arrows walk the player there
+        std::function<void(Game&)> then;
+    };
+    const Case cases[] = {
+        {"lobby", true, {}},
+        {"tutorial", true, {}},
+        {"hiding", false, {}},
+        {"win", true, {}},
+        {"lose", true, {}},
+        {"shop", true, {}},
+        {"shop", true, [](Game& g) { ShopScreen::instance(g)->openTab(1); }},
+        {"settings", true, {}},
+    };
+    for (const Case& c : cases) {
+        Moment m(c.shot);
+        ASSERT_TRUE(m.ready) << c.shot;
+        if (c.then) {
+            c.then(m.game);
+            m.game.step(1.0f / 30);
+        }
+        UiSystem& ui = m.game.slot<UiSystem>();
+        const std::vector<Widget*> controls = reachableControls(m.game);
+        ASSERT_FALSE(controls.empty()) << c.shot;
+        const auto known = [&](Widget* w) { return std::find(controls.begin(), controls.end(), w) != controls.end(); };
+
+        // Tab visits every control once before coming round; Shift+Tab walks the same ring back.
+        std::vector<Widget*> ring;
+        tap(m.game, Key::Tab);
+        for (std::size_t i = 0; i <= controls.size() && ui.focused() && known(ui.focused()); ++i) {
+            if (!ring.empty() && ui.focused() == ring.front()) break;
+            ring.push_back(ui.focused());
+            tap(m.game, Key::Tab);
+        }
+        EXPECT_EQ(ring.size(), controls.size()) << c.shot << ": Tab reaches every control";
+        for (std::size_t k = 1; k <= ring.size(); ++k) {
+            tap(m.game, Key::Tab, true);
+            EXPECT_EQ(ui.focused(), ring[(ring.size() - k) % ring.size()]) << c.shot << ": Shift+Tab, step " << k;
+        }
+        if (!c.arrows) continue;
+
+        // The arrows: every control can be got to from the screen's first focus.
+        std::vector<Widget*> seen{ring.empty() ? controls.front() : ring.front()}, todo = seen;
+        while (!todo.empty()) {
+            Widget* from = todo.back();
+            todo.pop_back();
+            for (Key k : {Key::Up, Key::Down, Key::Left, Key::Right}) {
+                ui.setFocus(from);
+                tap(m.game, k);
+                Widget* to = ui.focused();
+                if (to && known(to) && std::find(seen.begin(), seen.end(), to) == seen.end()) {
+                    seen.push_back(to);
+                    todo.push_back(to);
+                }
+            }
+        }
+        for (Widget* w : controls)
+            EXPECT_NE(std::find(seen.begin(), seen.end(), w), seen.end())
+                << c.shot << (c.then ? " (second tab)" : "") << ": the arrows never reach " << path(w->object());
     }
 }
 
