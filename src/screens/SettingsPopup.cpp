@@ -162,6 +162,7 @@ void SettingsPopup::toggleOpen() {
             sensitivitySlider->setValueWithoutNotify(proposed);
         }
         showSensitivity();
+        showDisplayOptions();  // F11 may have changed the window since
         if (popupWindow) popupWindow->setActive(true);
     }
     Sounds::playClick(game());
