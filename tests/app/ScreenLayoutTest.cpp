@@ -256,16 +256,18 @@ TEST(ScreenLayout, EveryScreenFitsEveryWindowWithNothingOnAnotherOrUnderTheBanne
         }
         const std::string name = std::string(c.shot) + (c.then ? " (second tab)" : "");
         for (const Vec2 size : sizes)
-            for (const float density : {1.0f, 2.0f}) {
-                m.game.slot<UiSystem>().setScreenSize(size * density);
-                Ads::instance(m.game)->lateUpdate();  // the banner's strip at this size
-                const std::vector<std::string> faults = layoutFaults(m.game, fonts);
-                std::string all;
-                for (std::size_t i = 0; i < faults.size() && i < 8; ++i)
-                    all += "\n  " + faults[i];
-                EXPECT_TRUE(faults.empty()) << name << " at " << size.x << "x" << size.y << " x" << density << ": "
-                                            << faults.size() << " faults" << all;
-            }
+            for (const float density : {1.0f, 2.0f})
+                for (const float uiScale : {1.0f, 0.7f}) {  // the player's smallest UI too
+                    m.game.slot<UiSystem>().setScreenSize(size * density);
+                    m.game.slot<UiSystem>().setUiScale(uiScale);
+                    Ads::instance(m.game)->lateUpdate();  // the banner's strip at this size
+                    const std::vector<std::string> faults = layoutFaults(m.game, fonts);
+                    std::string all;
+                    for (std::size_t i = 0; i < faults.size() && i < 8; ++i)
+                        all += "\n  " + faults[i];
+                    EXPECT_TRUE(faults.empty()) << name << " at " << size.x << "x" << size.y << " x" << density
+                                                << ", UI " << uiScale << ": " << faults.size() << " faults" << all;
+                }
     }
 }
 
