@@ -81,6 +81,7 @@ TEST(Replay, AFileThatIsDamagedCutShortOrForeignIsRefusedWithItsReason) {
     small.seed = 77;
     small.profile["GoldPlayer"] = 12;
     small.profile["sensivitePlayer"] = 0.3f;
+    small.uiScale = 0.8f;  // a player's smaller UI: the presses land where it put the buttons
     platform::InputFrame frame;
     frame.dt = 1.0f / 60;
     frame.screen = platform::Vec2{1280, 720};
@@ -97,6 +98,7 @@ TEST(Replay, AFileThatIsDamagedCutShortOrForeignIsRefusedWithItsReason) {
     const auto back = app::ReplayFile::parse(text, error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->seed, 77u);
+    EXPECT_EQ(back->uiScale, 0.8f);
     EXPECT_EQ(back->profile, small.profile);
     ASSERT_EQ(back->frames.size(), 2u);
     EXPECT_EQ(back->frames[0].events[0].position, click.position) << "floats read back exactly";

@@ -137,6 +137,7 @@ std::string ReplayFile::text() const {
     out << ' ' << number(ads.interstitialSeconds) << ' ' << number(ads.rewardedSeconds) << ' '
         << number(ads.bannerRefreshSeconds) << ' ' << (ads.autoClose ? 1 : 0) << '\n';
     out << "network " << network << '\n';
+    if (uiScale != 1) out << "ui " << number(uiScale) << '\n';
     out << "run " << (fixedDt ? number(*fixedDt) : "-") << ' ' << (autoplay.empty() ? "-" : autoplay) << ' ' << matches
         << '\n';
     writeValues(out, "pref", profile);
@@ -190,6 +191,9 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, std::string
             if (!readAds(f, file.ads)) return fail("bad ads line");
         } else if (f[0] == "network" && stage == Header) {
             if (f.size() != 2 || !readInRange(f[1], file.network, 0, 2)) return fail("bad network line");
+        } else if (f[0] == "ui" && stage == Header) {
+            if (f.size() != 2 || !read(f[1], file.uiScale) || !(file.uiScale >= 0.5f && file.uiScale <= 1))
+                return fail("bad ui line");
         } else if (f[0] == "run" && stage == Header) {
             float dt = 0;
             if (f.size() != 4 || !read(f[3], file.matches)) return fail("bad run line");

@@ -9,6 +9,7 @@
 //     ads <latency fill fail: banner, interstitial, rewarded> <interstitial s> <rewarded s>
 //         <banner refresh s> <autoClose 0|1>  the ad network as the run had it
 //     network <0|1|2>                        reachability: none, carrier, local network
+//     ui <scale>                             the UI scale of settings.json (only when not 1)
 //     run <fixed dt|-> <autoplay side|-> <matches>   what the command line asked (for people)
 //     pref <i|f> <key> <value>               the starting profile, one line per key
 //     frame <dt> [<screen w> <screen h>]     a frame; the screen size when it changed
@@ -58,6 +59,7 @@ struct ReplayFile {
     std::uint64_t seed = 1;
     platform::AdNetworkConfig ads;  ///< the --ads choice on the config file, autoClose included
     int network = 2;                ///< platform::Reachability as recorded
+    float uiScale = 1;              ///< the player's UI scale the run started with
     std::optional<float> fixedDt;   ///< [s]
     std::string autoplay;           ///< the bot's side; empty when a person played
     int matches = 1;

@@ -39,6 +39,9 @@ ReplayPlayer::ReplayPlayer(const ReplayFile& file, platform::GameOptions base) :
             game.prefs().setFloat(key, std::get<float>(value));
     }
     game.slot<platform::AdNetwork>().setConfig(file.ads);
+    platform::WindowSettings display = game.slot<platform::Display>().settings();
+    display.uiScale = file.uiScale;  // the settings popup lays the UI out at it, as the window did
+    game.slot<platform::Display>().changeSettings(display);
     makeRepeatable(game, static_cast<platform::Reachability>(file.network));
     log_ = &game.createObject("MatchLog").addComponent<MatchLog>();
     registerScenes(game);

@@ -5,6 +5,7 @@
 
 #include "devtools/replay/Repeatable.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/WindowSettings.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/Analytics.h"
 
@@ -20,6 +21,9 @@ ReplayRecorder::ReplayRecorder(platform::Game& game, const CommandLine& cl, std:
     header_.ads = game.slot<platform::AdNetwork>().config();
     const auto network = game.slot<platform::NetworkReachability>().internetReachability();
     header_.network = static_cast<int>(network);
+    // A window lays its UI out at the player's scale from settings.json; a headless run at 1.
+    if (!game.headless())
+        header_.uiScale = platform::WindowSettings::load(platform::WindowSettings::defaultPath(), game.log()).uiScale;
     header_.fixedDt = cl.fixedDt;
     header_.autoplay = cl.autoplaySide.value_or(game.headless() && !cl.frameLimit ? "hide" : "");
     header_.matches = cl.matches;
