@@ -236,7 +236,7 @@ TEST(ScreenLayout, EveryScreenFitsEveryWindowWithNothingOnAnotherOrUnderTheBanne
     const Fonts fonts;
     ASSERT_TRUE(fonts.loaded()) << "the DejaVu fonts the game draws with";
     const Vec2 sizes[] = {{800, 600},   {1024, 768},  {1280, 720}, {1366, 768}, {1600, 900},
-                          {1920, 1080}, {2560, 1440}, {600, 1000}, {1400, 400}};
+                          {1920, 1080}, {2560, 1440}, {600, 1000}, {1400, 400}, {400, 300}};
     struct Case {
         const char* shot;
         std::function<void(Game&)> then;  // a second look at the same moment
