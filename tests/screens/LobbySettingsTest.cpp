@@ -182,7 +182,7 @@ TEST_F(SettingsTest, PopupPausesTheGameAndStoresTheSensitivityOnlyWhenItCloses) 
 TEST_F(SettingsTest, DisplayAndVolumeOptionsApplyAtOnceAndLeaveTheProfileAlone) {
     build();
     settings().toggleOpen();
-    auto& ui = game->slot<platform::UiSystem>();
+    auto& uiSystem = game->slot<platform::UiSystem>();
     auto& display = game->slot<platform::Display>();
     auto& audio = game->slot<platform::AudioSystem>();
     const auto valuesBefore = game->prefs().values();
@@ -191,7 +191,7 @@ TEST_F(SettingsTest, DisplayAndVolumeOptionsApplyAtOnceAndLeaveTheProfileAlone) 
     for (const char* want : scales) {
         popupButton("btnUiScale").click();
         EXPECT_EQ(settings().uiScaleLabel->text, want);
-        EXPECT_FLOAT_EQ(ui.uiScale(), display.settings().uiScale) << want << ": the UI follows at once";
+        EXPECT_FLOAT_EQ(uiSystem.uiScale(), display.settings().uiScale) << want << ": the UI follows at once";
     }
     EXPECT_EQ(settings().antialiasingLabel->text, "AA 4X");
     for (const char* want : {"AA 8X", "AA OFF", "AA 2X", "AA 4X"}) {
