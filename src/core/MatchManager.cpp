@@ -109,6 +109,7 @@ void MatchManager::decide(MatchOutcome outcome) {
     if (resultDecided_) return;
     resultDecided_ = true;
     outcome_ = outcome;
+    caughtAtDecision_ = caughtCount_;
     const bool isWin = ::isWin(outcome);
     matchRunning_ = false;
     // Invisibility belongs to the match it was bought for: still set at the next level load, it

@@ -86,6 +86,9 @@ public:
     void decide(bool isWin);
     /// Why the match ended; Undecided until it has.
     MatchOutcome outcome() const { return outcome_; }
+    /// Hiders in cages when the match was decided (an AI seeker may have freed some of those
+    /// the player's seeker caught).
+    int caughtAtDecision() const { return caughtAtDecision_; }
     platform::Routine resultSequence(bool isWin);
 
     // ---- the side played ----
@@ -213,6 +216,7 @@ private:
     bool matchRunning_ = false;
     bool resultDecided_ = false;
     MatchOutcome outcome_ = MatchOutcome::Undecided;
+    int caughtAtDecision_ = 0;
     bool seekersHunting_ = false;
     int caughtCount_ = 0;
     int matchGold_ = 0;

@@ -44,14 +44,16 @@ void showMatchFigures(platform::Game& game, const Figures& f) {
     const MatchManager* gm = MatchManager::instance(game);
     if (!gm) return;
     const bool seeker = gm->playerIsSeeker();
-    const int count = seeker ? gm->paidCaptureCount() : gm->rescueCount();
+    // A seeker counts the hiders in cages at the end; its gold is every capture's.
+    const int count = seeker ? gm->caughtAtDecision() : gm->rescueCount();
+    const int paid = seeker ? gm->paidCaptureCount() : gm->rescueCount();
     auto show = [](platform::TextLabel* l, const std::string& text) {
         if (l) l->text = text;
     };
     if (const char* t = title(gm->outcome()); *t) show(f.title, t);
     show(f.count, std::to_string(count));
     show(f.countCaption, seeker ? kCaughtCaption : kFreedCaption);
-    show(f.gold, std::to_string(static_cast<long long>(count) * gm->tuning().goldPerRescue));
+    show(f.gold, std::to_string(static_cast<long long>(paid) * gm->tuning().goldPerRescue));
     show(f.goldCaption, seeker ? kCaptureGoldCaption : kRescueGoldCaption);
     show(f.pickedUp, std::to_string(gm->pickedUpGold()));
 }

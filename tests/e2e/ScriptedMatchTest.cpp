@@ -195,10 +195,11 @@ TEST_F(ScriptedGame, EachEndingOfAMatchShowsItsScreenPaysItsGoldAndLogsIt) {
         EXPECT_EQ(shownText(*this, titlePath), e.title);
         EXPECT_EQ(shownText(*this, "figures/rescued/caption"), e.countCaption);
         EXPECT_EQ(shownText(*this, "figures/rescueGold/caption"), e.goldCaption);
-        const int counted = seeker ? captures : gm()->rescueCount();
-        EXPECT_EQ(shownText(*this, "figures/rescued/count"), std::to_string(counted));
-        EXPECT_EQ(shownText(*this, "figures/rescueGold/gold/amount"),
-                  std::to_string(counted * gm()->tuning().goldPerRescue));
+        // A seeker's count is of the cages full at the end, its gold of every capture.
+        EXPECT_EQ(shownText(*this, "figures/rescued/count"), std::to_string(seeker ? captures : gm()->rescueCount()));
+        EXPECT_EQ(
+            shownText(*this, "figures/rescueGold/gold/amount"),
+            std::to_string((seeker ? gm()->paidCaptureCount() : gm()->rescueCount()) * gm()->tuning().goldPerRescue));
         if (!e.win) {
             // A seeker's loss offers skip alone, in the middle; a hider's also the booster.
             platform::SceneObject* booster = game->findObject("btnItem");

@@ -157,7 +157,7 @@ TEST_F(ResultTest, LosePaysTheGoldAndLogsTheLoss) {
         panel->show(ScreenId::Lose);
         EXPECT_EQ(profile().gold, 7 + c.gold);
         EXPECT_EQ(savedGold(), 7 + c.gold);
-        EXPECT_EQ(lose().rescueCountLabel->text, "2");
+        EXPECT_EQ(lose().rescueCountLabel->text, c.seeker ? "0" : "2") << "a seeker's count: in cages at the end";
         EXPECT_EQ(lose().countCaptionLabel->text, c.seeker ? "CAUGHT" : "FREED");
         EXPECT_EQ(lose().rescueGoldLabel->text, "20");
         EXPECT_EQ(lose().goldCaptionLabel->text, c.seeker ? "CAPTURE GOLD" : "RESCUE GOLD");
