@@ -155,6 +155,19 @@ TEST_F(PlayerSide, ASeekerPlayersTouchFreesNobodyAndPaysNothingWhileAnAiSeekerSt
     EXPECT_TRUE(caught->isFree) << "an AI seeker frees the cage it walks into";
     EXPECT_EQ(gm()->caughtCount(), cagedNow - 1);
     EXPECT_EQ(gm()->rescueCount(), 0) << "nobody is paid for an AI's rescue";
+
+    // The result screen shows the seeker its captures' gold, and no rescue of its own.
+    MatchHud::instance(*game)->matchTimeLeft = 0.5f;
+    ASSERT_TRUE(stepUntil([&] { return onResult(); }, 7));
+    platform::SceneObject* shown = game->findObject(screen() == "Win" ? "WinScreen" : "LoseScreen");
+    ASSERT_NE(shown, nullptr);
+    auto text = [&](const char* path) { return shown->find(path)->getComponent<platform::TextLabel>()->text; };
+    EXPECT_EQ(text("figures/rescued/caption"), "CAUGHT");
+    EXPECT_EQ(text("figures/rescueGold/caption"), "CAPTURE GOLD");
+    EXPECT_EQ(text("figures/rescueGold/gold/amount"), std::to_string(gm()->paidCaptureCount() * perCatch));
+    EXPECT_EQ(text("figures/rescued/count"), std::to_string(gm()->caughtAtDecision()));
+    EXPECT_EQ(saved("GoldPlayer"), gm()->paidCaptureCount() * perCatch + gm()->pickedUpGold());
+    EXPECT_EQ(events().back(), screen() == "Win" ? "WIN_GRUBBLE_LEVEL_001" : "FAIL_GRUBBLE_LEVEL_001");
 }
 
 TEST_F(PlayerSide, TheSeekersViewShowsItsConeAndThePawsOfTheMonsterPlayed) {
