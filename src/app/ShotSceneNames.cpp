@@ -3,8 +3,8 @@
 namespace app {
 
 const std::vector<std::string>& shotSceneNames() {
-    static const std::vector<std::string> list = {"lobby", "tutorial", "hiding",   "cone",  "caught",  "win",
-                                                  "lose",  "shop",     "settings", "video", "purchase"};
+    static const std::vector<std::string> list = {"lobby", "tutorial", "hiding", "cone",     "seek",  "caught",
+                                                  "win",   "lose",     "shop",   "settings", "video", "purchase"};
     return list;
 }
 

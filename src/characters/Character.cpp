@@ -264,15 +264,16 @@ void Character::capture(Character* grubble) {
     if (Sounds* sounds = Sounds::instance(game()))
         Sounds::playEffect(game(), captureRescueAudio.get(), sounds->captureClip);
     gm->countCapture();
+    // The player's own capture is what the result tells, also when it reaches the goal.
+    if (isPlayer) gm->decide(MatchOutcome::Caught);
     // The seekers' goal: every hider of the level but offsetWin caught.
     if (gm->caughtCount() == gm->captureGoal()) gm->decide(gm->playerIsSeeker());
     if (isPlayer) {
         Vibration::vibrateIfEnabled(game(), Vibration::kCaptureMilliseconds);
-        gm->decide(false);
         if (const auto& caught = game().slot<CharacterHooks>().playerCaught; caught && grubble) caught(*grubble);
     } else if (gm->playerIsSeeker()) {
         Vibration::vibrateIfEnabled(game(), Vibration::kCaptureMilliseconds);
-        gm->addMatchGold(gm->tuning().goldPerRescue);
+        gm->countPaidCapture();
     }
     stopAfterCapture();
 }
@@ -282,6 +283,9 @@ void Character::free(Character* character) {
     // Only a caged hider can be freed: a hider still waiting for the match, or a seeker, that
     // is touched is not in play either, but it has nothing to be freed from.
     if (inCaptureCone || isPlayer || isFree || !gm) return;
+    // The player's seeker would be paid for undoing its own catch, again and again: its touch
+    // frees nobody. AI seekers still free the cages they walk into.
+    if (character && character->isPlayer && character->isSeeker) return;
     // A level load empties the match's lists and zeroes the count at once, but the replaced
     // level's characters go only at the end of that frame: one of its caged hiders touched
     // meanwhile belongs to no match and must not take a capture off the new one.
@@ -501,15 +505,19 @@ void Character::wearSkins() {
     SkinCatalogue* shop = SkinCatalogue::instance(game());
     if (!shop) return;
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
-    // Every hider of the level, AI or not, wears the player's hider skin; of the seekers only
-    // the blue one wears the seeker skin, the pink one keeps its own look.
+    // Every hider of the level, AI or not, wears the player's hider skin.
     if (isHider && hiderBody && !shop->hiderSkins.empty()) {
         const HiderSkin& skin = shop->hiderSkin(profile.hiderSkin);
         if (skin.bodyMaterial) hiderBody->material = skin.bodyMaterial;
         if (skin.bodyMesh) hiderBody->mesh = skin.bodyMesh;
     }
-    if (isSeeker && isBlueSeeker && seekerBody && !shop->seekerSkins.empty()) {
-        const SeekerSkin& skin = shop->seekerSkin(profile.seekerSkin);
+    // The seeker skin goes on the player's own monster, blue or pink; while the player hides,
+    // on the blue one. The default skin is the blue one's own fur: the pink keeps its own.
+    const MatchManager* gm = match();
+    const bool playersMonster = gm && gm->playerIsSeeker() ? isBlueSeeker == gm->blueSeekerChosen() : isBlueSeeker;
+    const int pick = shop->validSeekerId(profile.seekerSkin);
+    if (isSeeker && playersMonster && seekerBody && !shop->seekerSkins.empty() && (isBlueSeeker || pick != 0)) {
+        const SeekerSkin& skin = shop->seekerSkin(pick);
         if (skin.bodyMaterial) seekerBody->material = skin.bodyMaterial;
     }
 }

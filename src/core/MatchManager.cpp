@@ -48,9 +48,10 @@ void MatchManager::applyLevelTuning(float matchTime, int hidersSpared, float pur
 void MatchManager::openMatch() {
     matchRunning_ = true;
     resultDecided_ = false;
+    outcome_ = MatchOutcome::Undecided;
     moveSpeed_ = tuning_.baseMoveSpeed;
     seekersHunting_ = false;
-    matchGold_ = pickedUpGold_ = rescueCount_ = 0;
+    matchGold_ = pickedUpGold_ = rescueCount_ = paidCaptureCount_ = 0;
 }
 
 void MatchManager::startMatch() {
@@ -80,7 +81,7 @@ void MatchManager::startHunt() {
 
 void MatchManager::onTimeUp() {
     if (playerIsSeeker()) {
-        decide(caughtCount_ > 3);
+        decide(caughtCount_ >= kSeekerTimeUpGoal);
         return;
     }
     if (caughtCount_ >= captureGoal()) {
@@ -92,10 +93,24 @@ void MatchManager::onTimeUp() {
 }
 
 void MatchManager::decide(bool isWin) {
+    if (playerIsSeeker()) {
+        const bool everyone = caughtCount_ >= static_cast<int>(cast_.hiders.size());
+        decide(!isWin ? MatchOutcome::TooFewCaught : everyone ? MatchOutcome::AllCaught : MatchOutcome::EnoughCaught);
+    } else {
+        decide(isWin                           ? MatchOutcome::Survived
+               : caughtCount_ >= captureGoal() ? MatchOutcome::TooManyCaged
+                                               : MatchOutcome::Caught);
+    }
+}
+
+void MatchManager::decide(MatchOutcome outcome) {
     // A later decision (the timer running out after a capture, the player's own capture
     // reaching the goal) would otherwise replace the result on the screen.
     if (resultDecided_) return;
     resultDecided_ = true;
+    outcome_ = outcome;
+    caughtAtDecision_ = caughtCount_;
+    const bool isWin = ::isWin(outcome);
     matchRunning_ = false;
     // Invisibility belongs to the match it was bought for: still set at the next level load, it
     // would start that level's match on its own.
@@ -172,13 +187,19 @@ void MatchManager::countPlayerRescue() {
     addMatchGold(tuning_.goldPerRescue);
 }
 
+void MatchManager::countPaidCapture() {
+    ++paidCaptureCount_;
+    addMatchGold(tuning_.goldPerRescue);
+}
+
 // ---- invisibility ----------------------------------------------------------------------------
 
 void MatchManager::startInvisible() {
     Sounds::playClick(game());
     if (Ads* ads = Ads::instance(game())) {
         platform::Ref<MatchManager> self(this);
-        ads->showRewardedAd([self](bool completed) {
+        // The level starts under the video: held, its hiding countdown starts when it closes.
+        ads->showRewardedAdHoldingTime([self](bool completed) {
             if (self) self->onInvisibleVideoDone(completed);
         });
     }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/MatchOutcome.h"
 #include "core/MatchTuning.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioSource.h"
@@ -30,6 +31,8 @@ enum class PlayerSide { Hider, Seeker };
 class MatchManager : public platform::Behaviour<MatchManager> {
 public:
     static constexpr const char* kClassName = "MatchManager";
+    /// Hiders in cages that win the seeker side the match when the time runs out.
+    static constexpr int kSeekerTimeUpGoal = 4;
     static MatchManager* instance(platform::Game& game);
 
     // ---- events ----
@@ -77,7 +80,15 @@ public:
     /// The match timer ran out: decide by time.
     void onTimeUp();
     /// Decides the match. Only the first decision of a match counts.
+    void decide(MatchOutcome outcome);
+    /// Decides the match as won or lost; the cause is read from the count and the side played
+    /// (a hider's loss short of the goal is its own capture).
     void decide(bool isWin);
+    /// Why the match ended; Undecided until it has.
+    MatchOutcome outcome() const { return outcome_; }
+    /// Hiders in cages when the match was decided (an AI seeker may have freed some of those
+    /// the player's seeker caught).
+    int caughtAtDecision() const { return caughtAtDecision_; }
     platform::Routine resultSequence(bool isWin);
 
     // ---- the side played ----
@@ -115,11 +126,15 @@ public:
     int pickedUpGold() const { return pickedUpGold_; }
     /// Rescues the player made this match.
     int rescueCount() const { return rescueCount_; }
+    /// Captures paid to the player's seeker side this match.
+    int paidCaptureCount() const { return paidCaptureCount_; }
     void addMatchGold(int gold);
     /// The player picked up `gold`: it counts as picked up and as match gold.
     void collectGold(int gold);
     /// The player freed a hider: one rescue more, paid at goldPerRescue.
     void countPlayerRescue();
+    /// A hider was caught while the player seeks: one paid capture more, at goldPerRescue.
+    void countPaidCapture();
     /// The win screen's multiplier. The gold counter shows the result once it is paid.
     void multiplyMatchGold(int factor) { matchGold_ *= factor; }
 
@@ -200,11 +215,14 @@ private:
     bool blueSeekerChosen_ = true;
     bool matchRunning_ = false;
     bool resultDecided_ = false;
+    MatchOutcome outcome_ = MatchOutcome::Undecided;
+    int caughtAtDecision_ = 0;
     bool seekersHunting_ = false;
     int caughtCount_ = 0;
     int matchGold_ = 0;
     int pickedUpGold_ = 0;
     int rescueCount_ = 0;
+    int paidCaptureCount_ = 0;
     bool playerInvisible_ = false;
     float moveSpeed_ = MatchTuning{}.baseMoveSpeed;
     bool speedBoostActive_ = false;

@@ -36,6 +36,9 @@ void LevelSetup::onCreate() {
 void LevelSetup::handOverCameras(Character& player) const {
     if (overviewCamera) overviewCamera->object().setActive(false);
     if (followCamera) followCamera->setFollow(player.firstPersonCameraPose.get());
+    // The view cuts to the eyes: the player's own figure goes in the same frame, or its head
+    // and eyes, drawn round the camera, fill the view until the hands come up.
+    hideOwnFigure(player);
 }
 
 void LevelSetup::onStart() {
@@ -96,18 +99,14 @@ void LevelSetup::startFirstPersonSwap() { startRoutine(runFirstPersonSwap()); }
 platform::Routine LevelSetup::runFirstPersonSwap() {
     co_await platform::seconds(0.7f);
     if (FirstPersonHands* hands = FirstPersonHands::instance(game())) hands->showPlayerHands();
-    co_await platform::seconds(0.3f);
-    MatchManager* gm = MatchManager::instance(game());
-    if (!gm || !playerCharacter) co_return;
-    if (gm->playerIsSeeker()) {
-        if (playerCharacter->seekerBody) playerCharacter->seekerBody->object().setActive(false);
-    } else if (playerCharacter->hiderBody) {
-        playerCharacter->hiderBody->setEnabled(false);
-    }
-    hideOwnFigure(*playerCharacter);
 }
 
 void LevelSetup::hideOwnFigure(Character& player) {
+    if (player.isSeeker) {
+        if (player.seekerBody) player.seekerBody->object().setActive(false);
+    } else if (player.hiderBody) {
+        player.hiderBody->setEnabled(false);
+    }
     // Our figures are built of parts: with the body alone gone, the player's own head, eyes
     // and hat would still sit round the first-person camera. Every part stops drawing; the
     // model stays active, so its animation keeps sending footfalls for the footprints.

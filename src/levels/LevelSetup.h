@@ -39,13 +39,13 @@ public:
 
     /// Chooses the player's character for the side picked in the lobby and points the look camera at it.
     void choosePlayerCharacter();
-    /// At match start (when the characters start): the first-person hands come up and the
-    /// player's own body goes away.
+    /// At match start (when the characters start): the first-person hands come up 0.7 s later.
     void startFirstPersonSwap();
     /// As a match starts on the hider side: the first hider is the player's.
     void markPlayerHider();
-    /// The player's character joined the match: the overview camera goes off and the follow
-    /// camera follows the character's first-person camera point.
+    /// The player's character joined the match: the overview camera goes off, the follow
+    /// camera follows the character's first-person camera point and the character's own
+    /// figure stops drawing.
     void handOverCameras(Character& player) const;
 
     static const platform::OperationTable& operationTable();

@@ -29,7 +29,7 @@ void FirstPersonHands::hideBothPairs() {
     if (hiderHands) hiderHands->setActive(false);
     if (seekerHands) seekerHands->setActive(false);
     // A countdown left from the last level must not cut short an invisibility granted for
-    // this one: it lasts timeInvisible from the moment the hands come up.
+    // this one: it lasts timeInvisible of this level's hunt.
     stopRoutine(kWaitStopInvisible);
 }
 
@@ -60,7 +60,11 @@ void FirstPersonHands::dressHiderHands() {
 }
 
 platform::Routine FirstPersonHands::endInvisibilityLater() {
+    // Invisibility is worth something only while the seekers hunt: it is counted from their
+    // release, not spent on the hiding countdown.
     MatchManager* gm = MatchManager::instance(game());
+    while ((gm = MatchManager::instance(game())) && gm->matchRunning() && !gm->seekersHunting())
+        co_await platform::nextFrame();
     co_await platform::seconds(gm ? gm->tuning().invisibleTime : 0.0f);
     gm = MatchManager::instance(game());
     if (!gm) co_return;

@@ -2,8 +2,8 @@
 // The first-person hands loader, one per scene. Level set-up hides both pairs of hands at
 // every level load (hideBothPairs) and shows the player's pair at match start
 // (showPlayerHands). While the player's hider is invisible its hands wear the see-through
-// material; when timeInvisible is over they take the skin again, and that moment is also the
-// end of the invisibility itself.
+// material; timeInvisible seconds after the seekers are released they take the skin again,
+// and that moment is also the end of the invisibility itself.
 
 #include "platform/core/Game.h"
 #include "platform/render/Material.h"
@@ -30,7 +30,7 @@ public:
     /// The hider's hands take the see-through material while the player is invisible, and
     /// start the countdown to its end; otherwise the selected hider skin.
     void dressHiderHands();
-    /// Waits timeInvisible seconds, ends the invisibility and puts the skin back.
+    /// Waits for the hunt, then timeInvisible seconds; ends the invisibility and puts the skin back.
     platform::Routine endInvisibilityLater();
 
     static const platform::OperationTable& operationTable();

@@ -1,5 +1,6 @@
 #include "player/HandSkin.h"
 
+#include "characters/Character.h"
 #include "core/MatchManager.h"
 #include "profile/PlayerProfile.h"
 #include "shop/SkinCatalogue.h"
@@ -24,6 +25,10 @@ std::shared_ptr<platform::Material> HandSkin::skinMaterial() const {
     if (!gm || !shop) return nullptr;
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
     if (gm->playerIsSeeker()) {
+        // The paws are those of the monster played: they wear what its body wears.
+        for (const auto& seeker : gm->seekers())
+            if (seeker && seeker->isBlueSeeker == gm->blueSeekerChosen() && seeker->seekerBody)
+                return seeker->seekerBody->material;
         if (shop->seekerSkins.empty()) return nullptr;
         return shop->seekerSkin(profile.seekerSkin).bodyMaterial;
     }

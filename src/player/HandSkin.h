@@ -1,8 +1,8 @@
 #pragma once
 // On each pair of first-person hands. Whenever the pair is switched on it becomes the hands
 // the match drives (the match manager's handsAnimation(): the run and the revival reach) and
-// puts on the current skin: the selected seeker skin for the seeker's paws, the selected
-// hider skin's hand material for the hider's gloves.
+// puts on the current skin: the seeker's paws wear what the body of the monster played
+// wears (blue or pink), the hider's gloves the selected hider skin's hand material.
 //
 // A pair is drawn by several renderers (two hands, cuffs, fingers); mainRenderer
 // is the main one and skinParts the others that wear the same material. wear() dresses them
@@ -28,7 +28,8 @@ public:
 
     /// Puts `material` on the main renderer and every skin part.
     void wear(const std::shared_ptr<platform::Material>& material);
-    /// The skin this pair wears now: the selected seeker skin when the player seeks, else
-    /// the selected hider skin's hand material; nullptr without a catalogue.
+    /// The skin this pair wears now: the played monster's body material when the player seeks
+    /// (the selected seeker skin without that monster), else the selected hider skin's hand
+    /// material; nullptr without a catalogue.
     std::shared_ptr<platform::Material> skinMaterial() const;
 };

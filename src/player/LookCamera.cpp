@@ -1,10 +1,12 @@
 #include "player/LookCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "characters/Character.h"
 #include "characters/CharacterHooks.h"
 #include "core/MatchManager.h"
+#include "perception/VisionCone.h"
 #include "platform/core/Instance.h"
 #include "platform/tween/TweenManager.h"
 #include "profile/PlayerProfile.h"
@@ -41,7 +43,8 @@ void LookCamera::turnBy(Vec2 delta) {
     // Not chosen yet in the settings: the default, in memory only, until the popup stores one.
     if (profile.lookSensitivity == 0) profile.lookSensitivity = gm->tuning().defaultLookSensitivity;
     const float sensitivity = profile.lookSensitivity;
-    const float dt = game().time().deltaTime;
+    // Paused (the settings popup, an ad), the view stays.
+    const float dt = game().time().deltaTime > 0 ? kLookFrameTime : 0.0f;
 
     // Clamped each time, so dragging back from the limit turns back at once.
     pitch = std::clamp(pitch - delta.y * sensitivity * dt, -kPitchLimit, kPitchLimit);
@@ -55,8 +58,24 @@ void LookCamera::turnBy(Vec2 delta) {
 }
 
 void LookCamera::resetForLevel() {
-    pitch = 0;
+    pitch = startingPitch();
     yaw = character ? character->eulerAngles().y : 0.0f;
+    if (platform::Transform* point = cameraPoint.get()) point->setLocalRotation(platform::math::euler({pitch, 0, 0}));
+}
+
+float LookCamera::startingPitch() const {
+    const Character* seeker = character ? character->object().getComponent<Character>() : nullptr;
+    const platform::Transform* point = cameraPoint.get();
+    if (!seeker || !seeker->isSeeker || !seeker->seekerCones || !point) return 0;
+    const VisionCone* cone = seeker->seekerCones->getComponentInChildren<VisionCone>(true);
+    if (!cone || cone->visionRange <= 0) return 0;
+    Vec3 ahead = character->forward();
+    ahead.y = 0;
+    if (glm::length(ahead) < 1e-4f) return 0;
+    const Vec3 edge = cone->transform().position() + glm::normalize(ahead) * cone->visionRange;
+    const Vec3 eye = point->position();
+    const float down = glm::degrees(std::atan2(eye.y - edge.y, glm::length(Vec3{edge.x - eye.x, 0, edge.z - eye.z})));
+    return std::clamp(down - kConeEdgeBelowCentre, 0.0f, kPitchLimit);
 }
 
 void LookCamera::playCaughtSequence(Character* grubble) {

@@ -19,6 +19,12 @@ public:
     static constexpr float kSwingTime = 0.5f;    ///< the camera's swing to the seeker's face [s]
     static constexpr float kPitchLimit = 90.0f;  ///< the camera tilts at most this far up or down [deg]
     static constexpr float kBlend = 0.8f;        ///< share of the way to the dragged rotation taken per drag
+    /// The drag's pixels turn the view by sensitivity x this, whatever the frame rate: scaled by
+    /// the real frame time, a drag over a few slow frames swung the view round to the floor [s].
+    static constexpr float kLookFrameTime = 1.0f / 60;
+    /// A seeker starts looking down so far that the far edge of its own cone lies this far
+    /// below the middle of the view: it sees what it will catch, and still the way ahead [deg].
+    static constexpr float kConeEdgeBelowCentre = 10.0f;
 
     static LookCamera* instance(platform::Game& game);
 
@@ -36,8 +42,12 @@ public:
     void setLookArea(platform::DragArea* area);
     /// One drag event: the pointer moved `delta` pixels (y up) since the previous one.
     void turnBy(platform::Vec2 delta);
-    /// A new level: level pitch, and the yaw taken from the character's facing now.
+    /// A new level: the starting pitch (level, or for a seeker its cone's reach in view), and
+    /// the yaw taken from the character's facing now.
     void resetForLevel();
+    /// The pitch at which a seeker's own cone reaches kConeEdgeBelowCentre below the middle of
+    /// the view; 0 for a hider [deg].
+    float startingPitch() const;
     /// The caught sequence for the capturing seeker.
     void playCaughtSequence(Character* grubble);
 

@@ -11,14 +11,19 @@
 
 namespace {
 
-/// Asks for a rewarded video whose answer reaches `method` of the screen while it lives.
-void askVideo(LoseScreen& screen, void (LoseScreen::*method)(bool)) {
+/// Asks for a rewarded video whose answer reaches `method` of the screen while it lives;
+/// `holdTime` keeps game time still until the video closes.
+void askVideo(LoseScreen& screen, void (LoseScreen::*method)(bool), bool holdTime = false) {
     Ads* ads = Ads::instance(screen.game());
     if (!ads) return;
     platform::Ref<LoseScreen> self(&screen);
-    ads->showRewardedAd([self, method](bool completed) {
+    Ads::RewardCallback answer = [self, method](bool completed) {
         if (LoseScreen* s = self.get()) (s->*method)(completed);
-    });
+    };
+    if (holdTime)
+        ads->showRewardedAdHoldingTime(std::move(answer));
+    else
+        ads->showRewardedAd(std::move(answer));
 }
 
 }  // namespace
@@ -39,7 +44,8 @@ void LoseScreen::onEnable() {
     const MatchManager* gm = MatchManager::instance(game());
     const bool seeker = gm && gm->playerIsSeeker();
     if (seeker && invisibleRetryButton) invisibleRetryButton->setActive(false);
-    ResultScreen::showMatchFigures(game(), rescueCountLabel.get(), rescueGoldLabel.get(), pickupGoldLabel.get());
+    ResultScreen::showMatchFigures(game(), {titleLabel.get(), rescueCountLabel.get(), countCaptionLabel.get(),
+                                            rescueGoldLabel.get(), goldCaptionLabel.get(), pickupGoldLabel.get()});
     payMatchGold();
     if (Ads* ads = Ads::instance(game())) ads->showInterstitial();
     AnalyticsEvents::sendLevel(game(), AnalyticsEvents::failLevelPrefix(seeker));
@@ -68,7 +74,8 @@ void LoseScreen::onSkipLevelVideoDone(bool completed) {
 
 void LoseScreen::onInvisibleRetryPressed() {
     Sounds::playClick(game());
-    askVideo(*this, &LoseScreen::onInvisibleRetryVideoDone);
+    // The level restarts under the video: its hiding countdown waits for the video to close.
+    askVideo(*this, &LoseScreen::onInvisibleRetryVideoDone, true);
 }
 
 void LoseScreen::onInvisibleRetryVideoDone(bool completed) {

@@ -13,6 +13,9 @@ public:
     platform::Ref<platform::TextLabel> rescueCountLabel;
     platform::Ref<platform::TextLabel> rescueGoldLabel;
     platform::Ref<platform::TextLabel> pickupGoldLabel;
+    platform::Ref<platform::TextLabel> titleLabel;              ///< the result, by its cause
+    platform::Ref<platform::TextLabel> countCaptionLabel;       ///< FREED, or CAUGHT for a seeker
+    platform::Ref<platform::TextLabel> goldCaptionLabel;        ///< RESCUE GOLD, or CAPTURE GOLD for a seeker
     platform::Ref<platform::SceneObject> invisibleRetryButton;  ///< the booster button; hidden after a seeker's loss
 
     void onEnable() override;

@@ -7,7 +7,6 @@
 #include "platform/core/Instance.h"
 #include "services/Ads.h"
 #include "services/AnalyticsEvents.h"
-#include "services/GamePause.h"
 #include "services/Sounds.h"
 
 using platform::Routine;
@@ -169,16 +168,19 @@ Routine MatchHud::layOutCaptureDots() {
     platform::SceneObject* row = captureDotRow.get();
     if (!gm || !row) co_return;
     const int c = static_cast<int>(gm->hiders().size());
-    const int n = gm->playerIsSeeker() ? c - 2 : c - gm->tuning().hidersSpared;
+    const bool seeker = gm->playerIsSeeker();
+    // A hider sees which caged hiders the seekers may leave out and still lose; a seeker
+    // sees the catches that win it the match: 4 at the time-up, or every hider.
+    const int n = c - gm->tuning().hidersSpared;
+    const int timeUpGoal = MatchManager::kSeekerTimeUpGoal - 1;
     for (int i = 0; i < row->childCount(); ++i) {
         platform::SceneObject& dot = row->child(i);
         if (auto* image = dot.getComponent<platform::Image>()) image->sprite = freeDotSprite;
-        if (i < c) {
-            dot.setActive(true);
-            if (dot.childCount() > 0) dot.child(0).setActive(i >= n);
-        } else {
-            dot.setActive(false);
-        }
+        dot.setActive(i < c);
+        if (i >= c) continue;
+        if (dot.childCount() > 0) dot.child(0).setActive(!seeker && i >= n);
+        show(dot.find("timeUpGoal"), seeker && i == timeUpGoal && i < c - 1);
+        show(dot.find("allCaughtGoal"), seeker && i == c - 1);
     }
 }
 
@@ -202,21 +204,15 @@ void MatchHud::onBoostPressed() {
     MatchManager* gm = MatchManager::instance(game());
     if (!gm || gm->speedBoostActive() || !gm->matchRunning()) return;
     Sounds::playClick(game());
-    game().time().timeScale = 0;
     Ads* ads = Ads::instance(game());
-    if (!ads) {
-        onBoostVideoDone(false);  // no ads at all: as a refused video
-        return;
-    }
+    if (!ads) return;  // no ads at all: as a refused video
     platform::Ref<MatchHud> self(this);
-    ads->showRewardedAd([self](bool complete) {
+    ads->showRewardedAdHoldingTime([self](bool complete) {
         if (self) self->onBoostVideoDone(complete);
     });
 }
 
 void MatchHud::onBoostVideoDone(bool complete) {
-    // The reward comes at the end of the video, still on screen: time restarts when it closes.
-    GamePause::resume(game());
     MatchManager* gm = MatchManager::instance(game());
     // A reward that arrives once the match is over, or while a boost runs, buys nothing.
     if (!complete || !gm || gm->speedBoostActive() || !isActiveAndEnabled()) return;

@@ -37,7 +37,8 @@ void WinScreen::onEnable() {
     multiplierPaid_ = false;
     if (spinPanel) spinPanel->setActive(true);
     if (needleAnimator) needleAnimator->setSpeed(1);
-    ResultScreen::showMatchFigures(game(), rescueCountLabel.get(), rescueGoldLabel.get(), pickupGoldLabel.get());
+    ResultScreen::showMatchFigures(game(), {titleLabel.get(), rescueCountLabel.get(), countCaptionLabel.get(),
+                                            rescueGoldLabel.get(), goldCaptionLabel.get(), pickupGoldLabel.get()});
     payMatchGold();
     if (Ads* ads = Ads::instance(game())) ads->showInterstitial();
     const MatchManager* gm = MatchManager::instance(game());

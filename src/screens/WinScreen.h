@@ -20,7 +20,10 @@ public:
     platform::Ref<platform::TextLabel> rescueCountLabel;
     platform::Ref<platform::TextLabel> rescueGoldLabel;
     platform::Ref<platform::TextLabel> pickupGoldLabel;
-    platform::Ref<platform::SceneObject> titleBanner;  ///< the title banner that pops in
+    platform::Ref<platform::TextLabel> titleLabel;         ///< the result, by its cause
+    platform::Ref<platform::TextLabel> countCaptionLabel;  ///< FREED, or CAUGHT for a seeker
+    platform::Ref<platform::TextLabel> goldCaptionLabel;   ///< RESCUE GOLD, or CAPTURE GOLD for a seeker
+    platform::Ref<platform::SceneObject> titleBanner;      ///< the title banner that pops in
 
     void onEnable() override;
     void onDisable() override;

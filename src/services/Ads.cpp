@@ -109,6 +109,15 @@ void Ads::showRewardedAd(RewardCallback callback) {
     if (RewardCallback refuse = rewardCallback) refuse(false);
 }
 
+void Ads::showRewardedAdHoldingTime(RewardCallback callback) {
+    game().time().timeScale = 0;
+    showRewardedAd([&game = game(), granted = std::move(callback)](bool completed) {
+        // Still under the video the pause holds; refused at once, time goes on at once.
+        GamePause::resume(game);
+        if (granted) granted(completed);
+    });
+}
+
 void Ads::showInterstitial() {
     if (adsRemoved != 0) return;
     if (network().isInterstitialReady(interstitialAdUnitId)) {

@@ -67,6 +67,10 @@ public:
 
     // ---- what the game calls ----
     void showRewardedAd(RewardCallback callback);
+    /// showRewardedAd for a benefit that plays out in game time (a boost, an invisible start):
+    /// game time stands still from the request until the video closes, so a reward granted
+    /// while the video is still on screen starts when the player sees the game again.
+    void showRewardedAdHoldingTime(RewardCallback callback);
     /// Shows an interstitial when one is ready and ads are not removed; otherwise requests one.
     void showInterstitial();
     void showBanner();

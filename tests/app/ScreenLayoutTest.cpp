@@ -242,10 +242,13 @@ TEST(ScreenLayout, EveryScreenFitsEveryWindowWithNothingOnAnotherOrUnderTheBanne
         std::function<void(Game&)> then;  // a second look at the same moment
     };
     const Case cases[] = {
-        {"lobby", {}},    {"tutorial", {}}, {"hiding", {}},
-        {"cone", {}},     {"caught", {}},   {"win", {}},
-        {"lose", {}},     {"shop", {}},     {"shop", [](Game& g) { ShopScreen::instance(g)->openTab(1); }},
-        {"settings", {}}, {"video", {}},    {"purchase", {}},
+        {"lobby", {}},    {"tutorial", {}},
+        {"hiding", {}},   {"cone", {}},
+        {"seek", {}},     {"caught", {}},
+        {"win", {}},      {"lose", {}},
+        {"shop", {}},     {"shop", [](Game& g) { ShopScreen::instance(g)->openTab(1); }},
+        {"settings", {}}, {"video", {}},
+        {"purchase", {}},
     };
     for (const Case& c : cases) {
         Moment m(c.shot);

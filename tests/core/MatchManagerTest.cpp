@@ -19,14 +19,17 @@ TEST_F(Results, TheResultTable) {
         bool playerCaught;  // the hiding player's character is out of play
         bool viaTimer;      // decided by the timer; else by reaching the goal
         ScreenId expect;
+        MatchOutcome outcome;  // what the result screen tells
     };
     const Case cases[] = {
-        {"hider: timer, count below the goal", false, 6, 2, 3, false, true, ScreenId::Win},
-        {"hider: timer, count at the goal", false, 6, 2, 4, false, true, ScreenId::Lose},
-        {"hider: goal reached at once", false, 6, 2, 4, false, false, ScreenId::Lose},
-        {"seeker: everyone caught at once", true, 6, 0, 6, false, false, ScreenId::Win},
-        {"seeker: timer with 3 caught", true, 6, 0, 3, false, true, ScreenId::Lose},
-        {"seeker: timer with 4 caught", true, 6, 0, 4, false, true, ScreenId::Win},
+        {"hider: timer, count below the goal", false, 6, 2, 3, false, true, ScreenId::Win, MatchOutcome::Survived},
+        {"hider: timer, count at the goal", false, 6, 2, 4, false, true, ScreenId::Lose, MatchOutcome::TooManyCaged},
+        {"hider: goal reached at once", false, 6, 2, 4, false, false, ScreenId::Lose, MatchOutcome::TooManyCaged},
+        {"seeker: everyone caught at once", true, 6, 0, 6, false, false, ScreenId::Win, MatchOutcome::AllCaught},
+        {"seeker: timer with 3 caught", true, 6, 0, 3, false, true, ScreenId::Lose, MatchOutcome::TooFewCaught},
+        {"seeker: timer with 4 caught", true, 6, 0, 4, false, true, ScreenId::Win, MatchOutcome::EnoughCaught},
+        {"seeker: timer with every one of 3 caught", true, 3, 0, 3, false, true, ScreenId::Lose,
+         MatchOutcome::TooFewCaught},
     };
     for (const Case& c : cases) {
         game = std::make_unique<Game>(quiet());
@@ -42,8 +45,12 @@ TEST_F(Results, TheResultTable) {
         }
         if (c.viaTimer) gm->onTimeUp();
         EXPECT_FALSE(gm->matchRunning()) << c.what;
+        EXPECT_EQ(gm->outcome(), c.outcome) << c.what;
+        EXPECT_EQ(gm->caughtAtDecision(), c.captures) << c.what;
         run(4.5f);
         EXPECT_EQ(shownScreen(), c.expect) << c.what;
+        startMatch();
+        EXPECT_EQ(gm->outcome(), MatchOutcome::Undecided) << "a new match: " << c.what;
     }
 }
 

@@ -37,6 +37,11 @@ TEST(ShotScene, EveryMomentIsReachedAndShowsWhatItsNameSays) {
          [](Game& g) {
              return MatchManager::instance(g)->seekersHunting() && MatchManager::instance(g)->matchRunning();
          }},
+        {"seek",
+         [](Game& g) {
+             const MatchManager* gm = MatchManager::instance(g);
+             return gm->playerIsSeeker() && gm->seekersHunting() && gm->matchRunning();
+         }},
         {"caught",
          [](Game& g) {
              const MatchManager* gm = MatchManager::instance(g);

@@ -35,6 +35,16 @@ Arrange seekerCatches(int upTo) {
     };
 }
 
+/// The player's hider is out of every cone's reach while the AI seekers cage the others.
+void othersCaged(ScriptedGame& t) {
+    t.gm()->startInvisibility();
+    for (Character* h : t.hiders())
+        if (h->isFree && !h->isPlayer) {
+            ScriptedGame::intoCone(*h, *t.anAiSeeker());
+            return;
+        }
+}
+
 struct Ending {
     const char* name;
     const char* side;
@@ -43,7 +53,18 @@ struct Ending {
     int captures;    // at the decision; -1: whatever the AI did
     bool byTimer;    // decided when the match timer ran out
     Strings events;  // the whole stream, from the lobby to the result screen
+    const char* title;
+    const char* countCaption;  // what the first figure counts: FREED for a hider, CAUGHT for a seeker
+    const char* goldCaption;
 };
+
+/// The text of the label `path` under the result screen shown.
+std::string shownText(ScriptedGame& t, const char* path) {
+    platform::SceneObject* screen = t.game->findObject(t.screen() == "Win" ? "WinScreen" : "LoseScreen");
+    platform::SceneObject* o = screen ? screen->find(path) : nullptr;
+    const auto* label = o && o->activeInHierarchy() ? o->getComponent<platform::TextLabel>() : nullptr;
+    return label ? label->text : "(not shown)";
+}
 
 TEST_F(ScriptedGame, EachEndingOfAMatchShowsItsScreenPaysItsGoldAndLogsIt) {
     const std::vector<Ending> endings = {
@@ -53,28 +74,60 @@ TEST_F(ScriptedGame, EachEndingOfAMatchShowsItsScreenPaysItsGoldAndLogsIt) {
          true,
          0,
          true,
-         {"PLAY_WORKER_LEVEL_001", "START_GAME_TUMBO_LEVEL_001", "INTER_AD_SHOW", "WIN_WORKER_LEVEL_001"}},
+         {"PLAY_WORKER_LEVEL_001", "START_GAME_TUMBO_LEVEL_001", "INTER_AD_SHOW", "WIN_WORKER_LEVEL_001"},
+         "YOU SURVIVED!",
+         "FREED",
+         "RESCUE GOLD"},
         {"a hider walks into a cone",
          "btnHide",
          [](ScriptedGame& t) { ScriptedGame::intoCone(t.player(), *t.anAiSeeker()); },
          false,
          -1,
          false,
-         {"PLAY_WORKER_LEVEL_001", "START_GAME_TUMBO_LEVEL_001", "INTER_AD_SHOW", "FAIL_WORKER_LEVEL_001"}},
+         {"PLAY_WORKER_LEVEL_001", "START_GAME_TUMBO_LEVEL_001", "INTER_AD_SHOW", "FAIL_WORKER_LEVEL_001"},
+         "CAUGHT!",
+         "FREED",
+         "RESCUE GOLD"},
+        {"a hider is never caught but too many others are caged",
+         "btnHide",
+         othersCaged,
+         false,
+         -1,
+         false,
+         {"PLAY_WORKER_LEVEL_001", "START_GAME_TUMBO_LEVEL_001", "INTER_AD_SHOW", "FAIL_WORKER_LEVEL_001"},
+         "TOO MANY CAGED!",
+         "FREED",
+         "RESCUE GOLD"},
         {"the seeker catches everyone",
          "btnSeek",
          seekerCatches(100),
          true,
          5,
          false,
-         {"PLAY_GRUBBLE_LEVEL_001", "START_GAME_TUMBO_LEVEL_001", "INTER_AD_SHOW", "WIN_GRUBBLE_LEVEL_001"}},
+         {"PLAY_GRUBBLE_LEVEL_001", "START_GAME_TUMBO_LEVEL_001", "INTER_AD_SHOW", "WIN_GRUBBLE_LEVEL_001"},
+         "ALL CAUGHT!",
+         "CAUGHT",
+         "CAPTURE GOLD"},
+        {"the seeker has four caged when the timer runs out",
+         "btnSeek",
+         seekerCatches(4),
+         true,
+         4,
+         true,
+         {"PLAY_GRUBBLE_LEVEL_001", "START_GAME_TUMBO_LEVEL_001", "INTER_AD_SHOW", "WIN_GRUBBLE_LEVEL_001"},
+         "YOU WIN!",
+         "CAUGHT",
+         "CAPTURE GOLD"},
         {"the seeker has three caged when the timer runs out",
          "btnSeek",
          seekerCatches(3),
          false,
          3,
          true,
-         {"PLAY_GRUBBLE_LEVEL_001", "START_GAME_TUMBO_LEVEL_001", "INTER_AD_SHOW", "FAIL_GRUBBLE_LEVEL_001"}},
+         {"PLAY_GRUBBLE_LEVEL_001", "START_GAME_TUMBO_LEVEL_001", "INTER_AD_SHOW", "FAIL_GRUBBLE_LEVEL_001"},
+         "TIME'S UP!",
+         "CAUGHT",
+         "CAPTURE GOLD"},
     };
     for (const Ending& e : endings) {
         SCOPED_TRACE(e.name);
@@ -82,6 +135,18 @@ TEST_F(ScriptedGame, EachEndingOfAMatchShowsItsScreenPaysItsGoldAndLogsIt) {
         const float timer = 8;
         ASSERT_NO_FATAL_FAILURE(play(e.side, 2, timer));
         const double huntStart = game->time().time;
+
+        // The capture dots: a hider's marks on the hiders the seekers may leave free, a
+        // seeker's on the catches that win, 4 at the time-up and every hider at any time.
+        const bool seeking = std::string(e.side) == "btnSeek";
+        platform::SceneObject& row = *game->findObject("parentDot");
+        const int c = static_cast<int>(hiders().size());
+        for (int i = 0; i < c; ++i) {
+            platform::SceneObject& dot = row.child(i);
+            EXPECT_EQ(dot.child(0).activeInHierarchy(), !seeking && i >= gm()->captureGoal()) << "dot " << i;
+            EXPECT_EQ(dot.find("timeUpGoal")->activeInHierarchy(), seeking && i == 3) << "dot " << i;
+            EXPECT_EQ(dot.find("allCaughtGoal")->activeInHierarchy(), seeking && i == c - 1) << "dot " << i;
+        }
 
         // A second of walking forward on the keyboard moves the player's character.
         const platform::Vec3 from = player().transform().position();
@@ -123,6 +188,30 @@ TEST_F(ScriptedGame, EachEndingOfAMatchShowsItsScreenPaysItsGoldAndLogsIt) {
         EXPECT_EQ(saved("LogEventStartLevel01"), 1);
         EXPECT_EQ(saved("LevelPlayer"), 0);
         EXPECT_EQ(events(), e.events);
+
+        // The screen tells what happened, and the side's own figures.
+        const bool seeker = std::string(e.side) == "btnSeek";
+        const char* titlePath = e.win ? "bgTitleWin/band/title" : "title/band/title";
+        EXPECT_EQ(shownText(*this, titlePath), e.title);
+        EXPECT_EQ(shownText(*this, "figures/rescued/caption"), e.countCaption);
+        EXPECT_EQ(shownText(*this, "figures/rescueGold/caption"), e.goldCaption);
+        // A seeker's count is of the cages full at the end, its gold of every capture.
+        EXPECT_EQ(shownText(*this, "figures/rescued/count"), std::to_string(seeker ? captures : gm()->rescueCount()));
+        EXPECT_EQ(
+            shownText(*this, "figures/rescueGold/gold/amount"),
+            std::to_string((seeker ? gm()->paidCaptureCount() : gm()->rescueCount()) * gm()->tuning().goldPerRescue));
+        if (!e.win) {
+            // A seeker's loss offers skip alone, in the middle; a hider's also the booster.
+            platform::SceneObject* booster = game->findObject("btnItem");
+            EXPECT_EQ(booster && booster->activeInHierarchy(), !seeker);
+            const float skipX =
+                game->findObject("btnSkipLevel")->getComponent<platform::UiRect>()->screenRect().center().x;
+            if (seeker) {
+                EXPECT_NEAR(skipX, input().screenSize().x / 2, 2) << "SKIP LEVEL sits in the middle";
+            } else {
+                EXPECT_LT(skipX, input().screenSize().x / 2) << "SKIP LEVEL left of INVISIBLE";
+            }
+        }
 
         // Next level after a win, the same level after a loss.
         click(e.win ? "btnNextLevel" : "btnReplay");

@@ -214,10 +214,10 @@ TEST_F(DevicePaths, EveryScreenIsWalkedWithEachDevice) {
              t.startHiderMatch();
              t.panel->show(ScreenId::Lose);
              t.step();
-             t.press(t.at(t.ui.loseRoot, "btnSkipLevel"));
+             t.press(t.at(t.ui.loseRoot, "offers/btnSkipLevel"));
              EXPECT_TRUE(t.ads->rewardCallback);
              t.ads->rewardCallback = nullptr;
-             t.press(t.at(t.ui.loseRoot, "btnItem"));
+             t.press(t.at(t.ui.loseRoot, "offers/btnItem"));
              EXPECT_TRUE(t.ads->rewardCallback);
              t.press(t.at(t.ui.loseRoot, "btnReplay"));
              EXPECT_EQ(t.shownScreen(), ScreenId::Lobby);

@@ -145,14 +145,17 @@ TEST_F(PlayGameTest, TimeLabelsAreMinutesAndSecondsOfWholeSeconds) {
         EXPECT_EQ(MatchHud::formatTime(c.seconds), c.text) << c.seconds;
 }
 
-TEST_F(PlayGameTest, DotsShowOnePerHiderWithMarksPastTheCaptureGoal) {
+TEST_F(PlayGameTest, DotsShowOnePerHiderAHiderTheSparedOnesASeekerTheCatchesThatWin) {
     struct Case {
         bool seeker;
         int hiders;
         int offsetWin;
-        int firstMark;  // marks stand on this dot and every later shown one
+        int firstMark;   // a hider's marks stand on this dot and every later shown one
+        int timeUpGoal;  // a seeker's mark of the 4 that win at the time-up; -1: none
+        int allCaught;   // a seeker's mark of the last catch; -1: none
     };
-    for (const Case c : {Case{false, 6, 2, 4}, Case{true, 5, 0, 3}, Case{false, 3, 0, 3}}) {
+    for (const Case c : {Case{false, 6, 2, 4, -1, -1}, Case{false, 3, 0, 3, -1, -1}, Case{true, 5, 0, 99, 3, 4},
+                         Case{true, 7, 0, 99, 3, 6}, Case{true, 4, 0, 99, -1, 3}, Case{true, 3, 0, 99, -1, 2}}) {
         SCOPED_TRACE(std::string(c.seeker ? "seeker " : "hider ") + std::to_string(c.hiders));
         game = std::make_unique<platform::Game>(MatchFixture::quiet());
         build();
@@ -170,6 +173,8 @@ TEST_F(PlayGameTest, DotsShowOnePerHiderWithMarksPastTheCaptureGoal) {
             if (i >= c.hiders) continue;
             EXPECT_EQ(dot.getComponent<platform::Image>()->sprite, display().freeDotSprite) << "dot " << i;
             EXPECT_EQ(dot.child(0).activeSelf(), i >= c.firstMark) << "mark " << i;
+            EXPECT_EQ(dot.find("timeUpGoal")->activeSelf(), i == c.timeUpGoal) << "time-up goal " << i;
+            EXPECT_EQ(dot.find("allCaughtGoal")->activeSelf(), i == c.allCaught) << "all-caught goal " << i;
         }
         // The display paints the dots as the match manager counts.
         gm->countCapture();

@@ -13,8 +13,9 @@ struct ResultTest : ScreenFixture {
     void endMatch(int gold, bool seeker = false) {
         gm->setPlayerSide(seeker ? PlayerSide::Seeker : PlayerSide::Hider);
         testsupport::tune(*gm, [](MatchTuning& t) { t.goldPerRescue = 10; });
-        gm->countPlayerRescue();
-        gm->countPlayerRescue();
+        // A hider's gold comes from its rescues, a seeker's from its captures.
+        for (int i = 0; i < 2; ++i)
+            seeker ? gm->countPaidCapture() : gm->countPlayerRescue();
         gm->collectGold(5);
         gm->addMatchGold(gold - 2 * 10 - 5);  // the rest of the match's gold
     }
@@ -156,7 +157,10 @@ TEST_F(ResultTest, LosePaysTheGoldAndLogsTheLoss) {
         panel->show(ScreenId::Lose);
         EXPECT_EQ(profile().gold, 7 + c.gold);
         EXPECT_EQ(savedGold(), 7 + c.gold);
-        EXPECT_EQ(lose().rescueCountLabel->text, "2");
+        EXPECT_EQ(lose().rescueCountLabel->text, c.seeker ? "0" : "2") << "a seeker's count: in cages at the end";
+        EXPECT_EQ(lose().countCaptionLabel->text, c.seeker ? "CAUGHT" : "FREED");
+        EXPECT_EQ(lose().rescueGoldLabel->text, "20");
+        EXPECT_EQ(lose().goldCaptionLabel->text, c.seeker ? "CAPTURE GOLD" : "RESCUE GOLD");
         EXPECT_EQ(lose().pickupGoldLabel->text, "5");
         EXPECT_EQ(events(), (std::vector<std::string>{c.event}));
         EXPECT_EQ(lose().invisibleRetryButton->activeSelf(), !c.seeker) << "the booster is a hider's";
@@ -173,7 +177,7 @@ TEST_F(ResultTest, SkipLevelFromLevelFiveGoesToSixAfterTheVideo) {
     panel->show(ScreenId::Lose);
     clearEvents();
 
-    buttonAt(*ui.loseRoot, "btnSkipLevel").click();  // refused: no video ready
+    buttonAt(*ui.loseRoot, "offers/btnSkipLevel").click();  // refused: no video ready
     EXPECT_EQ(profile().levelsPassed, 4);
     EXPECT_EQ(shownScreen(), ScreenId::Lose);
 
@@ -196,7 +200,7 @@ TEST_F(ResultTest, BoosterRestartShowsTheDisplayOnceAndLogsOnePlayEvent) {
     panel->show(ScreenId::Lose);
     clearEvents();
 
-    buttonAt(*ui.loseRoot, "btnItem").click();
+    buttonAt(*ui.loseRoot, "offers/btnItem").click();
     EXPECT_FALSE(gm->playerInvisible()) << "refused: nothing changes";
     grantReward();
     EXPECT_TRUE(gm->playerInvisible());

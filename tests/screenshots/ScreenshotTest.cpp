@@ -238,6 +238,11 @@ const std::vector<Shot>& shots() {
              t.expectButtons(img, {"btnSpeedUp"});
              EXPECT_GE(conePointsTinted(t, img), 2) << "no seeker's cone shows on the ground";
          }},
+        {"seek", false, 0.6, moment("seek"),
+         [](ScreenshotGame& t, const PixelImage& img) {
+             t.expectButtons(img, {"btnSpeedUp"});
+             EXPECT_GE(conePointsTinted(t, img), 2) << "the seeker does not see its own cone";
+         }},
         {"caught", false, 0.6, moment("caught"),
          [](ScreenshotGame& t, const PixelImage& img) {
              // The cage's bars stand between the camera and the seeker.

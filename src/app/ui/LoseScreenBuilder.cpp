@@ -3,6 +3,7 @@
 #include "app/ui/MatchFigures.h"
 #include "app/ui/ScreenPieces.h"
 #include "app/ui/UiKit.h"
+#include "platform/ui/LayoutGroup.h"
 #include "screens/LoseScreen.h"
 
 namespace app::ui {
@@ -13,19 +14,24 @@ namespace pal = palette;
 LoseScreen& buildLoseScreen(SceneObject& root) {
     LoseScreen& lose = root.addComponent<LoseScreen>();
     dimBackdrop(root, 0.4f);
-    titleBanner(root, "title", {0, 250}, {560, 110}, "CAUGHT!", pal::kRed);
+    lose.titleLabel = bannerTitle(titleBanner(root, "title", {0, 250}, {640, 110}, "CAUGHT!", pal::kRed));
     const MatchFigures figures = matchFigures(root, {0, 135});
     lose.rescueCountLabel = figures.rescued;
     lose.rescueGoldLabel = figures.goldRescued;
     lose.pickupGoldLabel = figures.goldCollected;
+    lose.countCaptionLabel = figures.rescuedCaption;
+    lose.goldCaptionLabel = figures.goldRescuedCaption;
 
     monsterFace(root, "grubble", kCentre, {0, -10}, 150, {0.36f, 0.56f, 1.0f, 1});
 
+    // The two video offers side by side; a seeker's loss offers skip alone, in the middle.
+    SceneObject& offers = element(root, "offers", kCentre, {0, -170}, {720, 100});
+    offers.addComponent<LayoutGroup>().spacing = 40;
     ButtonParts skip =
-        button(root, "btnSkipLevel", kCentre, {-190, -170}, {340, 100}, "SKIP LEVEL", {pal::kOrange, Icon::Video, 38});
+        button(offers, "btnSkipLevel", kCentre, {0, 0}, {340, 100}, "SKIP LEVEL", {pal::kOrange, Icon::Video, 38});
     skip.button->bind(lose, "onSkipLevelPressed");
     ButtonParts booster =
-        button(root, "btnItem", kCentre, {190, -170}, {340, 100}, "INVISIBLE", {pal::kPurple, Icon::Video, 38});
+        button(offers, "btnItem", kCentre, {0, 0}, {340, 100}, "INVISIBLE", {pal::kPurple, Icon::Video, 38});
     booster.button->bind(lose, "onInvisibleRetryPressed");
     lose.invisibleRetryButton = booster.root;
     ButtonParts replay =

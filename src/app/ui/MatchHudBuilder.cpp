@@ -49,7 +49,7 @@ MatchHud& buildMatchHud(SceneObject& root, MatchManager& gm, const ScreenOptions
     display.matchTimerGroup = &timer;
     timer.setActive(false);
 
-    // One capture dot per hider; each dot's first child is its mark.
+    // One capture dot per hider; each dot's first child is its mark (a hider spared).
     display.freeDotSprite = Sprite::circle(pal::kWhite);
     display.caughtDotSprite = Sprite::circle(pal::kRed);
     SceneObject& dots = element(root, "parentDot", kTop, {0, -186}, {900, 46});
@@ -62,6 +62,14 @@ MatchHud& buildMatchHud(SceneObject& root, MatchManager& gm, const ScreenOptions
         picture(mark, Sprite::circle(pal::kGreen));
         picture(element(mark, "check", kCentre, {0, 0}, {16, 16}), Sprite::ofIcon(Icon::Check, pal::kWhite));
         picture(fill(dot, "ring"), Sprite::frame(1e6f, 3, pal::kInk));
+        // The seeker's side marks the catches that win: at least 4 when the time runs out,
+        // every hider at any time.
+        for (auto [name, icon] : {std::pair{"timeUpGoal", Icon::Clock}, std::pair{"allCaughtGoal", Icon::Check}}) {
+            SceneObject& goal = element(dot, name, kTopRight, {-2, -2}, {24, 24});
+            picture(goal, Sprite::circle(pal::kGold));
+            picture(element(goal, "icon", kCentre, {0, 0}, {18, 18}), Sprite::ofIcon(icon, pal::kInk));
+            goal.setActive(false);
+        }
     }
     display.captureDotRow = &dots;
 

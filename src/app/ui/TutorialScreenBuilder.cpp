@@ -73,7 +73,7 @@ TutorialScreen& buildTutorialScreen(SceneObject& root) {
         .transform()
         .setLocalEulerAngles({0, 0, 20});
     tutorialLines(seek, {"Move with the stick or W A S D, drag to look", "Your light cages every hider it touches",
-                         "Cage them all before the time runs out!", "Caged hiders can be freed by their friends"});
+                         "Cage them all, or 4 when the time runs out!", "Caged hiders can be freed by their friends"});
     tutorial.seekerPage = &seek;
 
     ButtonParts ok = button(box, "btnOK", kBottom, {0, 4}, {280, 96}, "OK", {pal::kGreen, Icon::Check, 48});

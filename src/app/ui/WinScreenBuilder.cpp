@@ -38,14 +38,17 @@ WinScreen& buildWinScreen(SceneObject& root, const ScreenOptions& options, GameS
     WinScreen& win = root.addComponent<WinScreen>();
     dimBackdrop(root, 0.35f);
 
-    SceneObject& banner = titleBanner(root, "bgTitleWin", {0, 250}, {560, 110}, "YOU WIN!", pal::kGold);
+    SceneObject& banner = titleBanner(root, "bgTitleWin", {0, 250}, {640, 110}, "YOU WIN!", pal::kGold);
     banner.transform().setLocalScale({0.5f, 0.5f, 1});  // every showing pops it from here
     win.titleBanner = &banner;
+    win.titleLabel = bannerTitle(banner);
 
     const MatchFigures figures = matchFigures(root, {0, 135});
     win.rescueCountLabel = figures.rescued;
     win.rescueGoldLabel = figures.goldRescued;
     win.pickupGoldLabel = figures.goldCollected;
+    win.countCaptionLabel = figures.rescuedCaption;
+    win.goldCaptionLabel = figures.goldRescuedCaption;
 
     SceneObject& spin = element(root, "spin", kCentre, {0, -60}, {460, 320});
     win.spinPanel = &spin;

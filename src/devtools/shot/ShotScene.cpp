@@ -77,6 +77,13 @@ void ShotScene::choose(const std::string& name) {
             return true;
         });
         add(0.3, [] { return true; });
+    } else if (name == "seek") {
+        // The seeker's own view once the hunt is on: its cone ahead, its paws, its dots.
+        add(0.5, [this] {
+            startMatch(true);
+            return true;
+        });
+        add(hide + 1.0, [] { return true; });
     } else if (name == "cone" || name == "caught") {
         add(0.5, [this] {
             startMatch(false);
