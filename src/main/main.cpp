@@ -87,7 +87,9 @@ int runWindowed(const app::CommandLine& cl) {
     game.scenes().load(cl.previewLevel ? app::registerLevelPreview(game, *cl.previewLevel) : "Startup");
 
     // 0: until the window closes. A shot scene ends when its moment is on screen, or gives up.
-    const std::uint64_t frames = cl.frameLimit.value_or(shot ? 20000 : cl.screenshotPath ? 1 : 0);
+    // A preview's scene loads after the first frame, so its picture is the second.
+    const std::uint64_t pictureFrame = cl.previewLevel ? 2 : 1;
+    const std::uint64_t frames = cl.frameLimit.value_or(shot ? 20000 : cl.screenshotPath ? pictureFrame : 0);
     int status = 0;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -127,6 +129,10 @@ int main(int argc, char** argv) {
     if (!parsed.stderrText.empty()) std::fputs(parsed.stderrText.c_str(), stderr);
     if (!parsed.options) return parsed.exitCode;
     const app::CommandLine& cl = *parsed.options;
+    if (const std::string refused = app::refuseWhatCannotRun(cl); !refused.empty()) {
+        std::fprintf(stderr, "grubble: %s\n", refused.c_str());
+        return 2;
+    }
     if (cl.replayPath) return app::runReplay(cl);
     if (cl.checkLevels) {
         platform::GameOptions options;
