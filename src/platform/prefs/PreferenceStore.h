@@ -57,7 +57,8 @@ public:
     float getFloat(std::string_view key) const;
     /// Stores an integer under `key` (replacing a float there) and saves it before returning.
     /// If the save fails the game still reads the new value; the file keeps the old one, one
-    /// log line names the key, and the save is retried on the next write and at close.
+    /// log line names the key, and the save is retried with the next write, every few seconds
+    /// while the game runs (retryFromTimeToTime) and at close.
     void setInt(std::string_view key, int value);
     /// As setInt, for a float.
     void setFloat(std::string_view key, float value);
