@@ -62,7 +62,7 @@ bool WriteRecord::parse(const std::string& line, std::string& error) {
         BegunWrite b{unescaped(key),
                      type == "int" ? Value{std::atoi(value.c_str())} : Value{std::strtof(value.c_str(), nullptr)}};
         everWritten_.insert(b.key);
-        unfinishedWrites_[seq] = std::move(b);
+        unfinishedWrites_[seq].push_back(std::move(b));
         return true;
     }
     if (kind == "saved" || kind == "failed") {
@@ -71,7 +71,9 @@ bool WriteRecord::parse(const std::string& line, std::string& error) {
             error = "end of a write never begun: " + line;
             return false;
         }
-        if (kind == "saved") saved_[it->second.key] = it->second.value;
+        if (kind == "saved")
+            for (const BegunWrite& b : it->second)
+                saved_[b.key] = b.value;
         unfinishedWrites_.erase(it);
         return true;
     }
@@ -85,9 +87,26 @@ std::set<std::string> WriteRecord::allowed(const std::string& key) const {
     std::set<std::string> out;
     const auto s = saved_.find(key);
     out.insert(describe(s == saved_.end() ? std::nullopt : std::optional<Value>(s->second)));
-    for (const auto& [seq, b] : unfinishedWrites_)
-        if (b.key == key) out.insert(describe(b.value));
+    for (const auto& [seq, writes] : unfinishedWrites_)
+        for (const BegunWrite& b : writes)
+            if (b.key == key) out.insert(describe(b.value));
     return out;
+}
+
+std::vector<std::map<std::string, std::string>> WriteRecord::unfinishedTransactions() const {
+    std::vector<std::map<std::string, std::string>> out;
+    for (const auto& [seq, writes] : unfinishedWrites_) {
+        if (writes.size() < 2) continue;
+        auto& keys = out.emplace_back();
+        for (const BegunWrite& b : writes)
+            keys[b.key] = describe(b.value);
+    }
+    return out;
+}
+
+std::string WriteRecord::lastSaved(const std::string& key) const {
+    const auto s = saved_.find(key);
+    return describe(s == saved_.end() ? std::nullopt : std::optional<Value>(s->second));
 }
 
 void WriteRecord::settle(const std::string& key, const std::optional<Value>& found) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace reliability {
 
@@ -25,6 +26,12 @@ public:
     /// The values `key` may hold now: the last saved (or none, when never saved) and any
     /// whose write was under way when the writer stopped.
     std::set<std::string> allowed(const std::string& key) const;
+    /// The transactions of several keys under way when the writer stopped: each key with the
+    /// value it was being given. The store must hold all of one's values or none of them.
+    std::vector<std::map<std::string, std::string>> unfinishedTransactions() const;
+    /// The last saved value of `key`, shown as describe() shows it; a key never saved reads as
+    /// missing ("(none)").
+    std::string lastSaved(const std::string& key) const;
     /// Takes what the store was found to hold as the key's saved value, so the next writer's
     /// record starts from it.
     void settle(const std::string& key, const std::optional<Value>& found);
@@ -40,7 +47,7 @@ private:
 
     std::uintmax_t offset_ = 0;
     std::map<std::string, Value> saved_;
-    std::map<unsigned long long, BegunWrite> unfinishedWrites_;  // writes begun and not ended, by number
+    std::map<unsigned long long, std::vector<BegunWrite>> unfinishedWrites_;  // begun and not ended, by number
     std::set<std::string> everWritten_;
 };
 

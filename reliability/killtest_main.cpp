@@ -8,7 +8,8 @@
 // screens, the shop, settings and ads), beside this program; every write it makes is
 // recorded ahead by the preference store (GRUBBLE_PREFS_JOURNAL). After each kill the store
 // is opened as the next launch would open it: it must not read as damaged, and every key
-// must hold its last saved value or the one being written at the kill. Then the game itself
+// must hold its last saved value or the one being written at the kill, and keys written in one
+// transaction (a level advance, a purchase) must all hold the old or all the new values. Then the game itself
 // (grubble, one level up) runs a few headless frames on the data dir and must exit cleanly.
 // Prints one line per kill with the scene it hit, then "killtest: ok" or "killtest: FAIL".
 
@@ -125,6 +126,25 @@ std::string checkStore(const fs::path& dir, WriteRecord& record) {
                 want += (want.empty() ? "" : " or ") + v;
             return "key " + key + " holds " + found + ", the game last wrote " + want;
         }
+    }
+    // Values written together (a level advance, a purchase) are found all new or all old.
+    for (const auto& together : record.unfinishedTransactions()) {
+        bool allNew = true, allOld = true;
+        std::string keys;
+        for (const auto& [key, value] : together) {
+            const bool isFloat = value.starts_with("float");
+            const std::string found = storedValue(*store, key, isFloat);
+            std::string old = record.lastSaved(key);
+            if (old == "(none)") old = storedValue(*platform::PreferenceStore::inMemory(), key, isFloat);
+            allNew = allNew && found == value;
+            allOld = allOld && found == old;
+            keys += (keys.empty() ? "" : ", ") + key + " = " + found;
+        }
+        if (!allNew && !allOld) return "keys written together are out of step: " + keys;
+    }
+    for (const std::string& key : record.keys()) {
+        const bool isFloat =
+            std::ranges::any_of(record.allowed(key), [](const std::string& v) { return v.starts_with("float"); });
         record.settle(key, isFloat ? WriteRecord::Value{store->getFloat(key)} : WriteRecord::Value{store->getInt(key)});
     }
     return {};

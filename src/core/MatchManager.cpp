@@ -2,6 +2,7 @@
 
 #include "core/ScreenSwitcher.h"
 #include "platform/core/Instance.h"
+#include "platform/core/Math.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "profile/PlayerProfile.h"
 #include "services/Ads.h"
@@ -63,7 +64,7 @@ void MatchManager::startMatch() {
 
     // The start-of-level event goes out once per level and install.
     const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
-    const int level = profile.levelsPassed + 1;
+    const int level = platform::math::saturatingAdd(profile.levelsPassed, 1);
     if (lastLoggedStartLevel_ == level) return;
     const std::string key = PlayerProfile::startLevelLoggedKey(profile.levelsPassed);
     if (game().prefs().getInt(key) != 0) return;
@@ -173,12 +174,12 @@ void MatchManager::countRescue() {
 }
 
 void MatchManager::addMatchGold(int gold) {
-    matchGold_ += gold;
+    matchGold_ = platform::math::saturatingAdd(matchGold_, gold);
     matchGoldChanged.raise();
 }
 
 void MatchManager::collectGold(int gold) {
-    pickedUpGold_ += gold;
+    pickedUpGold_ = platform::math::saturatingAdd(pickedUpGold_, gold);
     addMatchGold(gold);
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The tuning of a match: the game's values, read once from assets/config/game.json, and the
 // level's values, which each level template sets when it is placed. The built-in values are
-// the shipped ones. A missing or bad file logs one line naming the file and the value, and
-// the built-in values stand.
+// the shipped ones. A missing file, or one that is no JSON object, logs one line and the
+// built-in values stand; a bad value logs one line with its JSON path and keeps its built-in
+// value alone, while the rest of the file applies.
 //
 // Each key of game.json stands beside the field it feeds.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class Game;
@@ -30,7 +32,7 @@ struct MatchTuning {
     static constexpr std::string_view kDefaultLookSensitivityKey = "speedRotatePlayer";
     float defaultLookSensitivity = 8;  ///< look sensitivity until the player sets one [degrees per pixel]
     static constexpr std::string_view kPlayerGravityKey = "gravityPlayer";
-    float playerGravity = 20;  ///< downward acceleration on the player [world units/s^2]
+    float playerGravity = 20;  ///< downward acceleration on the player [world units/s^2]; read as its size, either sign
     static constexpr std::string_view kIdleTimeBeforeSeekerSentKey = "countDownGrubbleFollowPlayer";
     float idleTimeBeforeSeekerSent = 5;  ///< a hider standing still this long gets a seeker sent [s]
     static constexpr std::string_view kArrowScaleDistanceKey = "distancePlayerWithGrubble";
@@ -44,6 +46,7 @@ struct MatchTuning {
 
     /// Reads assets/config/game.json of `game`; built-in values for anything it cannot use.
     static MatchTuning load(platform::Game& game);
-    /// Parses the text of such a file; `error` gets the one line to log, empty when all is well.
-    static MatchTuning parse(const std::string& text, std::string& error);
+    /// Parses the text of such a file; `errors` gets one line to log per value it could not
+    /// use, none when all is well.
+    static MatchTuning parse(const std::string& text, std::vector<std::string>& errors);
 };

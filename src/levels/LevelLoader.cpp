@@ -1,7 +1,10 @@
 #include "levels/LevelLoader.h"
 
+#include <algorithm>
+
 #include "core/MatchManager.h"
 #include "platform/core/Instance.h"
+#include "platform/core/Math.h"
 #include "profile/PlayerProfile.h"
 
 LevelLoader* LevelLoader::instance(platform::Game& game) { return platform::instanceOf<LevelLoader>(game); }
@@ -23,13 +26,44 @@ void LevelLoader::reloadLevel() {
     if (platform::SceneObject* parent = levelParent.get())
         for (int i = 0; i < parent->childCount(); ++i)
             parent->child(i).destroy();
-    const PlayerProfile::Profile& profile = PlayerProfile::profile(game());
-    if (levelNumberLabel) levelNumberLabel->text = "LEVEL " + std::to_string(profile.levelsPassed + 1);
-    // The loader reports a missing or malformed template itself; nothing is placed then.
-    placedTemplate = game().resources().load<platform::ObjectTemplate>(templatePath(profile.nextTemplate + 1));
-    if (!placedTemplate || !placedTemplate->root || !levelParent) return;
+    PlayerProfile::Profile& profile = PlayerProfile::profile(game());
+    if (levelNumberLabel)
+        levelNumberLabel->text = "LEVEL " + std::to_string(platform::math::saturatingAdd(profile.levelsPassed, 1));
+    keepTemplateInRange(profile);
+    placedTemplate = loadTemplate(profile.nextTemplate + 1);
+    if (!placedTemplate || !levelParent) return;
     game().instantiate(*placedTemplate->root, levelParent.get());
     recolourTower();
+}
+
+// A saved LevelGame outside the shipped templates (an older game with more levels, a damaged
+// or edited store) plays the template it lands on when wrapped round, and is saved so.
+void LevelLoader::keepTemplateInRange(PlayerProfile::Profile& profile) {
+    const int count = std::max(1, levelCount);
+    const int wrapped = (profile.nextTemplate % count + count) % count;
+    if (wrapped == profile.nextTemplate) return;
+    game().log().warn("level: the saved LevelGame {} is outside the {} level templates; playing template {}",
+                      profile.nextTemplate, count, wrapped + 1);
+    profile.set(&PlayerProfile::Profile::nextTemplate, wrapped);
+}
+
+// The template `number`, or when it cannot be read (the resource loader logs why) the first
+// one that can: a level that fails to load never becomes an empty match.
+std::shared_ptr<platform::ObjectTemplate> LevelLoader::loadTemplate(int number) {
+    auto usable = [this](int n) {
+        auto t = game().resources().load<platform::ObjectTemplate>(templatePath(n));
+        return t && t->root ? t : nullptr;
+    };
+    if (auto wanted = usable(number)) return wanted;
+    for (int n = 1; n <= std::max(1, levelCount); ++n) {
+        if (n == number) continue;
+        if (auto other = usable(n)) {
+            game().log().warn("level: template {} cannot be played; playing template {} instead", number, n);
+            return other;
+        }
+    }
+    game().log().error("level: no level template can be played");
+    return nullptr;
 }
 
 void LevelLoader::recolourTower() {

@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/TextLabel.h"
+#include "profile/PlayerProfile.h"
 
 class LevelLoader : public platform::Behaviour<LevelLoader> {
 public:
@@ -38,5 +39,8 @@ public:
     static std::string templatePath(int templateNumber) { return "Level/Level" + std::to_string(templateNumber); }
 
 private:
+    void keepTemplateInRange(PlayerProfile::Profile& profile);
+    std::shared_ptr<platform::ObjectTemplate> loadTemplate(int number);
+
     platform::Ref<MatchManager> match_;  ///< the match manager whose reload requests this follows
 };

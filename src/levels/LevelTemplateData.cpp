@@ -48,6 +48,15 @@ constexpr std::string_view kRadiusKey = "radius";
 constexpr std::string_view kGoldValueKey = "goldPlus";
 constexpr std::string_view kLookAtKey = "lookAt";
 
+// The most items a list may hold: many times what any level needs, few enough that a file with
+// thousands of characters is refused instead of played for minutes.
+constexpr std::size_t kMostFloors = 32;
+constexpr std::size_t kMostObstacles = 1000;
+constexpr std::size_t kMostPuddles = 100;
+constexpr std::size_t kMostGold = 200;
+constexpr std::size_t kMostPatrolPoints = 500;
+constexpr std::size_t kMostHiders = 32;
+
 /// The JSON path of a key of the document's root, for messages.
 std::string rootPath(std::string_view key) { return "$." + std::string(key); }
 
@@ -69,8 +78,9 @@ public:
         return Reader(*it, child(key));
     }
     bool has(std::string_view key) const { return node_.is_object() && node_.contains(std::string(key)); }
-    std::vector<Reader> items() const {
+    std::vector<Reader> items(std::size_t most) const {
         if (!node_.is_array()) throw Bad{path_, "must be an array"};
+        if (node_.size() > most) throw Bad{path_, "must hold at most " + std::to_string(most) + " items"};
         std::vector<Reader> out;
         for (std::size_t i = 0; i < node_.size(); ++i)
             out.emplace_back(node_[i], path_ + "[" + std::to_string(i) + "]");
@@ -167,13 +177,13 @@ LevelTemplateData read(const Reader& root, std::string_view file) {
     d.pursuitConeRange = root.at(kPursuitConeRangeKey).number(0, 100);
     d.pursuitRadius = root.at(kPursuitRadiusKey).number(0, 100);
 
-    for (const Reader& f : root.at(kFloorsKey).items())
+    for (const Reader& f : root.at(kFloorsKey).items(kMostFloors))
         d.floors.push_back(box(f, true));
     if (d.floors.empty()) throw Bad{rootPath(kFloorsKey), "must hold at least one floor"};
-    for (const Reader& o : root.at(kObstaclesKey).items())
+    for (const Reader& o : root.at(kObstaclesKey).items(kMostObstacles))
         d.obstacles.push_back(box(o, false));
     if (root.has(kPuddlesKey))
-        for (const Reader& p : root.at(kPuddlesKey).items()) {
+        for (const Reader& p : root.at(kPuddlesKey).items(kMostPuddles)) {
             LevelPuddle pd;
             pd.center = p.at(kCenterKey).vec3();
             pd.radius = p.at(kRadiusKey).number(0.2f, 20);
@@ -181,12 +191,12 @@ LevelTemplateData read(const Reader& root, std::string_view file) {
             d.puddles.push_back(pd);
         }
     if (root.has(kGoldKey))
-        for (const Reader& g : root.at(kGoldKey).items())
+        for (const Reader& g : root.at(kGoldKey).items(kMostGold))
             d.gold.push_back({g.at(kPositionKey).vec3(), g.at(kGoldValueKey).integer(0, 100000)});
-    for (const Reader& p : root.at(kPatrolPointsKey).items())
+    for (const Reader& p : root.at(kPatrolPointsKey).items(kMostPatrolPoints))
         d.patrolPoints.push_back(p.vec3());
     if (d.patrolPoints.size() < 2) throw Bad{rootPath(kPatrolPointsKey), "must hold at least two points"};
-    for (const Reader& h : root.at(kHidersKey).items()) {
+    for (const Reader& h : root.at(kHidersKey).items(kMostHiders)) {
         LevelCharacter c;
         c.position = h.at(kPositionKey).vec3();
         if (h.has(kYawKey)) c.yaw = h.at(kYawKey).number(-360, 360);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -19,6 +20,7 @@
 #include "devtools/simulate/Simulation.h"
 #include "levels/LevelCheck.h"
 #include "platform/core/Game.h"
+#include "platform/core/StopSignal.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 
@@ -30,6 +32,18 @@ bool hasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* v = std::getenv(name); v && *v) return true;
     return false;
+}
+
+// Whether the frame loop goes on: not once the game quits or a signal asks it to stop.
+bool running(const platform::Game& game) { return !game.quitRequested() && platform::stopSignal() == 0; }
+
+// The exit status of a run that would end with `status`: a run stopped by a signal ends
+// with 128 + the signal, as the shell reports a process the signal ended.
+int exitStatus(int status) {
+    const int signal = platform::stopSignal();
+    if (signal == 0) return status;
+    std::fprintf(stderr, "grubble: stopped by %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
+    return 128 + signal;
 }
 
 // Headless: with --frames, steps that many frames; otherwise the bot plays its matches
@@ -44,21 +58,23 @@ int runHeadless(const app::CommandLine& cl) {
     game.scenes().load("Startup");
     const float dt = cl.fixedDt.value_or(1.0f / 60.0f);
     if (cl.frameLimit) {
-        for (std::uint64_t i = 0; i < *cl.frameLimit && !game.quitRequested(); ++i)
+        for (std::uint64_t i = 0; i < *cl.frameLimit && running(game); ++i)
             game.step(dt);
         std::printf("grubble: ran %llu frames (%.2f s of game time) in scene %s\n",
                     static_cast<unsigned long long>(game.time().frameCount), game.time().time,
                     game.scenes().activeScene().c_str());
-        return recorder && !recorder->save() ? 1 : 0;
+        std::fflush(stdout);
+        return exitStatus(recorder && !recorder->save() ? 1 : 0);
     }
     auto& bot = app::addAutoplayBot(game, cl);
     // A match cannot outlast its timer by much; this only guards against a stuck game.
     const double limit = 600.0 * cl.matches + 60.0;
-    while (!game.quitRequested() && game.time().unscaledTime < limit)
+    while (running(game) && game.time().unscaledTime < limit)
         game.step(dt);
     app::printSummary(bot);
-    if (recorder && !recorder->save()) return 1;
-    return static_cast<int>(bot.results.size()) == cl.matches ? 0 : 1;
+    std::fflush(stdout);
+    if (recorder && !recorder->save()) return exitStatus(1);
+    return exitStatus(static_cast<int>(bot.results.size()) == cl.matches ? 0 : 1);
 }
 
 // The windowed loop: the game's frame drives everything; the wall clock only sizes the frame
@@ -87,11 +103,13 @@ int runWindowed(const app::CommandLine& cl) {
     game.scenes().load(cl.previewLevel ? app::registerLevelPreview(game, *cl.previewLevel) : "Startup");
 
     // 0: until the window closes. A shot scene ends when its moment is on screen, or gives up.
-    const std::uint64_t frames = cl.frameLimit.value_or(shot ? 20000 : cl.screenshotPath ? 1 : 0);
+    // A preview's scene loads after the first frame, so its picture is the second.
+    const std::uint64_t pictureFrame = cl.previewLevel ? 2 : 1;
+    const std::uint64_t frames = cl.frameLimit.value_or(shot ? 20000 : cl.screenshotPath ? pictureFrame : 0);
     int status = 0;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    for (std::uint64_t i = 0; !game.quitRequested() && (frames == 0 || i < frames); ++i) {
+    for (std::uint64_t i = 0; running(game) && (frames == 0 || i < frames); ++i) {
         const bool lastFrame = shot ? shot->ready : i + 1 == frames;
         if (cl.screenshotPath && lastFrame)
             display.saveScreenshot(*cl.screenshotPath, [&status, &cl](bool ok) {
@@ -114,19 +132,24 @@ int runWindowed(const app::CommandLine& cl) {
         return 1;
     }
     if (status != 0) std::fprintf(stderr, "grubble: cannot write the screenshot %s\n", cl.screenshotPath->c_str());
-    if (recorder && !recorder->save()) return 1;
-    return status;
+    if (recorder && !recorder->save()) return exitStatus(1);
+    return exitStatus(status);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::catchStopSignals();
     const std::vector<std::string> args(argv, argv + argc);
     const app::ParseResult parsed = app::parseCommandLine(args);
     if (!parsed.stdoutText.empty()) std::fputs(parsed.stdoutText.c_str(), stdout);
     if (!parsed.stderrText.empty()) std::fputs(parsed.stderrText.c_str(), stderr);
     if (!parsed.options) return parsed.exitCode;
     const app::CommandLine& cl = *parsed.options;
+    if (const std::string refused = app::refuseWhatCannotRun(cl); !refused.empty()) {
+        std::fprintf(stderr, "grubble: %s\n", refused.c_str());
+        return 2;
+    }
     if (cl.replayPath) return app::runReplay(cl);
     if (cl.checkLevels) {
         platform::GameOptions options;

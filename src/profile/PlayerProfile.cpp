@@ -1,5 +1,6 @@
 #include "profile/PlayerProfile.h"
 
+#include "platform/core/Math.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace {
@@ -42,6 +43,17 @@ void PlayerProfile::Profile::set(float Profile::*field, float value) {
     if (field == &Profile::lookSensitivity) store.setFloat(Profile::kLookSensitivityKey, value);
 }
 
+void PlayerProfile::Profile::setLevel(int nextTemplateValue, int levelsPassedValue) {
+    nextTemplate = nextTemplateValue;
+    levelsPassed = levelsPassedValue;
+    store.setAll({{kNextTemplateKey, nextTemplate}, {kLevelsPassedKey, levelsPassed}});
+}
+
+void PlayerProfile::Profile::buy(int price, const std::string& ownedKey) {
+    gold -= price;
+    store.setAll({{kGoldKey, gold}, {ownedKey, 1}});
+}
+
 void PlayerProfile::Profile::load() {
     for (const IntKey& k : kIntKeys) {
         if (k.field == &Profile::hiderSkin) lookSensitivity = store.getFloat(Profile::kLookSensitivityKey);
@@ -56,12 +68,11 @@ void PlayerProfile::onCreate() {
 
 void PlayerProfile::advanceLevel(platform::Game& game, int allLevel) {
     Profile& p = profile(game);
-    const int levelPlayer = p.levelsPassed + 1;
+    const int levelPlayer = platform::math::saturatingAdd(p.levelsPassed, 1);
     int levelGame = 0;  // a game of one template replays it
     if (levelPlayer < allLevel)
-        levelGame = p.nextTemplate + 1;
+        levelGame = platform::math::saturatingAdd(p.nextTemplate, 1);
     else if (allLevel > 1)
         levelGame = game.random().range(1, allLevel);
-    p.set(&Profile::nextTemplate, levelGame);
-    p.set(&Profile::levelsPassed, levelPlayer);
+    p.setLevel(levelGame, levelPlayer);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The saved player profile. Its class-wide fields live in the game's Profile slot; every
 // change goes through set(), which assigns the field and writes its key in the same step,
-// so nothing is ever batched or left unsaved.
+// so nothing is left unsaved; fields that belong together are written in one transaction.
 
 #include <string>
 
@@ -46,6 +46,11 @@ public:
         /// Assigns a field and writes its key at once.
         void set(int Profile::*field, int value);
         void set(float Profile::*field, float value);
+        /// Assigns the level fields and writes both keys in one transaction.
+        void setLevel(int nextTemplateValue, int levelsPassedValue);
+        /// Pays `price` from the gold for the item saved under `ownedKey`: the balance and the
+        /// ownership are written in one transaction, so a purchase is never half made.
+        void buy(int price, const std::string& ownedKey);
         /// Reads every key into its field, in declaration order; missing keys give 0.
         void load();
 

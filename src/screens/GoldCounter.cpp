@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Instance.h"
+#include "platform/core/Math.h"
 #include "profile/PlayerProfile.h"
 
 GoldCounter* GoldCounter::instance(platform::Game& game) { return platform::instanceOf<GoldCounter>(game); }
@@ -23,5 +24,7 @@ void GoldCounter::showBalance() {
 }
 
 void GoldCounter::showBalanceWithMatchGold() {
-    if (label && match_) label->text = std::to_string(PlayerProfile::profile(game()).gold + match_->matchGold());
+    if (label && match_)
+        label->text =
+            std::to_string(platform::math::saturatingAdd(PlayerProfile::profile(game()).gold, match_->matchGold()));
 }

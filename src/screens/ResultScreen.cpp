@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/MatchManager.h"
+#include "platform/core/Math.h"
 #include "player/LookCamera.h"
 #include "profile/PlayerProfile.h"
 #include "screens/GoldCounter.h"
@@ -62,7 +63,7 @@ void payMatchGold(platform::Game& game) {
     MatchManager* gm = MatchManager::instance(game);
     if (!gm) return;
     PlayerProfile::Profile& profile = PlayerProfile::profile(game);
-    profile.set(&PlayerProfile::Profile::gold, profile.gold + gm->matchGold());
+    profile.set(&PlayerProfile::Profile::gold, platform::math::saturatingAdd(profile.gold, gm->matchGold()));
     if (GoldCounter* counter = GoldCounter::instance(game)) counter->showBalance();
 }
 

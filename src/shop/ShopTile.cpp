@@ -23,9 +23,8 @@ void ShopTile::onBuyPressed() {
     PlayerProfile::Profile& profile = PlayerProfile::profile(game());
     if (isOwned || profile.gold < price) return;
     isOwned = true;
-    profile.set(&PlayerProfile::Profile::gold, profile.gold - price);
-    profile.store.setInt(
-        skinKind != 0 ? PlayerProfile::seekerSkinOwnedKey(skinId) : PlayerProfile::hiderSkinOwnedKey(skinId), 1);
+    profile.buy(price,
+                skinKind != 0 ? PlayerProfile::seekerSkinOwnedKey(skinId) : PlayerProfile::hiderSkinOwnedKey(skinId));
     onTilePressed();
     showOwnership();
     if (ShopScreen* shop = ShopScreen::instance(game())) shop->showGoldBalance();

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/CommandLine.h"
 #include "app/Launch.h"
 #include "platform/core/Resources.h"
@@ -79,6 +82,16 @@ TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
         {"--replay", "/proc/self/exe", "--seed", "3"},
         {"--replay", "/proc/self/exe", "--record", "b.rec"},
         {"--record", "a.rec", "--preview-level", "2"},
+        {"--fixed-dt", "nan"},
+        {"--seed", "-1"},
+        {"--seed", "18446744073709551616"},
+        {"--seed", ""},
+        {"--frames", "1e400"},
+        {"--frames", "1000000001"},
+        {"--data-dir", ""},
+        {"--record", ""},
+        {"--record", "/"},
+        {"--record", "/nonexistent/run.rec"},
     };
     for (const auto& args : bad) {
         const auto r = parse(args);
@@ -86,10 +99,65 @@ TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
     }
+    struct Worded {
+        std::vector<std::string> args;
+        const char* line;
+    };
+    const Worded worded[] = {
+        {{"--frames", "0"}, "grubble: --frames must be a whole number from 1 to 1000000000 (see --help)\n"},
+        {{"--fixed-dt", "inf"}, "grubble: --fixed-dt must be a number of seconds from 0.0001 to 1 (see --help)\n"},
+        {{"--seed", "99999999999999999999999"},
+         "grubble: --seed must be a whole number from 0 to 18446744073709551615 (see --help)\n"},
+        {{"--data-dir", ""}, "grubble: --data-dir must name a directory (see --help)\n"},
+    };
+    for (const Worded& w : worded)
+        EXPECT_EQ(parse(w.args).stderrText, w.line);
+    const auto top = parse({"--seed", "18446744073709551615", "--frames", "1000000000"});
+    ASSERT_TRUE(top.options) << top.stderrText;
+    EXPECT_EQ(top.options->seed, 18446744073709551615u);
+
     const auto help = parse({"--help"});
     EXPECT_FALSE(help.options);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.stdoutText.find("--seed"), std::string::npos);
+}
+
+// A recording only ever replaces a regular file, and only once it is finished: a run that
+// names anything else is refused before it starts, and the thing named is left as it was.
+TEST(CommandLine, ARecordingIntoSomethingThatIsNotAFileIsRefusedAndLeavesItBe) {
+    const auto dir = std::filesystem::temp_directory_path() / ("grubble-record-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "a-dir");
+    ASSERT_EQ(::mkfifo((dir / "a-pipe").c_str(), 0644), 0);
+    for (const char* name : {"a-dir", "a-pipe"}) {
+        const auto r = parse({"--record", (dir / name).string(), "--headless"});
+        EXPECT_FALSE(r.options) << name;
+        EXPECT_NE(r.stderrText.find("--record must name a regular file"), std::string::npos) << r.stderrText;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "a-pipe"));
+    EXPECT_TRUE(parse({"--record", (dir / "new.rec").string()}).options) << "a new file is fine";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, WhatTheAssetsCannotServeIsRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string refusal;  // empty: the run goes on
+    };
+    const std::string assets = GRUBBLE_TEST_ASSETS;
+    const Case cases[] = {
+        {{"--assets-dir", assets, "--preview-level", "1"}, ""},
+        {{"--assets-dir", assets, "--preview-level", "100"}, "--preview-level must be a level from 1 to "},
+        {{"--assets-dir", "/"}, "no game assets in /"},
+    };
+    for (const Case& c : cases) {
+        const auto r = parse(c.args);
+        ASSERT_TRUE(r.options) << r.stderrText;
+        const std::string refusal = app::refuseWhatCannotRun(*r.options);
+        if (c.refusal.empty())
+            EXPECT_EQ(refusal, "");
+        else
+            EXPECT_TRUE(refusal.starts_with(c.refusal)) << refusal;
+    }
 }
 
 }  // namespace

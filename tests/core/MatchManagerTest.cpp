@@ -1,5 +1,7 @@
 #include "MatchFixture.h"
 
+#include <climits>
+
 #include "platform/prefs/PreferenceStore.h"
 #include "screens/GoldCounter.h"
 #include "screens/ResultScreen.h"
@@ -178,9 +180,10 @@ TEST_F(StartEvent, SentOncePerLevelInTheRunAndAcrossARestart) {
     EXPECT_EQ(countStarts("START_GAME_TUMBO_LEVEL_005"), 1);
     EXPECT_EQ(game->prefs().getInt("LogEventStartLevel41"), 1);
 
-    // A restart: a new game on the same data dir.
+    // A restart: a new game on the same data dir, once the first has let go of it.
     hiders.clear();
     seekers.clear();
+    game.reset();
     game = std::make_unique<Game>(options);
     build(4);
     gm->startMatch();
@@ -208,6 +211,18 @@ TEST_F(Counting, DotsFollowCapturesAndRescues) {
     for (int i = 0; i < 5; ++i)
         gm->countCapture();  // more than there are dots
     EXPECT_EQ(gm->caughtCount(), 7);
+}
+
+TEST_F(Counting, GoldSumsStopAtTheLimit) {
+    build(2);
+    PlayerProfile::profile(*game).set(&PlayerProfile::Profile::gold, INT_MAX - 5);
+    auto& label = game->createObject("gold").addComponent<TextLabel>();
+    label.object().addComponent<GoldCounter>().label = &label;
+    startMatch();
+    gm->addMatchGold(INT_MAX);
+    gm->collectGold(10);
+    EXPECT_EQ(gm->matchGold(), INT_MAX);
+    EXPECT_EQ(label.text, std::to_string(INT_MAX)) << "the balance with the match gold, not below zero";
 }
 
 TEST_F(Counting, SetGoldShowsTheMatchGoldAndLeavesTheBalance) {

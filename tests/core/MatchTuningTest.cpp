@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "core/MatchTuning.h"
 #include "platform/core/Game.h"
@@ -10,31 +12,51 @@
 
 namespace {
 
-TEST(MatchTuning, ReadsValuesAndRejectsBadOnes) {
-    std::string error;
-    MatchTuning c = MatchTuning::parse(R"({"timeHide": 12.5, "goldGiveRevival": 7})", error);
-    EXPECT_TRUE(error.empty());
+TEST(MatchTuning, ReadsValuesAndRejectsEachBadOneAlone) {
+    std::vector<std::string> errors;
+    MatchTuning c = MatchTuning::parse(R"({"timeHide": 12.5, "goldGiveRevival": 7})", errors);
+    EXPECT_TRUE(errors.empty());
     EXPECT_FLOAT_EQ(c.hidingTime, 12.5f);
     EXPECT_EQ(c.goldPerRescue, 7);
     EXPECT_FLOAT_EQ(c.baseMoveSpeed, 5.0f) << "missing values keep their built-in value";
 
     struct Bad {
-        const char* text;
-        const char* message;
+        const char* value;    // the bad value of timeHide or goldGiveRevival, beside good ones
+        const char* message;  // the line logged for it
     };
     const Bad bad[] = {
-        {"{\"timeHide\": \"ten\"}", "config/game.json: $.timeHide: must be a number"},
-        {"{\"goldGiveRevival\": 2.5}", "config/game.json: $.goldGiveRevival: must be an integer"},
-        {"{\"timeHide\": -1}", "config/game.json: $.timeHide: must be between"},
-        {"{\"timeHide\": 12, \"speedRotatePlayer\": 0}", "config/game.json: $.speedRotatePlayer: must be between"},
-        {"[1, 2]", "config/game.json: not a JSON object"},
-        {"{oops", "config/game.json: not a JSON object"},
+        {R"("timeHide": "ten")", "config/game.json: $.timeHide: must be a number"},
+        {R"("goldGiveRevival": 2.5)", "config/game.json: $.goldGiveRevival: must be an integer"},
+        {R"("goldGiveRevival": 4294967306)", "config/game.json: $.goldGiveRevival: must be between 0 and 100000"},
+        {R"("timeHide": -1)", "config/game.json: $.timeHide: must be between"},
+        {R"("timeHide": 1e300)", "config/game.json: $.timeHide: must be between"},
     };
     for (const Bad& b : bad) {
-        MatchTuning d = MatchTuning::parse(b.text, error);
-        EXPECT_EQ(error.rfind(b.message, 0), 0u) << b.text << " -> " << error;
-        EXPECT_FLOAT_EQ(d.hidingTime, 10.0f) << "a bad file leaves every built-in value";
+        const std::string text = std::string("{") + b.value + R"(, "speedMovePlayer": 7, "gravityPlayer": 30})";
+        MatchTuning d = MatchTuning::parse(text, errors);
+        ASSERT_EQ(errors.size(), 1u) << text;
+        EXPECT_EQ(errors[0].rfind(b.message, 0), 0u) << text << " -> " << errors[0];
+        EXPECT_FLOAT_EQ(d.hidingTime, 10.0f) << "the bad value keeps its built-in value";
+        EXPECT_EQ(d.goldPerRescue, 10);
+        EXPECT_FLOAT_EQ(d.baseMoveSpeed, 7.0f) << "and the rest of the file applies";
+        EXPECT_FLOAT_EQ(d.playerGravity, 30.0f);
     }
+    MatchTuning two = MatchTuning::parse(R"({"timeHide": null, "speedRotatePlayer": 0, "timeSpeedUp": 3})", errors);
+    EXPECT_EQ(errors.size(), 2u) << "one line per bad value";
+    EXPECT_FLOAT_EQ(two.speedUpTime, 3.0f);
+    for (const char* text : {"[1, 2]", "{oops"}) {
+        MatchTuning d = MatchTuning::parse(text, errors);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("config/game.json: not a JSON object", 0), 0u) << errors[0];
+        EXPECT_FLOAT_EQ(d.hidingTime, 10.0f);
+    }
+}
+
+TEST(MatchTuning, GravityPullsDownWrittenWithEitherSign) {
+    std::vector<std::string> errors;
+    EXPECT_FLOAT_EQ(MatchTuning::parse(R"({"gravityPlayer": -9.81})", errors).playerGravity, 9.81f);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FLOAT_EQ(MatchTuning::parse(R"({"gravityPlayer": 9.81})", errors).playerGravity, 9.81f);
 }
 
 TEST(MatchTuning, TheBuiltInValuesAreTheShippedOnes) {

@@ -76,6 +76,18 @@ TEST(Replay, WithoutItsInputTheRunEndsDifferentlyAndTheDifferenceIsNamed) {
         << app::ReplayPlayer::difference(file.outcome, got);
 }
 
+// The recording with its first frame stepping `dt`, checksummed as a sound file is.
+std::string withFrameStep(app::ReplayFile file, float dt) {
+    file.frames.front().dt = dt;
+    return file.text();
+}
+
+TEST(Replay, AFileBeyondTheSizeLimitIsRefusedWithoutReadingItAll) {
+    std::string error;
+    EXPECT_FALSE(app::ReplayFile::load("/dev/zero", error)) << "a device that never ends";
+    EXPECT_NE(error.find("larger than 64 MB"), std::string::npos) << error;
+}
+
 TEST(Replay, AFileThatIsDamagedCutShortOrForeignIsRefusedWithItsReason) {
     app::ReplayFile small;
     small.seed = 77;
@@ -119,6 +131,8 @@ TEST(Replay, AFileThatIsDamagedCutShortOrForeignIsRefusedWithItsReason) {
         {"another program's file", "PK\x03\x04 not a replay\n", "not a grubble replay"},
         {"a newer version", "grubble-replay 3\n" + text.substr(text.find('\n') + 1), "version 3"},
         {"empty", "", "no end line"},
+        {"a frame step of 1e18 s", withFrameStep(small, 1e18f), "bad frame line"},
+        {"a frame step of 2 s", withFrameStep(small, 2.0f), "bad frame line"},
     };
     for (const Bad& b : bad) {
         error.clear();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +9,7 @@
 #include "core/MatchManager.h"
 #include "levels/LevelLoader.h"
 #include "levels/LevelSetup.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/TextLabel.h"
 #include "profile/PlayerProfile.h"
 
@@ -145,7 +147,7 @@ TEST(LevelSetUp, AnInvisibleRetryStartsTheMatchOrShowsTheTutorial) {
     }
 }
 
-TEST(LevelSetUp, ABrokenTemplateLogsOneLineAndPlacesNothing) {
+TEST(LevelSetUp, ABrokenTemplateIsLoggedAndTheFirstGoodOneIsPlayed) {
     const auto dir = std::filesystem::temp_directory_path() / ("grubble-levels-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::copy(GRUBBLE_TEST_ASSETS, dir, std::filesystem::copy_options::recursive);
@@ -153,16 +155,55 @@ TEST(LevelSetUp, ABrokenTemplateLogsOneLineAndPlacesNothing) {
         std::ofstream broken(dir / "Level/Level1.json");
         broken << R"({"timeGamePlayOfLevel": "soon"})";
     }
-    GameScene s(dir);
-    s.load();
-    EXPECT_EQ(s.placedLevels(), 0);
-    int lines = 0;
-    for (const auto& l : s.game->log().recentLines())
-        lines += l.find("Level/Level1.json: $.timeGamePlayOfLevel: must be a number") != std::string::npos;
-    EXPECT_EQ(lines, 1);
-    ASSERT_NE(s.game->findObject("LobbyScreen"), nullptr) << "the lobby is still shown";
-    s.game.reset();
+    {
+        std::ofstream cut(dir / "Level/Level3.json");
+        cut << R"({"timeGamePlayOfLevel": 60, "offsetWin")";
+    }
+    for (int levelGame : {0, 2}) {
+        SCOPED_TRACE(levelGame);
+        GameScene s(dir);
+        s.load([levelGame](PlayerProfile::Profile& p) { p.nextTemplate = levelGame; });
+        s.loader().reloadLevel();
+        s.steps(2);
+        ASSERT_EQ(s.placedLevels(), 1) << "never an empty level";
+        EXPECT_EQ(s.loader().levelParent->child(0).name(), "Garden Shed") << "the first template that reads";
+        EXPECT_FALSE(s.gm().hiders().empty());
+        int lines = 0;
+        for (const auto& l : s.game->log().recentLines())
+            lines += l.find("Level/Level1.json: $.timeGamePlayOfLevel: must be a number") != std::string::npos;
+        EXPECT_GE(lines, 1) << "the bad file is named with what is wrong in it";
+        ASSERT_NE(s.game->findObject("LobbyScreen"), nullptr) << "the lobby is still shown";
+    }
     std::filesystem::remove_all(dir);
+}
+
+TEST(LevelSetUp, ASavedLevelGameOutsideTheShippedTemplatesIsWrappedIntoThem) {
+    GameScene probe;
+    probe.load();
+    const int count = probe.loader().levelCount;
+    ASSERT_GT(count, 1);
+    struct Case {
+        int levelGame, played;  // played: the LevelGame the level loads with
+    };
+    const Case cases[] = {{-5, count - 5},
+                          {count, 0},
+                          {count + 1, 1},
+                          {INT_MAX, INT_MAX % count},
+                          {INT_MIN, (INT_MIN % count + count) % count},
+                          {-1, count - 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelGame);
+        GameScene s;
+        s.load();
+        PlayerProfile::profile(*s.game).nextTemplate = c.levelGame;
+        s.loader().reloadLevel();
+        s.steps(2);
+        ASSERT_EQ(s.placedLevels(), 1) << "never an empty level";
+        EXPECT_EQ(PlayerProfile::profile(*s.game).nextTemplate, c.played);
+        EXPECT_EQ(s.game->prefs().getInt(PlayerProfile::Profile::kNextTemplateKey), c.played) << "and saved so";
+        EXPECT_EQ(s.loader().placedTemplate,
+                  s.game->resources().load<ObjectTemplate>(LevelLoader::templatePath(c.played + 1)));
+    }
 }
 
 }  // namespace

@@ -73,6 +73,16 @@ TEST(LevelTemplate, BadFilesAreRejectedWithTheirPath) {
         {"not an object", [](auto& j) { j["seekers"] = 3; }, "$.seekers: must be an object"},
         {"colour out of range", [](auto& j) { j["colorLightMap"][0] = 2; },
          "$.colorLightMap[0]: must be between 0 and 1"},
+        {"ten thousand hiders",
+         [](auto& j) {
+             j["hiders"] = nlohmann::json::array();
+             for (int i = 0; i < 10000; ++i)
+                 j["hiders"].push_back({{"position", {0, 0, 0}}});
+         },
+         "$.hiders: must hold at most 32 items"},
+        {"a list too long to place",
+         [](auto& j) { j["obstacles"] = std::vector<nlohmann::json>(1001, j["obstacles"][0]); },
+         "$.obstacles: must hold at most 1000 items"},
     };
     for (const Case& c : cases) {
         nlohmann::json j = validLevel();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/PrefsTestSupport.h"
 #include "profile/PlayerProfile.h"
 #include "shop/SkinCatalogue.h"
 #include "support/QuietOptions.h"
@@ -58,9 +61,14 @@ TEST(PlayerProfile, LevelAdvance) {
         int expectPlayer, expectGameLow, expectGameHigh;  // LevelGame within [low, high]
     };
     const Case cases[] = {
-        {8, 8, 10, 9, 9, 9},                          // still inside the first run of templates
-        {0, 0, 10, 1, 1, 1},   {9, 9, 10, 10, 1, 9},  // past the last template: a random one, never template 1
-        {25, 3, 10, 26, 1, 9}, {0, 0, 1, 1, 0, 0},    // a game of one template replays it
+        {8, 8, 10, 9, 9, 9},  // still inside the first run of templates
+        {0, 0, 10, 1, 1, 1},
+        {9, 9, 10, 10, 1, 9},  // past the last template: a random one, never template 1
+        {25, 3, 10, 26, 1, 9},
+        {0, 0, 1, 1, 0, 0},  // a game of one template replays it
+        // Saved values at the 32-bit limit stay there instead of overflowing.
+        {INT_MAX, 3, 10, INT_MAX, 1, 9},
+        {0, INT_MAX, 10, 1, INT_MAX, INT_MAX},
     };
     for (const Case& c : cases) {
         for (std::uint64_t seed = 1; seed <= 40; ++seed) {
@@ -76,6 +84,46 @@ TEST(PlayerProfile, LevelAdvance) {
             EXPECT_EQ(game.prefs().getInt("LevelGame"), p.nextTemplate);
         }
     }
+}
+
+// A save that fails halfway through (a full disk; a kill between two writes is the same to
+// the file) leaves values that belong together as they were, never one of them changed.
+TEST(PlayerProfile, ALevelAdvanceAndAPurchaseAreSavedWholeOrNotAtAll) {
+    prefs_test::TempDir dir;
+    GameOptions o = quiet();
+    o.dataDir = dir.path();
+    {
+        Game game(o);
+        PlayerProfile::Profile& p = PlayerProfile::profile(game);
+        p.set(&PlayerProfile::Profile::gold, 500);
+        PreferenceStore::failWritesForTesting(true, 1);  // the second write of each change fails
+        PlayerProfile::advanceLevel(game, 20);
+        p.buy(300, PlayerProfile::hiderSkinOwnedKey(4));
+        EXPECT_EQ(p.levelsPassed, 1) << "the game plays on with the new values";
+        EXPECT_EQ(p.gold, 200);
+    }  // the retry at close fails too
+    PreferenceStore::failWritesForTesting(false);
+    Log log;
+    auto store = PreferenceStore::open(dir.path(), log);
+    EXPECT_EQ(store->getInt("LevelGame"), 0);
+    EXPECT_EQ(store->getInt("LevelPlayer"), 0);
+    EXPECT_EQ(store->getInt("GoldPlayer"), 500) << "no gold spent on a skin not owned";
+    EXPECT_EQ(store->getInt("ProductPlayer4"), 0);
+    store.reset();  // the data dir belongs to one copy at a time
+
+    {
+        Game game(o);
+        PlayerProfile::Profile& p = PlayerProfile::profile(game);
+        p.load();
+        PlayerProfile::advanceLevel(game, 20);
+        p.buy(300, PlayerProfile::hiderSkinOwnedKey(4));
+    }
+    store = PreferenceStore::open(dir.path(), log);
+    EXPECT_EQ(log.lineCount(), 0u) << prefs_test::allLines(log);
+    EXPECT_EQ(store->getInt("LevelGame"), 1);
+    EXPECT_EQ(store->getInt("LevelPlayer"), 1);
+    EXPECT_EQ(store->getInt("GoldPlayer"), 200);
+    EXPECT_EQ(store->getInt("ProductPlayer4"), 1);
 }
 
 TEST(PlayerProfile, KeyForms) {

@@ -11,9 +11,7 @@
 #include <map>
 #include <string>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "app/GameScene.h"
@@ -103,19 +101,9 @@ TEST(SavesThatFail, OnAFullDiskTheGamePlaysOnAndEachKeyIsReportedOnce) {
     EXPECT_EQ(storedGold(dir.path()), 70) << "the file keeps the value from before";
 }
 
-// Without the right to override file modes, as a player's own account has none.
-bool dropFileOverrides() {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct caps[2] = {};
-    if (::syscall(SYS_capget, &header, caps) != 0) return false;
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-        caps[cap / 32].effective &= ~(1u << (cap % 32));
-    return ::syscall(SYS_capset, &header, caps) == 0;
-}
-
 // Runs in a forked child; returns what went wrong, empty when all is well.
 std::string playOnAReadOnlyDir(const fs::path& dir) {
-    if (!dropFileOverrides()) return "cannot drop the file-mode overrides";
+    if (!prefs_test::dropFileOverrides()) return "cannot drop the file-mode overrides";
     const Played p = play(dir);
     if (p.matches != kMatches) return "only " + std::to_string(p.matches) + " matches were played";
     if (!p.failuresByKey.empty()) return "a store in memory logged a failed save";

@@ -1,6 +1,7 @@
 #include "devtools/autoplay/AutoplayBot.h"
 
 #include "core/MatchManager.h"
+#include "platform/core/Math.h"
 #include "platform/input/Input.h"
 #include "platform/sdk/Purchases.h"
 #include "platform/sdk/SdkOverlays.h"
@@ -117,7 +118,7 @@ bool AutoplayBot::noteResult(double now, const MatchManager& gm) {
     reported_ = true;
     resultShownAt_ = now;
     Result r;
-    r.level = PlayerProfile::profile(game()).levelsPassed + 1;
+    r.level = platform::math::saturatingAdd(PlayerProfile::profile(game()).levelsPassed, 1);
     r.seeker = playingSeeker_;
     r.win = won;
     r.captures = gm.caughtCount();

@@ -1,6 +1,7 @@
 #include "devtools/replay/MatchLog.h"
 
 #include "core/MatchManager.h"
+#include "platform/core/Math.h"
 #include "profile/PlayerProfile.h"
 
 namespace app {
@@ -19,8 +20,8 @@ void MatchLog::update() {
     const bool won = game().findObject("WinScreen") != nullptr;
     if (!won && !game().findObject("LoseScreen")) return;
     playing_ = false;
-    results.push_back(
-        {PlayerProfile::profile(game()).levelsPassed + 1, seeker_, won, gm->caughtCount(), gm->matchGold()});
+    results.push_back({platform::math::saturatingAdd(PlayerProfile::profile(game()).levelsPassed, 1), seeker_, won,
+                       gm->caughtCount(), gm->matchGold()});
 }
 
 }  // namespace app

@@ -198,7 +198,7 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, std::string
             float dt = 0;
             if (f.size() != 4 || !read(f[3], file.matches)) return fail("bad run line");
             if (f[1] != "-") {
-                if (!read(f[1], dt) || !(dt > 0)) return fail("bad run line");
+                if (!read(f[1], dt) || !(dt > 0) || !(dt <= kLongestFrame)) return fail("bad run line");
                 file.fixedDt = dt;
             }
             if (f[2] != "-") file.autoplay = std::string(f[2]);
@@ -208,7 +208,8 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, std::string
         } else if (f[0] == "frame" && stage <= Frames) {
             stage = Frames;
             InputFrame frame;
-            if ((f.size() != 2 && f.size() != 4) || !read(f[1], frame.dt) || !(frame.dt >= 0) || !finite(frame.dt))
+            if ((f.size() != 2 && f.size() != 4) || !read(f[1], frame.dt) || !(frame.dt >= 0) ||
+                !(frame.dt <= kLongestFrame))
                 return fail("bad frame line");
             if (f.size() == 4) {
                 platform::Vec2 s;
@@ -283,10 +284,18 @@ std::optional<ReplayFile> ReplayFile::load(const std::filesystem::path& path, st
         error = "cannot read " + path.string();
         return std::nullopt;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
+    // Read one byte past the limit, never more: a device that never ends is refused at once.
+    std::string text;
+    char chunk[1 << 16];
+    while (text.size() <= kMostBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMostBytes) {
+        error = path.string() + " is not a replay this game can play (larger than " + std::to_string(kMostBytes >> 20) +
+                " MB: damaged?)";
+        return std::nullopt;
+    }
     std::string parseError;
-    auto file = parse(all.str(), parseError);
+    auto file = parse(text, parseError);
     if (!file) error = path.string() + " is not a replay this game can play (" + parseError + ")";
     return file;
 }

@@ -55,6 +55,12 @@ struct ReplayOutcome {
 
 struct ReplayFile {
     static constexpr int kVersion = 2;
+    /// The largest recording read: hours of play, far short of what a device that never
+    /// ends (or a file that is no recording) would feed in.
+    static constexpr std::size_t kMostBytes = std::size_t{64} << 20;
+    /// The longest frame a recording may step [s]: no run steps more (--fixed-dt is at most 1 s,
+    /// a windowed frame at most 0.1 s), and a longer one would leap past every timer at once.
+    static constexpr float kLongestFrame = 1.0f;
 
     std::uint64_t seed = 1;
     platform::AdNetworkConfig ads;  ///< the --ads choice on the config file, autoClose included

@@ -34,8 +34,7 @@ MatchFigures SimulatedMatch::play() const {
     applyCommandLine(game, CommandLine{});
     // The profile has got past the levels before this one, as a player's would have.
     PlayerProfile::Profile& profile = PlayerProfile::profile(game);
-    profile.set(&PlayerProfile::Profile::nextTemplate, level_ - 1);
-    profile.set(&PlayerProfile::Profile::levelsPassed, level_ - 1);
+    profile.setLevel(level_ - 1, level_ - 1);
     registerScenes(game);
     game.scenes().load("Startup");
     auto& bot = game.createObject("AutoplayBot").addComponent<AutoplayBot>();

@@ -321,6 +321,7 @@ void Game::step(float unscaledDt) {
     runHooks(Phase::Render);
     processDestroys();
     scenes_->processPending();
+    prefs_->retryFromTimeToTime(time_.unscaledTime);
 }
 
 void Game::runStarts() {

@@ -16,6 +16,7 @@
 //  11. render           render hooks (none when headless)
 //  12. destroys         objects and components destroyed this frame are removed
 //  13. scene load       a requested scene load happens between frames
+//  14. saves            saves that failed are retried every few seconds
 
 #include <cstdint>
 #include <filesystem>

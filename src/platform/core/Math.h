@@ -8,6 +8,8 @@
 #ifndef GLM_FORCE_XYZW_ONLY
 #define GLM_FORCE_XYZW_ONLY
 #endif
+#include <limits>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -69,6 +71,12 @@ inline float radians(float degrees) { return degrees * kDegToRad; }
 inline float degrees(float radians) { return radians * kRadToDeg; }
 /// Rounds to the nearest integer, halves to the even neighbour.
 float roundHalfEven(float v);
+/// a + b, held at the 32-bit limits instead of overflowing (saved gold and levels can be anything).
+inline int saturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 }  // namespace math
 }  // namespace platform

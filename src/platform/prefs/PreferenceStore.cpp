@@ -12,6 +12,8 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/Log.h"
@@ -24,6 +26,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "prefs.sqlite";
+constexpr const char* kLockName = "prefs.lock";
+
+// Saves that failed are retried this often [s of game time] while the game runs.
+constexpr double kRetryInterval = 2.0;
 
 // Another copy of the game holds the write lock for one short transaction at most;
 // waiting longer than this would freeze the frame for nothing.
@@ -45,6 +51,7 @@ constexpr const char* kPutFloat = "INSERT OR REPLACE INTO prefs (key, type, int_
 constexpr const char* kLoad = "SELECT key, type, int_value, float_value FROM prefs";
 
 std::atomic<bool> writesFail{false};  // failWritesForTesting
+std::atomic<int> writesFailAfter{0};  // statements that still succeed before writesFail applies
 
 struct FinalizeStatement {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -130,6 +137,10 @@ bool nameTaken(const fs::path& path) {
     return status.type() != fs::file_type::not_found;
 }
 
+// Whether this process may write `path`, by the rights it holds now (access() would ask for
+// the real user's, which can differ).
+bool writable(const fs::path& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
+
 fs::path withSuffix(const fs::path& path, std::string_view suffix) {
     fs::path out = path;
     out += std::string(suffix);
@@ -177,10 +188,12 @@ struct PreferenceStore::Database {
     enum class Outcome { Ok, Damaged, Unusable };
     struct Opened {
         Outcome outcome = Outcome::Ok;
-        std::string reason;            // why it is damaged or unusable, one line
-        std::unique_ptr<Database> db;  // set when Ok
-        Values values;                 // what the file held, also when it turned out unwritable
-        bool rollbackJournal = false;  // the file system refused WAL
+        std::string reason;                // why it is damaged or unusable, one line
+        std::unique_ptr<Database> db;      // set when Ok
+        Values values;                     // what the file held, also when it turned out unwritable
+        bool rollbackJournal = false;      // the file system refused WAL
+        bool sideFilesReadOnly = false;    // the file is writable but its -wal or -shm is not
+        std::vector<std::string> badKeys;  // keys whose stored value is not of their type, with why
     };
 
     fs::path file;
@@ -192,11 +205,13 @@ struct PreferenceStore::Database {
 
     static Opened open(const fs::path& file);
     static bool readOnly(const fs::path& file, Values& values);
-    bool save(std::string_view key, const Value& value, std::string& error);
+    bool saveAll(const std::vector<Write>& writes, std::string& error);
+    void fold();
     std::string close();
 
 private:
-    int load(Values& values);
+    bool put(const Write& write, std::string& error);
+    int load(Values& values, std::vector<std::string>& badKeys);
     std::string message() const { return printable(sqlite3_errmsg(handle)); }
 };
 
@@ -237,7 +252,7 @@ PreferenceStore::Database::Opened PreferenceStore::Database::open(const fs::path
     if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + firstProblem(check));
 
     if (hasPrefsTable(db->handle)) {
-        rc = db->load(opened.values);
+        rc = db->load(opened.values, opened.badKeys);
         // A prefs table without our columns is somebody else's file: move it aside too.
         if ((rc & 0xff) == SQLITE_ERROR) rc = SQLITE_CORRUPT;
         if (rc != SQLITE_OK) return fail(rc, "cannot read the prefs table: " + db->message());
@@ -257,6 +272,13 @@ PreferenceStore::Database::Opened PreferenceStore::Database::open(const fs::path
     rc = sqlite3_exec(db->handle, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db->handle, kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, db->message());
+    // A test write: side files left read-only by an earlier run let the store open and read
+    // but refuse every write, which nothing before this would notice.
+    rc = sqlite3_exec(db->handle, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        opened.sideFilesReadOnly = (rc & 0xff) == SQLITE_READONLY && writable(file);
+        return fail(rc, "a test write failed: " + db->message());
+    }
 
     for (auto [sql, statement] : {std::pair{kPutInt, &db->putInt}, std::pair{kPutFloat, &db->putFloat}}) {
         sqlite3_stmt* raw = nullptr;
@@ -265,14 +287,16 @@ PreferenceStore::Database::Opened PreferenceStore::Database::open(const fs::path
         if (rc != SQLITE_OK) return fail(rc, db->message());
     }
 
-    // From here on the file is ours: a clean close folds the WAL back in.
+    // From here on the file is ours: a clean close folds the WAL back in, and so does the
+    // open, so a log an earlier run left behind never keeps the disk full.
     sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    db->fold();
     if (!existed) syncDir(file.parent_path());
     opened.db = std::move(db);
     return opened;
 }
 
-int PreferenceStore::Database::load(Values& values) {
+int PreferenceStore::Database::load(Values& values, std::vector<std::string>& badKeys) {
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(handle, kLoad, -1, &raw, nullptr);
     Statement statement(raw);
@@ -282,12 +306,23 @@ int PreferenceStore::Database::load(Values& values) {
         std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
         const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(raw, 1));
         const std::string_view type = typeText ? typeText : "";
+        // A value is read as what it is, never narrowed: anything else is damage to that key
+        // alone, which then reads as missing.
         if (type == "int") {
-            values[std::move(key)] = static_cast<int>(sqlite3_column_int64(raw, 2));
+            const sqlite3_int64 i = sqlite3_column_int64(raw, 2);
+            if (sqlite3_column_type(raw, 2) != SQLITE_INTEGER)
+                badKeys.push_back(fmt::format("\"{}\" holds no integer", printable(key)));
+            else if (i < INT_MIN || i > INT_MAX)
+                badKeys.push_back(fmt::format("\"{}\" holds {}, beyond a 32-bit integer", printable(key), i));
+            else
+                values[std::move(key)] = static_cast<int>(i);
         } else if (type == "float") {
-            values[std::move(key)] = sqlite3_column_type(raw, 3) == SQLITE_NULL
-                                         ? std::numeric_limits<float>::quiet_NaN()
-                                         : static_cast<float>(sqlite3_column_double(raw, 3));
+            const int column = sqlite3_column_type(raw, 3);
+            if (column != SQLITE_NULL && column != SQLITE_FLOAT)
+                badKeys.push_back(fmt::format("\"{}\" holds no number", printable(key)));
+            else
+                values[std::move(key)] = column == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                               : static_cast<float>(sqlite3_column_double(raw, 3));
         }
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -309,10 +344,11 @@ bool PreferenceStore::Database::readOnly(const fs::path& file, Values& values) {
         const int rc = sqlite3_open_v2((uri + mode).c_str(), &db.handle,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         Values read;
+        std::vector<std::string> badKeys;  // read as missing, as in a writable store
         std::string rows;
         // The schema must be readable before a missing table means an empty store.
         if (rc == SQLITE_OK && queryText(db.handle, "SELECT count(*) FROM sqlite_master", rows) == SQLITE_OK &&
-            (!hasPrefsTable(db.handle) || db.load(read) == SQLITE_OK)) {
+            (!hasPrefsTable(db.handle) || db.load(read, badKeys) == SQLITE_OK)) {
             values = std::move(read);
             return true;
         }
@@ -320,13 +356,38 @@ bool PreferenceStore::Database::readOnly(const fs::path& file, Values& values) {
     return false;
 }
 
-// One autocommit statement: its own transaction, on disk (WAL synced) when step returns.
-bool PreferenceStore::Database::save(std::string_view key, const Value& value, std::string& error) {
+// The writes in one transaction (a single one in its own autocommit statement), on disk
+// (WAL synced) when this returns true, and the WAL folded back after it.
+bool PreferenceStore::Database::saveAll(const std::vector<Write>& writes, std::string& error) {
+    const bool together = writes.size() > 1;
+    bool ok = !together || sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) error = message();
+    for (auto w = writes.begin(); ok && w != writes.end(); ++w)
+        ok = put(*w, error);
+    if (ok && together && sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = message();
+        ok = false;
+    }
+    // A failed statement or COMMIT (full disk) may leave the transaction open.
+    if (!sqlite3_get_autocommit(handle)) sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (ok) fold();
+    return ok;
+}
+
+// Copies the WAL back into the file and empties it. It fails harmlessly when the disk
+// cannot take it: the WAL then keeps what it holds.
+void PreferenceStore::Database::fold() {
+    sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+bool PreferenceStore::Database::put(const Write& write, std::string& error) {
+    const std::string_view key = write.key;
+    const Value& value = write.value;
     if (key.size() > static_cast<std::size_t>(INT_MAX)) {
         error = "key too long";
         return false;
     }
-    if (writesFail.load(std::memory_order_relaxed)) {
+    if (writesFail.load(std::memory_order_relaxed) && writesFailAfter.fetch_sub(1, std::memory_order_relaxed) <= 0) {
         error = "database or disk is full (made to fail by a test)";
         return false;
     }
@@ -367,27 +428,75 @@ std::string PreferenceStore::Database::close() {
     return {};
 }
 
-PreferenceStore::PreferenceStore(Values values, std::unique_ptr<Database> db, Log* log)
-    : values_(std::move(values)), db_(std::move(db)), log_(log) {
+PreferenceStore::PreferenceStore(Values values, std::unique_ptr<Database> db, Log* log, int lockFd)
+    : values_(std::move(values)), db_(std::move(db)), log_(log), lockFd_(lockFd) {
     if (db_) journal_ = WriteJournal::fromEnvironment();
 }
 
 PreferenceStore::~PreferenceStore() {
-    if (!db_) return;
-    retryUnsaved();
-    if (!unsaved_.empty() && log_) {
-        std::string keys;
-        for (const std::string& key : unsaved_)
-            keys += (keys.empty() ? "\"" : ", \"") + printable(key) + "\"";
-        log_->error("prefs: closing {} with {} value(s) not saved: {}", db_->file.string(), unsaved_.size(), keys);
+    if (db_) {
+        retryUnsaved();
+        if (!unsaved_.empty() && log_) {
+            std::string keys;
+            for (const std::string& key : unsaved_)
+                keys += (keys.empty() ? "\"" : ", \"") + printable(key) + "\"";
+            log_->error("prefs: closing {} with {} value(s) not saved: {}", db_->file.string(), unsaved_.size(), keys);
+        }
+        const std::string error = db_->close();
+        if (!error.empty() && log_) log_->error("prefs: closing {} failed ({})", db_->file.string(), error);
     }
-    const std::string error = db_->close();
-    if (!error.empty() && log_) log_->error("prefs: closing {} failed ({})", db_->file.string(), error);
+    if (lockFd_ >= 0) ::close(lockFd_);  // the data dir is free for the next copy only now
 }
 
+namespace {
+
+// The data dir's lock, held for the store's life: -1 when another copy of the game holds it,
+// -2 when the dir gives no lock file (a read-only dir, where nothing is saved anyway).
+int lockDataDir(const fs::path& dir) {
+    const fs::path lock = dir / kLockName;
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -2;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        ::close(fd);
+        return errno == EWOULDBLOCK ? -1 : -2;
+    }
+    return fd;
+}
+
+// Side files an earlier run left read-only (a store the player made read-only, then
+// writable again) are replaced by writable copies: the WAL's bytes are kept, since they may
+// hold the last saves; the shared-memory index is rebuilt from the WAL by the next open.
+// Only safe while the data dir's lock keeps every other copy of the game away.
+bool replaceSideFiles(const fs::path& file, std::string& error) {
+    std::error_code ec;
+    const fs::path wal = withSuffix(file, "-wal");
+    if (nameTaken(wal) && !writable(wal)) {
+        const fs::path copy = withSuffix(file, "-wal.new");
+        fs::remove(copy, ec);
+        if (!fs::copy_file(wal, copy, ec) ||
+            (fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec), ec) ||
+            (fs::rename(copy, wal, ec), ec)) {
+            error = "cannot replace " + wal.filename().string() + ": " + ec.message();
+            fs::remove(copy, ec);
+            return false;
+        }
+    }
+    const fs::path shm = withSuffix(file, "-shm");
+    if (nameTaken(shm) && !writable(shm) && !fs::remove(shm, ec)) {
+        error = "cannot remove " + shm.filename().string() + ": " + ec.message();
+        return false;
+    }
+    syncDir(file.parent_path());
+    return true;
+}
+
+}  // namespace
+
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& dir, Log& log) {
-    auto memoryOnly = [&](Values values) {
-        return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(values), nullptr, &log));
+    auto memoryOnly = [&](Values values, int lockFd = -1) {
+        return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(values), nullptr, &log, lockFd));
     };
     using Outcome = Database::Outcome;
 
@@ -398,13 +507,33 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& dir, Log&
         return memoryOnly({});
     }
     const fs::path file = dir / kFileName;
+    const int lockFd = lockDataDir(dir);
+    if (lockFd == -1) {
+        Values values;
+        const bool read = nameTaken(file) && Database::readOnly(file, values);
+        log.error("prefs: the data dir {} is in use by another copy of the game; {}{}", dir.string(), kMemoryOnly,
+                  read ? ", starting from the saved values" : "");
+        return memoryOnly(std::move(values));
+    }
     Database::Opened opened = Database::open(file);
 
+    if (opened.outcome == Outcome::Unusable && opened.sideFilesReadOnly) {
+        std::string error;
+        if (replaceSideFiles(file, error)) {
+            Database::Opened again = Database::open(file);
+            if (again.outcome == Outcome::Ok)
+                log.warn("prefs: the journal files of {} were read-only; replaced them with writable copies",
+                         file.string());
+            opened = std::move(again);
+        } else {
+            opened.reason += " (" + error + ")";
+        }
+    }
     if (opened.outcome == Outcome::Unusable) {
         const bool read = opened.values.empty() && nameTaken(file) && Database::readOnly(file, opened.values);
         log.error("prefs: cannot save to {} ({}); {}{}", file.string(), opened.reason, kMemoryOnly,
                   read ? ", starting from the saved values" : "");
-        return memoryOnly(std::move(opened.values));
+        return memoryOnly(std::move(opened.values), lockFd);
     }
     if (opened.outcome == Outcome::Damaged) {
         const std::string damage = opened.reason;
@@ -413,24 +542,27 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& dir, Log&
         if (movedTo.empty()) {
             log.error("prefs: {} is damaged ({}) and cannot be moved aside ({}); {}", file.string(), damage, error,
                       kMemoryOnly);
-            return memoryOnly({});
+            return memoryOnly({}, lockFd);
         }
         opened = Database::open(file);
         if (opened.outcome != Outcome::Ok) {
             log.error("prefs: {} was damaged ({}) and was moved to {}, but a new store cannot be made ({}); {}",
                       file.string(), damage, movedTo.filename().string(), opened.reason, kMemoryOnly);
-            return memoryOnly({});
+            return memoryOnly({}, lockFd);
         }
         log.warn("prefs: {} was damaged ({}); moved it to {} and started on defaults", file.string(), damage,
                  movedTo.filename().string());
     }
+    for (const std::string& bad : opened.badKeys)
+        log.warn("prefs: {} in {} is damaged; the game starts that value from its default", bad, file.string());
     if (opened.rollbackJournal)
         log.warn("prefs: the file system of {} refused a WAL journal; using a rollback journal", file.string());
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(opened.values), std::move(opened.db), &log));
+    return std::unique_ptr<PreferenceStore>(
+        new PreferenceStore(std::move(opened.values), std::move(opened.db), &log, lockFd));
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore({}, nullptr, nullptr));
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore({}, nullptr, nullptr, -1));
 }
 
 int PreferenceStore::getInt(std::string_view key) const {
@@ -445,52 +577,67 @@ float PreferenceStore::getFloat(std::string_view key) const {
     return value ? *value : 0.0f;
 }
 
-void PreferenceStore::setInt(std::string_view key, int value) { set(key, value); }
+void PreferenceStore::setInt(std::string_view key, int value) { saveAll({{key, value}}); }
 
-void PreferenceStore::setFloat(std::string_view key, float value) { set(key, value); }
+void PreferenceStore::setFloat(std::string_view key, float value) { saveAll({{key, value}}); }
+
+void PreferenceStore::setAll(std::initializer_list<Write> writes) { saveAll(writes); }
 
 std::filesystem::path PreferenceStore::file() const { return db_ ? db_->file : fs::path{}; }
 
-void PreferenceStore::failWritesForTesting(bool on) { writesFail.store(on, std::memory_order_relaxed); }
-
-void PreferenceStore::set(std::string_view key, Value value) {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        it = values_.emplace(std::string(key), value).first;
-    } else {
-        it->second = value;
-    }
-    if (!db_) return;
-
-    std::string error;
-    const std::uint64_t seq = journal_ ? journal_->begin(key, value) : 0;
-    const bool saved = db_->save(key, value, error);
-    if (journal_) journal_->end(seq, saved);
-    if (saved) {
-        if (!unsaved_.empty()) {
-            if (const auto stale = unsaved_.find(key); stale != unsaved_.end()) unsaved_.erase(stale);
-            retryUnsaved();
-        }
-        return;
-    }
-    // One line per key that fails, not one per failed write: a full disk fails every frame.
-    if (unsaved_.emplace(key).second && log_)
-        log_->error("prefs: could not save \"{}\" to {} ({}); the game keeps the new value and will try again",
-                    printable(key), db_->file.string(), error);
+void PreferenceStore::failWritesForTesting(bool on, int after) {
+    writesFailAfter.store(after, std::memory_order_relaxed);
+    writesFail.store(on, std::memory_order_relaxed);
 }
 
-// Each retry is its own transaction; the first that still fails ends the pass, since the
-// problem (full disk, lock held elsewhere) is still there.
-void PreferenceStore::retryUnsaved() {
-    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-        std::string error;
-        const Value& value = values_.find(*it)->second;
-        const std::uint64_t seq = journal_ ? journal_->begin(*it, value) : 0;
-        const bool saved = db_->save(*it, value, error);
-        if (journal_) journal_->end(seq, saved);
-        if (!saved) return;
-        it = unsaved_.erase(it);
+void PreferenceStore::saveAll(std::initializer_list<Write> writes) {
+    for (const Write& w : writes) {
+        if (auto it = values_.find(w.key); it == values_.end())
+            values_.emplace(std::string(w.key), w.value);
+        else
+            it->second = w.value;
     }
+    if (!db_) return;
+    std::vector<std::string_view> failed;
+    for (const Write& w : writes)
+        if (unsaved_.emplace(w.key).second) failed.push_back(w.key);
+    std::string error;
+    if (retryUnsaved(error)) return;
+    // One line per key that fails, not one per failed write: a full disk fails every frame.
+    if (log_)
+        for (std::string_view key : failed)
+            log_->error("prefs: could not save \"{}\" to {} ({}); the game keeps the new value and will try again",
+                        printable(key), db_->file.string(), error);
+}
+
+void PreferenceStore::retryFromTimeToTime(double now) {
+    if (unsaved_.empty() || now < nextRetry_) return;
+    nextRetry_ = now + kRetryInterval;
+    std::string error;
+    retryUnsaved(error);
+}
+
+void PreferenceStore::retryUnsaved() {
+    std::string error;
+    if (!unsaved_.empty()) retryUnsaved(error);
+}
+
+// Every value not on disk yet goes in one transaction, so values written together stay
+// together however often their save fails; the WAL is folded first, to make room.
+bool PreferenceStore::retryUnsaved(std::string& error) {
+    std::vector<Write> writes;
+    writes.reserve(unsaved_.size());
+    for (const std::string& key : unsaved_)
+        writes.push_back({key, values_.find(key)->second});
+    const std::uint64_t seq = journal_ ? journal_->begin(writes) : 0;
+    bool saved = db_->saveAll(writes, error);
+    if (!saved) {
+        db_->fold();
+        saved = db_->saveAll(writes, error);
+    }
+    if (journal_) journal_->end(seq, saved);
+    if (saved) unsaved_.clear();
+    return saved;
 }
 
 }  // namespace platform

@@ -48,13 +48,17 @@ WriteJournal::~WriteJournal() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::uint64_t WriteJournal::begin(std::string_view key, const std::variant<int, float>& value) {
+std::uint64_t WriteJournal::begin(const std::vector<PreferenceStore::Write>& writes) {
     const std::uint64_t seq = next_++;
-    if (const int* i = std::get_if<int>(&value)) {
-        append(fmt::format("begin {} {} int {}\n", seq, escaped(key), *i));
-    } else {
-        append(fmt::format("begin {} {} float {:a}\n", seq, escaped(key), std::get<float>(value)));
+    std::string lines;
+    for (const auto& [key, value] : writes) {
+        if (const int* i = std::get_if<int>(&value)) {
+            lines += fmt::format("begin {} {} int {}\n", seq, escaped(key), *i);
+        } else {
+            lines += fmt::format("begin {} {} float {:a}\n", seq, escaped(key), std::get<float>(value));
+        }
     }
+    append(lines);
     return seq;
 }
 
@@ -62,7 +66,7 @@ void WriteJournal::end(std::uint64_t seq, bool saved) {
     append(fmt::format("{} {}\n", saved ? "saved" : "failed", seq));
 }
 
-// One write(2) per line: the kernel has the whole line once it returns, whatever kills us next.
+// One write(2) per call: the kernel has the whole lines once it returns, whatever kills us next.
 void WriteJournal::append(std::string_view line) {
     while (!line.empty()) {
         const ssize_t n = ::write(fd_, line.data(), line.size());

@@ -12,6 +12,8 @@
 // Lines, fields separated by one space, keys escaped as in the store's log lines:
 //   open <pid>
 //   begin <seq> <key> int|float <value>     (a float written exactly, as printf's %a)
+//                                           (one line per key; a transaction of several keys
+//                                           gives them all the same <seq>, in one write(2))
 //   saved <seq>
 //   failed <seq>
 
@@ -20,6 +22,9 @@
 #include <memory>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+#include "platform/prefs/PreferenceStore.h"
 
 namespace platform {
 
@@ -34,8 +39,8 @@ public:
     WriteJournal(const WriteJournal&) = delete;
     WriteJournal& operator=(const WriteJournal&) = delete;
 
-    /// Records that `value` is about to be written under `key`; returns the write's number.
-    std::uint64_t begin(std::string_view key, const std::variant<int, float>& value);
+    /// Records that `writes` are about to be saved in one transaction; returns its number.
+    std::uint64_t begin(const std::vector<PreferenceStore::Write>& writes);
     /// Records how write `seq` ended.
     void end(std::uint64_t seq, bool saved);
 

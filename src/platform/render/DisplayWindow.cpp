@@ -63,6 +63,20 @@ bool DisplayWindow::create(const char* title) {
     const int x = settings_.x.value_or(static_cast<int>(SDL_WINDOWPOS_CENTERED));
     const int y = settings_.y.value_or(static_cast<int>(SDL_WINDOWPOS_CENTERED));
     window_ = SDL_CreateWindow(title, x, y, settings_.width, settings_.height, flags);
+    if (!window_) {
+        // A size the screen cannot take (a file from a bigger screen, edited by hand) gives way
+        // to the default window rather than keeping the game from starting.
+        log_.warn("display: a {}x{} window cannot be opened here ({}); opening the default window", settings_.width,
+                  settings_.height, SDL_GetError());
+        const WindowSettings defaults;
+        settings_.width = defaults.width;
+        settings_.height = defaults.height;
+        settings_.x.reset();
+        settings_.y.reset();
+        settings_.fullscreen = false;
+        window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.width,
+                                   settings_.height, flags & ~static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    }
     if (!window_) return false;
     gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) {

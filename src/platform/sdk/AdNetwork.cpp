@@ -232,8 +232,11 @@ void AdNetwork::close() {
 
 void AdNetwork::tick() {
     const double t = now();
-    // Loads answer in the order they fall due.
-    while (!pending_.empty() && pending_.front().due <= t + kTimeEpsilon) {
+    // Loads answer in the order they fall due. Only the loads waiting when the tick began are
+    // answered: one queued now at "now + delay" comes due at once when the clock is so far on
+    // that the delay is lost in rounding, and would otherwise be answered for ever.
+    for (std::size_t waiting = pending_.size();
+         waiting > 0 && !pending_.empty() && pending_.front().due <= t + kTimeEpsilon; --waiting) {
         PendingLoad p = std::move(pending_.front());
         pending_.erase(pending_.begin());
         const bool filled = draw(formatConfig(p.format).fillRate);

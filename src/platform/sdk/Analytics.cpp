@@ -1,8 +1,12 @@
 #include "platform/sdk/Analytics.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -83,6 +87,7 @@ Analytics::Analytics(Game& game) : game_(game) {}
 Analytics::~Analytics() {
     for (std::thread& t : workers_)
         t.join();
+    if (fd_ >= 0) ::close(fd_);
 }
 
 DependencyTask Analytics::checkAndFixDependenciesAsync() {
@@ -139,19 +144,30 @@ void Analytics::write(const Record& r) {
     written_.push_back(r.event);
     const std::optional<std::filesystem::path>& dir = game_.options().dataDir;
     if (!dir || fileFailed_) return;
-    if (!file_.is_open()) {
-        const std::filesystem::path path = *dir / "analytics.ndjson";
-        file_.open(path, std::ios::app);
-        if (!file_) {
+    const std::filesystem::path path = *dir / "analytics.ndjson";
+    if (fd_ < 0) {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
             fileFailed_ = true;
             game_.log().warn("analytics: cannot write {}; events stay in memory", path.string());
             return;
         }
     }
-    const nlohmann::json line = {
+    const nlohmann::json event = {
         {"name", r.event.name}, {"wallTime", isoUtc(r.wallMillis)}, {"gameTime", r.event.gameTime}};
-    file_ << line.dump() << '\n';
-    file_.flush();  // one line per event, on disk before the game goes on
+    const std::string line = event.dump() + '\n';
+    // One write(2) per event, in the kernel before the game goes on. A line the disk cannot
+    // take whole is cut off again, so the file never holds half a line.
+    struct stat before {};
+    const bool sized = ::fstat(fd_, &before) == 0;
+    ssize_t n = -1;
+    while ((n = ::write(fd_, line.data(), line.size())) < 0 && errno == EINTR) {}
+    if (n == static_cast<ssize_t>(line.size())) return;
+    if (n > 0 && sized) (void)::ftruncate(fd_, before.st_size);
+    if (!lineDropped_)
+        game_.log().warn("analytics: {} has no room for an event ({}); events that do not fit are left out",
+                         path.string(), n < 0 ? std::strerror(errno) : "the disk is full");
+    lineDropped_ = true;
 }
 
 }  // namespace platform

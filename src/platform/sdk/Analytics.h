@@ -15,7 +15,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -111,8 +110,9 @@ private:
     std::optional<bool> enabled_;  // nullopt until the game decides
     std::vector<Record> pending_;
     std::vector<AnalyticsEvent> written_;
-    std::ofstream file_;
+    int fd_ = -1;  // analytics.ndjson, opened for appending on the first event written
     bool fileFailed_ = false;
+    bool lineDropped_ = false;  // a line did not fit on the disk (said once in the log)
     std::optional<DependencyStatus> simulated_;
     std::chrono::milliseconds delay_{0};
     bool deliverOnNextFrame_ = false;

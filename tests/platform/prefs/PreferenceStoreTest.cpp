@@ -263,7 +263,8 @@ TEST(PreferenceStore, DamagedFileIsMovedAsideAndTheGameStartsOnDefaults) {
                 writeFile(dir / ("prefs.sqlite.damaged-" + stampAt(t)), "an older damaged copy");
         }
         for (const auto& entry : fs::directory_iterator(dir.path()))
-            before[entry.path().filename().string()] = readFile(entry.path());
+            if (entry.path().filename() != "prefs.lock")  // the data dir's lock holds no data
+                before[entry.path().filename().string()] = readFile(entry.path());
 
         Log log;
         {
@@ -358,6 +359,44 @@ TEST(PreferenceStore, UnwritableDataDirGivesOneErrorAndAWorkingStoreInMemory) {
         EXPECT_EQ(store->getFloat("volume"), 0.5f);
         EXPECT_EQ(log.lineCount(), 1u) << "writes in memory log nothing: " << allLines(log);
     }
+}
+
+// A value stored as something its key does not hold (edited by hand, written by another
+// program) is damage to that key alone: it reads as missing, one line names it, and every
+// other key keeps its value. Nothing is narrowed: 4294967396 gold is not 100 gold.
+TEST(PreferenceStore, AStoredValueOfTheWrongKindReadsAsMissingForThatKeyAlone) {
+    TempDir dir;
+    {
+        Log log;
+        auto store = PreferenceStore::open(dir.path(), log);
+        store->setInt("LevelPlayer", 7);
+        store->setFloat("sensivitePlayer", 2.5f);
+    }
+    {
+        RawConnection raw(dir / "prefs.sqlite");
+        raw.exec("INSERT INTO prefs VALUES ('GoldPlayer', 'int', 4294967396, NULL),"
+                 " ('LevelGame', 'int', -2147483649, NULL), ('settingSound', 'int', 1.5, NULL),"
+                 " ('settingMusic', 'int', 'on', NULL), ('volume', 'float', NULL, 'loud'),"
+                 " ('idItemShopPlayer', 'int', 2147483647, NULL)");
+    }
+    Log log;
+    auto store = PreferenceStore::open(dir.path(), log);
+    EXPECT_FALSE(store->inMemoryOnly());
+    for (const char* key : {"GoldPlayer", "LevelGame", "settingSound", "settingMusic"}) {
+        EXPECT_EQ(store->getInt(key), 0) << key;
+        EXPECT_NE(allLines(log).find(std::string("\"") + key + "\""), std::string::npos) << allLines(log);
+    }
+    EXPECT_EQ(store->getFloat("volume"), 0.0f);
+    EXPECT_EQ(log.lineCount(), 5u) << "one line per damaged key: " << allLines(log);
+    EXPECT_EQ(store->getInt("LevelPlayer"), 7);
+    EXPECT_EQ(store->getFloat("sensivitePlayer"), 2.5f);
+    EXPECT_EQ(store->getInt("idItemShopPlayer"), 2147483647) << "the 32-bit limit itself is a value";
+
+    store->setInt("GoldPlayer", 12);  // a new value mends the key
+    store.reset();
+    Log again;
+    EXPECT_EQ(PreferenceStore::open(dir.path(), again)->getInt("GoldPlayer"), 12);
+    EXPECT_EQ(again.lineCount(), 4u) << allLines(again);
 }
 
 // --- writes that fail ---------------------------------------------------------------

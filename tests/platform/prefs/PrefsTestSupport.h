@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "platform/core/Log.h"
 
 namespace prefs_test {
@@ -50,6 +54,17 @@ inline std::string allLines(const platform::Log& log) {
     for (const std::string& line : log.recentLines())
         out += line + "\n";
     return out;
+}
+
+/// Gives up the right to override file modes, as a player's own account has none (the tests
+/// may run as root). For a forked child: there is no way back.
+inline bool dropFileOverrides() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2] = {};
+    if (::syscall(SYS_capget, &header, caps) != 0) return false;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        caps[cap / 32].effective &= ~(1u << (cap % 32));
+    return ::syscall(SYS_capset, &header, caps) == 0;
 }
 
 }  // namespace prefs_test

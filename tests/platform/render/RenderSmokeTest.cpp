@@ -228,4 +228,18 @@ TEST_F(RenderSmoke, ScreenshotWritesAPng) {
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
 }
 
+TEST(RenderSmokeWindow, ASavedSizeTheScreenCannotTakeOpensTheDefaultWindow) {
+    if (!rendertest::haveDisplay()) GTEST_SKIP() << "needs a display: run under xvfb-run (DISPLAY is not set)";
+    const auto dir = rendertest::freshDir("window-size");
+    std::ofstream(dir / "settings.json") << R"({"window": {"width": 100000, "height": 100000}})";
+    Game game(rendertest::quietOptions(false));
+    Display& display = game.slot<Display>();
+    display.setSettingsPath(dir / "settings.json");
+    ASSERT_TRUE(display.open("window size test")) << "the game still starts";
+    bool said = false;
+    for (const std::string& line : game.log().recentLines())
+        said = said || line.find("opening the default window") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
 }  // namespace

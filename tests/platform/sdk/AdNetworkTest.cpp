@@ -219,6 +219,19 @@ TEST(AdNetwork, BannerIsOnScreenOnceFilledWhileShownAndNotUnderAFullScreenAd) {
     EXPECT_FALSE(empty.bannerShowing(kUnit));
 }
 
+// So far on that "now + 1 s" rounds to now, a banner that asks again after no fill comes due
+// at once: each tick still ends, answering only what was waiting when it began.
+TEST(AdNetwork, AReloadLostInRoundingStillLetsTheTickEnd) {
+    Game game(quiet());
+    AdNetwork& ads = game.slot<AdNetwork>();
+    ads.setConfig(*AdNetworkConfig::fromFlag("never", fastAds()));
+    ads.createBanner(kUnit, BannerPosition::BottomCenter);
+    ads.showBanner(kUnit);
+    game.step(1e18f);
+    game.step(1.0f / 60);
+    EXPECT_FALSE(ads.bannerShowing(kUnit));
+}
+
 TEST(AdNetwork, BannerAnchorsPlaceTheBannerOnTheScreen) {
     struct Case {
         BannerPosition position;

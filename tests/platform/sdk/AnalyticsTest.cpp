@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <iterator>
+
 #include <fstream>
+#include <sys/resource.h>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +17,11 @@ using namespace platform;
 using namespace sdktest;
 
 namespace {
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::vector<nlohmann::json> readLines(const std::filesystem::path& file) {
     std::vector<nlohmann::json> out;
@@ -124,6 +134,36 @@ TEST(Analytics, HeldForTheNextFrameTheAnswerComesInThatFrameWhateverTheWorkerDoe
         ASSERT_TRUE(got) << "delivered in the first frame after the check started";
         EXPECT_EQ(*got, DependencyStatus::UnavailableOther);
     }
+}
+
+// On a disk that fills up, an event that does not fit whole is left out: the file never
+// holds a cut line, and the events before it read as they were written.
+TEST(Analytics, AFullDiskLeavesNoCutLine) {
+    TempDir data;
+    EXPECT_EXIT(
+        {
+            GameOptions o = quiet();
+            o.dataDir = data.path();
+            Game game(o);
+            Analytics& analytics = game.slot<Analytics>();
+            analytics.setAnalyticsCollectionEnabled(true);
+            analytics.logEvent("PLAY_WORKER_LEVEL_001");
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = std::filesystem::file_size(data.path() / "analytics.ndjson") + 100;
+            setrlimit(RLIMIT_FSIZE, &limit);  // room for one more line and part of a third
+            for (int i = 0; i < 5; ++i)
+                analytics.logEvent("WIN_WORKER_LEVEL_001");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    const std::string text = readFile(data.path() / "analytics.ndjson");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "no cut line at the end";
+    const auto lines = readLines(data.path() / "analytics.ndjson");  // every line parses
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].at("name"), "WIN_WORKER_LEVEL_001");
 }
 
 }  // namespace
