@@ -8,7 +8,8 @@
 // BM_StartupToLobby: from nothing to the first frame that shows the lobby: the game and its
 // services, the start-up scene, the managers kept across scenes (sounds included), the lobby.
 // BM_LevelLoad/N: the game scene loaded again on level N, as the result screen's buttons do,
-// until the lobby shows over it: the scene, the level built from its template, its navmesh.
+// until the lobby shows over it: the scene, the level built from its template, its navmesh
+// (built by the first load of the level in a process, reused by later ones).
 //
 //   build/default/bench/bench_startup
 
