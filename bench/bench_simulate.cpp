@@ -2,7 +2,7 @@
 // every core, with the simulate command's own pool (each match a game of its own). The
 // baseline is ideal linear scaling of the 1-thread rate measured first in the same run:
 // `of_linear_pct` is the rate on N threads over N times that. Goal: at least 90 on all cores.
-// Each run plays the same 2 matches (seeds) per thread on the largest shipped level, hider
+// Each run plays the same 4 matches (seeds) per thread on the largest shipped level, hider
 // side, so every thread count does the same work per thread. The 1-thread run goes first and
 // once more at the end, and the better of the two is the baseline: a machine shared with other
 // work slows a run now and then, and a slow baseline would flatter every ratio.
@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kMatchesPerThread = 2;
+constexpr int kMatchesPerThread = 4;
 constexpr double kGoalPct = 90;
 double singleThreadRate = 0;  // matches per second on one thread, the best 1-thread run so far
 double allCoresRate = 0;
