@@ -2,17 +2,104 @@
 // Shared by the benches that play a shipped level: a game set on level N, as the headless
 // game plays it (the bot presses "hide" in the lobby), stepped to the start of its match.
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <variant>
+#include <vector>
 
 #include "app/GameScene.h"
 #include "core/MatchManager.h"
 #include "devtools/autoplay/AutoplayBot.h"
+#include "levels/LevelCheck.h"
+#include "levels/LevelTemplateData.h"
+#include "platform/core/Resources.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace bench {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kLargestLevel = 12;
+
+/// The number of level templates shipped.
+inline int levelCount() {
+    static const int count = [] {
+        platform::GameOptions options;
+        options.logToConsole = false;
+        options.headless = true;
+        const platform::Game game(options);
+        return countLevelTemplates(game);
+    }();
+    return count;
+}
+
+/// The largest shipped level (1-based): the template with the most objects in it (floors,
+/// obstacles, puddles, gold, hiders), then the larger floor area, then the later level. The
+/// figures that have a goal are measured on it, so they follow the levels as they grow.
+inline int largestLevel() {
+    static const int largest = [] {
+        platform::GameOptions options;
+        options.logToConsole = false;
+        options.headless = true;
+        const platform::Game game(options);
+        const int count = countLevelTemplates(game);
+        int best = count;
+        std::tuple<std::size_t, float, int> bestSize{0, 0.0f, 0};
+        for (int n = 1; n <= count; ++n) {
+            const std::string file = "Level/Level" + std::to_string(n) + ".json";
+            const auto text = game.resources().readText(file);
+            if (!text) continue;
+            const auto parsed = parseLevelTemplate(*text, file);
+            const auto* level = std::get_if<LevelTemplateData>(&parsed);
+            if (!level) continue;
+            float area = 0;
+            for (const LevelBox& f : level->floors)
+                area += f.size.x * f.size.z;
+            const std::tuple<std::size_t, float, int> size{level->floors.size() + level->obstacles.size() +
+                                                               level->puddles.size() + level->gold.size() +
+                                                               level->hiders.size(),
+                                                           area, n};
+            if (size >= bestSize) {
+                bestSize = size;
+                best = n;
+            }
+        }
+        return std::max(1, best);
+    }();
+    return largest;
+}
+
+/// The lines a bench prints after its table: each figure with its goal and whether it is met.
+inline std::vector<std::string>& goalLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+/// Notes a figure against its goal: `atLeast` for a floor, else a ceiling.
+inline void goal(const std::string& what, double figure, const char* unit, double target, bool atLeast) {
+    const bool met = atLeast ? figure >= target : figure <= target;
+    char line[256];
+    std::snprintf(line, sizeof line, "%s: %.1f%s (goal %s %.1f%s: %s)", what.c_str(), figure, unit,
+                  atLeast ? ">=" : "<=", target, unit, met ? "met" : "NOT met");
+    goalLines().push_back(line);
+}
+
+/// Runs the benches the command line picks, then `afterRuns` (which may note goals from what
+/// they measured), then prints the goal lines.
+inline int runAndReportGoals(int argc, char** argv, const std::function<void()>& afterRuns = {}) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (afterRuns) afterRuns();
+    for (const std::string& line : goalLines())
+        std::printf("%s\n", line.c_str());
+    return 0;
+}
 
 /// A game whose next match is on `level` (1-based), in the lobby's scene, with the bot added.
 inline std::unique_ptr<platform::Game> gameOn(int level, std::uint64_t seed, bool headless = true) {

@@ -45,7 +45,7 @@ void BM_FramePhases(benchmark::State& state) {
     std::uint64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto game = bench::matchOn(bench::kLargestLevel, 3);
+        auto game = bench::matchOn(bench::largestLevel(), 3);
         if (!game || !bench::stepIntoHunt(*game, kHunt)) {
             state.SkipWithError("no hunt to measure");
             return;
@@ -102,7 +102,7 @@ struct HuntScene {
     std::vector<Sight> sights;
 
     HuntScene() {
-        game = bench::matchOn(bench::kLargestLevel, 3);
+        game = bench::matchOn(bench::largestLevel(), 3);
         if (!game || !bench::stepIntoHunt(*game, kHunt)) {
             game.reset();
             return;

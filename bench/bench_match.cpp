@@ -4,10 +4,12 @@
 // (hiding countdown and hunt, up to kSpan game seconds or the result), not the level load.
 // Its baseline is real time: the `x_realtime` counter is how many times faster than a person
 // would play it (`x_realtime_cpu` counts this thread's CPU time instead of the wall clock,
-// steadier on a loaded machine). Goal: at least 300 on the largest level (12).
+// steadier on a loaded machine). Goal: at least 700 on the largest shipped level (the template
+// with the most objects, see bench::largestLevel), over five matches; the line after the table
+// says whether it is met.
 //
-//   build/default/bench/bench_match                      every level
-//   build/default/bench/bench_match --benchmark_filter=/12/   the largest
+//   build/default/bench/bench_match                               every level, then the largest
+//   build/default/bench/bench_match --benchmark_filter=largest    the largest only
 
 #include <benchmark/benchmark.h>
 
@@ -27,8 +29,9 @@ double threadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void BM_HeadlessMatch(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
+constexpr double kGoal = 700;  // times real time, on the largest level
+
+void BM_HeadlessMatch(benchmark::State& state, int level, bool largest) {
     double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
     std::uint64_t seed = 1;
     for (auto _ : state) {
@@ -55,9 +58,23 @@ void BM_HeadlessMatch(benchmark::State& state) {
     state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
     state.counters["x_realtime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
     state.counters["x_realtime_cpu"] = cpuSeconds > 0 ? gameSeconds / cpuSeconds : 0;
+    if (largest && wallSeconds > 0)
+        bench::goal("headless match, largest level " + std::to_string(level) + ", one thread",
+                    gameSeconds / wallSeconds, "x real time", kGoal, true);
 }
-BENCHMARK(BM_HeadlessMatch)->DenseRange(1, 12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int level = 1; level <= bench::levelCount(); ++level)
+        benchmark::RegisterBenchmark(("BM_HeadlessMatch/" + std::to_string(level)).c_str(), BM_HeadlessMatch, level,
+                                     false)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    const int largest = bench::largestLevel();
+    benchmark::RegisterBenchmark(("BM_HeadlessMatch/largest/" + std::to_string(largest)).c_str(), BM_HeadlessMatch,
+                                 largest, true)
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    return bench::runAndReportGoals(argc, argv);
+}

@@ -1,11 +1,12 @@
-// Rendered frame time of the largest level during the hunt, windowed at 1280 x 720, as the
+// Rendered frame time of the largest shipped level during the hunt, windowed at 1280 x 720, as the
 // game runs it (run under xvfb-run on a machine without a desktop: there it is the software
 // rasteriser). The bot plays the hiding side from the lobby; after a few seconds of hunt the
 // median of kFrames whole frames (update, draw, present) is the figure, and its share of the
-// 60 Hz budget of 16.7 ms is the `budget_share_pct` counter. Goal: at most 50.
-// `cpu_ms_per_frame` is the CPU time of all the process's threads (the rasteriser's too) per
-// frame over the same frames: the work a frame costs, which a busy machine disturbs less than
-// the wall clock; compare changes by it when others share the machine.
+// 60 Hz budget of 16.7 ms is the `budget_share_pct` counter. Goals: at most 35, and at most
+// 30 ms of `cpu_ms_per_frame`: the CPU time of all the process's threads (the rasteriser's
+// too) per frame over the same frames, the work a frame costs a machine without a GPU, which a
+// busy machine disturbs less than the wall clock; compare changes by it when others share the
+// machine. The lines after the table say whether the goals are met.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/default/bench/bench_window
 
@@ -26,6 +27,9 @@
 namespace {
 
 constexpr int kFrames = 240;
+constexpr double kBudgetMs = 16.667;
+constexpr double kGoalSharePct = 35;
+constexpr double kGoalCpuMs = 30;
 
 double processCpuMs() {
     rusage u{};
@@ -45,7 +49,7 @@ void BM_WindowedHuntFrame(benchmark::State& state) {
     double cpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto game = bench::gameOn(bench::kLargestLevel, 3, false);
+        auto game = bench::gameOn(bench::largestLevel(), 3, false);
         auto& display = game->slot<platform::Display>();
         display.setSettingsPath(std::filesystem::temp_directory_path() / "grubble-bench-window-settings.json");
         if (!display.open("bench")) {
@@ -76,12 +80,17 @@ void BM_WindowedHuntFrame(benchmark::State& state) {
     std::sort(ms.begin(), ms.end());
     const double median = ms.empty() ? 0 : ms[ms.size() / 2];
     state.counters["median_ms"] = median;
-    state.counters["budget_share_pct"] = median / 16.667 * 100.0;
+    state.counters["budget_share_pct"] = median / kBudgetMs * 100.0;
     state.counters["draw_calls"] = drawCalls;
-    state.counters["cpu_ms_per_frame"] = ms.empty() ? 0 : cpuMs / double(ms.size());
+    const double cpuPerFrame = ms.empty() ? 0 : cpuMs / double(ms.size());
+    state.counters["cpu_ms_per_frame"] = cpuPerFrame;
+    if (ms.empty()) return;
+    const std::string where = "windowed hunt frame, largest level " + std::to_string(bench::largestLevel());
+    bench::goal(where + ", median share of 16.7 ms", median / kBudgetMs * 100.0, "%", kGoalSharePct, false);
+    bench::goal(where + ", CPU of all threads", cpuPerFrame, " ms", kGoalCpuMs, false);
 }
 BENCHMARK(BM_WindowedHuntFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::runAndReportGoals(argc, argv); }

@@ -1,15 +1,22 @@
 #!/usr/bin/env python3
-"""Whole-process figures of the game binary: peak resident memory of a headless match and of
-a windowed one on the largest level, and the wall time of a start-up to the first frame,
-each over a few repeated runs (the best and the median).
+"""Whole-process figures of the game binary, each over repeated runs (the best and the median),
+on the largest shipped level (the template with the most objects in it, then the larger floor
+area, then the later level), so they follow the levels as they grow:
+
+- `grubble simulate --level <largest> --side hide --matches 20 --threads 1`: game seconds
+  played per wall second of the whole process (start, asset load, sounds and all); goal 500x.
+- peak resident memory of a headless match (goal 40 MB) and of a windowed one (140 MB);
+- start-up to the lobby's first frame drawn, windowed, median of 7 runs (goal 250 ms): three
+  frames of one game second each, the start-up scene, the game scene and the lobby.
 
     python3 bench/process-figures.py [build/default/grubble]            headless only
     xvfb-run -a -s "-screen 0 1280x720x24" python3 bench/process-figures.py   windowed too
-
-Goals: peak memory at most 60 MB headless and 200 MB windowed.
 """
 
+import glob
+import json
 import os
+import re
 import sqlite3
 import statistics
 import subprocess
@@ -17,8 +24,25 @@ import sys
 import tempfile
 import time
 
-LARGEST_LEVEL = 12
 RUNS = 3
+
+
+def largest_level(game):
+    """The largest shipped level, 1-based, as the C++ benches choose it (bench/MatchBench.h)."""
+    assets = os.environ.get("GRUBBLE_ASSETS") or os.path.join(os.path.dirname(os.path.abspath(game)), "assets")
+    best, best_size = 1, None
+    count = len(glob.glob(os.path.join(assets, "Level", "Level*.json")))
+    for n in range(1, count + 1):
+        try:
+            with open(os.path.join(assets, "Level", f"Level{n}.json"), encoding="utf-8") as f:
+                level = json.load(f)
+        except (OSError, ValueError):
+            continue
+        objects = sum(len(level.get(k, [])) for k in ("floors", "obstacles", "puddles", "gold", "hiders"))
+        area = sum(b["size"][0] * b["size"][2] for b in level.get("floors", []) if len(b.get("size", [])) == 3)
+        if best_size is None or (objects, area, n) >= best_size:
+            best, best_size = n, (objects, area, n)
+    return best
 
 
 def data_dir_on_level(level):
@@ -35,35 +59,62 @@ def data_dir_on_level(level):
 
 
 def run(cmd):
-    """Wall seconds and peak resident megabytes of one run of `cmd`."""
+    """Wall seconds, peak resident megabytes and standard output of one run of `cmd`."""
     start = time.monotonic()
-    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    out = proc.stdout.read()
     _, status, usage = os.wait4(proc.pid, 0)
     wall = time.monotonic() - start
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"process-figures: {' '.join(cmd)} failed with status {os.waitstatus_to_exitcode(status)}")
-    return wall, usage.ru_maxrss / 1024.0  # kilobytes on Linux
+    return wall, usage.ru_maxrss / 1024.0, out  # kilobytes on Linux
 
 
-def report(name, cmd, goal_mb=None, runs=RUNS):
-    walls, peaks = zip(*(run(cmd) for _ in range(runs)))
-    line = f"{name:34s} wall best {min(walls) * 1e3:7.1f} ms, median {statistics.median(walls) * 1e3:7.1f} ms;"
+def met(figure, goal, at_least=False):
+    return "met" if (figure >= goal if at_least else figure <= goal) else "NOT met"
+
+
+def report(name, cmd, goal_mb=None, goal_ms=None, runs=RUNS):
+    walls, peaks, _ = zip(*(run(cmd) for _ in range(runs)))
+    median = statistics.median(walls) * 1e3
+    line = f"{name:40s} wall best {min(walls) * 1e3:7.1f} ms, median {median:7.1f} ms;"
+    if goal_ms:
+        line += f" (goal {goal_ms} ms: {met(median, goal_ms)})"
     line += f" peak memory {max(peaks):6.1f} MB"
     if goal_mb:
-        line += f" (goal {goal_mb} MB: {'met' if max(peaks) <= goal_mb else 'NOT met'})"
+        line += f" (goal {goal_mb} MB: {met(max(peaks), goal_mb)})"
     print(line, flush=True)
+
+
+def report_simulate(game, level, goal=500, runs=RUNS):
+    """Game seconds of 20 matches per wall second of the whole simulate process."""
+    cmd = [game, "simulate", "--level", str(level), "--side", "hide", "--matches", "20", "--threads", "1"]
+    ratios = []
+    for _ in range(runs):
+        wall, _, out = run(cmd)
+        m = re.search(r"(\d+) matches, .*, ([0-9.]+) s, longest", out)
+        if not m:
+            sys.exit(f"process-figures: no match length in the simulate output: {out!r}")
+        ratios.append(int(m.group(1)) * float(m.group(2)) / wall)
+    median = statistics.median(ratios)
+    print(f"{'simulate, level ' + str(level) + ', 20 matches, 1 thread':40s} best {max(ratios):6.0f}x,"
+          f" median {median:6.0f}x real time (goal {goal}x: {met(median, goal, True)})", flush=True)
 
 
 def main():
     game = sys.argv[1] if len(sys.argv) > 1 else "build/default/grubble"
-    level = data_dir_on_level(LARGEST_LEVEL)
+    largest = largest_level(game)
+    level = data_dir_on_level(largest)
+    report_simulate(game, largest)
     report("start-up, headless, 1 frame", [game, "--headless", "--frames", "1", "--data-dir", data_dir_on_level(1)])
-    report("headless match, level 12", [game, "--headless", "--seed", "3", "--data-dir", level], 60)
+    report(f"headless match, level {largest}", [game, "--headless", "--seed", "3", "--data-dir", level], goal_mb=40)
     if os.environ.get("DISPLAY"):
-        report("start-up, windowed, 1 frame", [game, "--frames", "1", "--data-dir", data_dir_on_level(1)])
+        report("start-up to the lobby drawn, windowed", [game, "--frames", "3", "--fixed-dt", "1", "--data-dir",
+                                                         data_dir_on_level(1)], goal_ms=250, runs=7)
         # The bot plays from the lobby for 20 s of game time: the countdown and the hunt.
-        report("windowed match, level 12, 20 s", [game, "--autoplay", "hide", "--frames", "1200", "--fixed-dt",
-                                                   "0.0166667", "--seed", "3", "--data-dir", level], 200, runs=1)
+        report(f"windowed match, level {largest}, 20 s", [game, "--autoplay", "hide", "--frames", "1200", "--fixed-dt",
+                                                          "0.0166667", "--seed", "3", "--data-dir", level],
+               goal_mb=140, runs=1)
     else:
         print("no display: windowed figures skipped (run under xvfb-run)")
 

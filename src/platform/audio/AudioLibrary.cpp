@@ -13,6 +13,7 @@ using synth::Wave;
 namespace {
 
 constexpr int kRate = AudioLibrary::kSampleRate;
+constexpr float kMusicBeat = 0.5f;  // [s]
 
 Note pluck(Wave w, float freq, float dur, float vol) {
     Note n;
@@ -24,49 +25,40 @@ Note pluck(Wave w, float freq, float dur, float vol) {
     return n;
 }
 
-std::shared_ptr<const AudioClip> makeClick() {
-    Track t(kRate, 0.06f);
+void composeClick(Track& t) {
     Note n{Wave::Sine, 1500, 900, 0.03f, 0.8f, {0.001f, 0.025f, 0.0f, 0.01f}};
     t.add(n, 0);
     Note snap{Wave::Noise, 1, 0, 0.006f, 0.3f, {0.0005f, 0.005f, 0.0f, 0.004f}};
     snap.lowPass = 5000;
     t.add(snap, 0);
-    return t.finish("click", 0.6f);
 }
 
-std::shared_ptr<const AudioClip> makeTick() {
-    Track t(kRate, 0.07f);
+void composeTick(Track& t) {
     Note n{Wave::Triangle, 1200, 900, 0.02f, 0.8f, {0.0005f, 0.018f, 0.0f, 0.03f}};
     t.add(n, 0);
     Note knock{Wave::Noise, 1, 0, 0.008f, 0.4f, {0.0005f, 0.006f, 0.0f, 0.01f}};
     knock.lowPass = 3000;
     t.add(knock, 0);
-    return t.finish("tick", 0.55f);
 }
 
-std::shared_ptr<const AudioClip> makeBubble() {
-    Track t(kRate, 0.36f);
+void composeBubble(Track& t) {
     const float sweeps[3][2] = {{380, 900}, {480, 1100}, {620, 1400}};
     for (int i = 0; i < 3; ++i) {
         Note n{Wave::Sine, sweeps[i][0], sweeps[i][1], 0.07f, 0.7f, {0.004f, 0.05f, 0.4f, 0.03f}};
         t.add(n, 0.09f * static_cast<float>(i));
     }
-    return t.finish("bubble", 0.7f);
 }
 
-std::shared_ptr<const AudioClip> makeRescue() {
-    Track t(kRate, 0.85f);
+void composeRescue(Track& t) {
     const int notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i) {
         Note bell{Wave::Sine, midi(notes[i]), 0, 0.08f, 0.5f, {0.002f, 0.08f, 0.3f, 0.45f}};
         bell.harmonic = 0.35f;
         t.add(bell, 0.08f * static_cast<float>(i));
     }
-    return t.finish("rescue", 0.75f);
 }
 
-std::shared_ptr<const AudioClip> makeWin() {
-    Track t(kRate, 1.5f);
+void composeWin(Track& t) {
     const int up[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i) {
         Note n = pluck(Wave::Square, midi(up[i]), 0.11f, 0.3f);
@@ -84,11 +76,9 @@ std::shared_ptr<const AudioClip> makeWin() {
         t.add(chord, 0.5f);
     }
     t.add(Note{Wave::Triangle, midi(48), 0, 0.5f, 0.5f, {0.005f, 0.1f, 0.7f, 0.35f}}, 0.5f);
-    return t.finish("win", 0.8f);
 }
 
-std::shared_ptr<const AudioClip> makeLose() {
-    Track t(kRate, 2.0f);
+void composeLose(Track& t) {
     const int down[] = {67, 66, 65};
     for (int i = 0; i < 3; ++i) {
         Note n{Wave::Saw, midi(down[i]), 0, 0.24f, 0.45f, {0.01f, 0.08f, 0.7f, 0.06f}};
@@ -100,13 +90,11 @@ std::shared_ptr<const AudioClip> makeLose() {
     last.vibratoDepth = 0.02f;
     last.vibratoRate = 5;
     t.add(last, 0.96f);
-    return t.finish("lose", 0.8f);
 }
 
-std::shared_ptr<const AudioClip> makeMusic() {
+void composeMusic(Track& t) {
     // Four bars at 120 beats per minute in C major: C, G, A minor, F.
-    constexpr float beat = 0.5f, eighth = beat / 2;
-    Track t(kRate, 16 * beat, true);
+    constexpr float beat = kMusicBeat, eighth = beat / 2;
     const int bass[4] = {36, 43, 45, 41};
     const int chords[4][3] = {{60, 64, 67}, {59, 62, 67}, {57, 60, 64}, {57, 60, 65}};
     const int melody[32] = {76, 79, 84, 79, 76, 79, 81, 79, 74, 79, 83, 79, 74, 79, 81, 83,
@@ -136,22 +124,18 @@ std::shared_ptr<const AudioClip> makeMusic() {
             t.add(hat, at);
         }
     }
-    return t.finish("music", 0.7f);
 }
 
-std::shared_ptr<const AudioClip> makeFootstep() {
-    Track t(kRate, 0.5f, true);
+void composeFootstep(Track& t) {
     for (float at : {0.0f, 0.25f}) {
         Note scuff{Wave::Noise, 1, 0, 0.04f, 0.6f, {0.002f, 0.03f, 0.2f, 0.05f}};
         scuff.lowPass = 700;
         t.add(scuff, at);
         t.add(Note{Wave::Sine, 95, 55, 0.05f, 0.5f, {0.002f, 0.04f, 0.0f, 0.03f}}, at);
     }
-    return t.finish("footstep", 0.6f);
 }
 
-std::shared_ptr<const AudioClip> makeBite() {
-    Track t(kRate, 0.32f);
+void composeBite(Track& t) {
     for (float at : {0.0f, 0.14f}) {
         Note crunch{Wave::Noise, 1, 0, 0.04f, 0.5f, {0.001f, 0.03f, 0.1f, 0.03f}};
         crunch.lowPass = 2200;
@@ -161,11 +145,9 @@ std::shared_ptr<const AudioClip> makeBite() {
         jaw.lowPass = 1500;
         t.add(jaw, at);
     }
-    return t.finish("bite", 0.75f);
 }
 
-std::shared_ptr<const AudioClip> makeCoin() {
-    Track t(kRate, 0.42f);
+void composeCoin(Track& t) {
     Note a{Wave::Square, midi(83), 0, 0.07f, 0.4f, {0.001f, 0.02f, 0.8f, 0.01f}};
     a.duty = 0.25f;
     a.lowPass = 6000;
@@ -175,19 +157,44 @@ std::shared_ptr<const AudioClip> makeCoin() {
     b.duration = 0.22f;
     b.envelope = {0.001f, 0.2f, 0.2f, 0.1f};
     t.add(b, 0.07f);
-    return t.finish("coin", 0.6f);
 }
 
 }  // namespace
 
 namespace {
 
-/// The clips, synthesised once per process: they are immutable and the same in every game, and
-/// making them is most of a game's start-up (simulations start a game per match).
+/// How a clip is made: its length, whether it loops, the peak it is scaled to, and the notes.
+struct Recipe {
+    const char* name;
+    float seconds;
+    bool looping;
+    float peak;
+    void (*compose)(Track&);
+};
+
+/// A clip whose samples are synthesised the first time they are read: a headless game never
+/// reads them, and its start-up is mostly spared the synth.
+std::shared_ptr<const AudioClip> clipOf(const Recipe& r) {
+    return std::make_shared<const AudioClip>(r.name, kRate, Track::frames(kRate, r.seconds), [r] {
+        Track t(kRate, r.seconds, r.looping);
+        r.compose(t);
+        return t.normalised(r.peak);
+    });
+}
+
+/// The clips, made once per process: they are immutable and the same in every game, and
+/// synthesising them is most of a game's start-up (simulations start a game per match).
 struct Clips {
-    std::shared_ptr<const AudioClip> click = makeClick(), tick = makeTick(), bubble = makeBubble(),
-                                     rescue = makeRescue(), win = makeWin(), lose = makeLose(), music = makeMusic(),
-                                     footstep = makeFootstep(), bite = makeBite(), coin = makeCoin();
+    std::shared_ptr<const AudioClip> click = clipOf({"click", 0.06f, false, 0.6f, composeClick}),
+                                     tick = clipOf({"tick", 0.07f, false, 0.55f, composeTick}),
+                                     bubble = clipOf({"bubble", 0.36f, false, 0.7f, composeBubble}),
+                                     rescue = clipOf({"rescue", 0.85f, false, 0.75f, composeRescue}),
+                                     win = clipOf({"win", 1.5f, false, 0.8f, composeWin}),
+                                     lose = clipOf({"lose", 2.0f, false, 0.8f, composeLose}),
+                                     music = clipOf({"music", 16 * kMusicBeat, true, 0.7f, composeMusic}),
+                                     footstep = clipOf({"footstep", 0.5f, true, 0.6f, composeFootstep}),
+                                     bite = clipOf({"bite", 0.32f, false, 0.75f, composeBite}),
+                                     coin = clipOf({"coin", 0.42f, false, 0.6f, composeCoin});
 };
 
 const Clips& clips() {

@@ -45,8 +45,11 @@ float oscillator(Wave w, float phase, float duty) {
 float midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
 
 Track::Track(int sampleRate, float seconds, bool looping)
-    : rate_(sampleRate), looping_(looping),
-      buf_(static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate)), 0.0f) {}
+    : rate_(sampleRate), looping_(looping), buf_(frames(sampleRate, seconds), 0.0f) {}
+
+std::size_t Track::frames(int sampleRate, float seconds) {
+    return static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate));
+}
 
 float Track::noise() {
     noiseState_ = noiseState_ * 1664525u + 1013904223u;
@@ -60,6 +63,7 @@ void Track::add(const Note& n, float at) {
     const auto count = static_cast<std::int64_t>(total * static_cast<float>(rate_));
     const float dt = 1.0f / static_cast<float>(rate_);
     const float f1 = n.frequencyEnd > 0 ? n.frequencyEnd : n.frequency;
+    const bool slides = f1 != n.frequency;  // pow(1, k) is exactly 1: a steady note needs no pow
     float phase = 0, phase2 = 0, lp = 0;
     const float lpAlpha = n.lowPass > 0 ? 1.0f - std::exp(-kTwoPi * n.lowPass * dt) : 1.0f;
     const auto size = static_cast<std::int64_t>(buf_.size());
@@ -73,7 +77,7 @@ void Track::add(const Note& n, float at) {
         const float t = static_cast<float>(i) * dt;
         const float k = std::min(1.0f, t / std::max(1e-6f, n.duration));
         // Exponential slide: equal musical steps in equal times.
-        float f = n.frequency * std::pow(f1 / n.frequency, k);
+        float f = slides ? n.frequency * std::pow(f1 / n.frequency, k) : n.frequency;
         if (n.vibratoDepth > 0) f *= 1.0f + n.vibratoDepth * std::sin(kTwoPi * n.vibratoRate * t);
         phase += f * dt;
         phase2 += 2 * f * dt;
@@ -84,14 +88,18 @@ void Track::add(const Note& n, float at) {
     }
 }
 
-std::shared_ptr<const AudioClip> Track::finish(std::string name, float peak) {
+std::vector<float> Track::normalised(float peak) {
     float p = 0;
     for (float s : buf_)
         p = std::max(p, std::fabs(s));
     if (p > 0)
         for (float& s : buf_)
             s *= peak / p;
-    return std::make_shared<const AudioClip>(std::move(name), rate_, std::move(buf_));
+    return std::move(buf_);
+}
+
+std::shared_ptr<const AudioClip> Track::finish(std::string name, float peak) {
+    return std::make_shared<const AudioClip>(std::move(name), rate_, normalised(peak));
 }
 
 }  // namespace platform::synth

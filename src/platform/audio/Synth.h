@@ -48,6 +48,10 @@ public:
     void add(const Note& note, float at);
     /// Scales the track so its peak is `peak`, and returns it as a clip.
     std::shared_ptr<const AudioClip> finish(std::string name, float peak = 0.8f);
+    /// Scales the track so its peak is `peak`, and hands over its samples.
+    std::vector<float> normalised(float peak);
+    /// The samples in a track of `seconds`.
+    static std::size_t frames(int sampleRate, float seconds);
 
     int sampleRate() const { return rate_; }
 

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace platform::navdetail {
@@ -164,7 +167,9 @@ template <class T, void (*Free)(T*)> using Owned = std::unique_ptr<T, Freer<T, F
 
 }  // namespace
 
-NavMeshData buildNavMeshData(const NavBuildInput& input, const NavBuildSettings& s, std::string& error) {
+namespace {
+
+NavMeshData buildFresh(const NavBuildInput& input, const NavBuildSettings& s, std::string& error) {
     const float cosSlope = std::cos(s.agentMaxSlope * kDegToRad);
 
     // 1. One triangle soup: walkable shapes, then obstacles; obstacle footprints for step 4.
@@ -351,6 +356,76 @@ NavMeshData buildNavMeshData(const NavBuildInput& input, const NavBuildSettings&
         return {};
     }
     return NavMeshData(data, size);
+}
+
+/// Every value the build reads, as bytes: equal keys build equal meshes.
+class BuildKey {
+public:
+    BuildKey(const NavBuildInput& in, const NavBuildSettings& s) {
+        for (const NavBox& b : in.boxes)
+            put('b', b.center, b.rotation, b.size, b.surface);
+        for (const NavCylinder& c : in.cylinders)
+            put('c', c.center, c.radius, c.height, c.surface);
+        for (const NavTriangleMesh& m : in.meshes) {
+            put('m', m.surface, m.vertices.size(), m.indices.size());
+            bytes_.append(reinterpret_cast<const char*>(m.vertices.data()), m.vertices.size() * sizeof(Vec3));
+            bytes_.append(reinterpret_cast<const char*>(m.indices.data()), m.indices.size() * sizeof(std::uint32_t));
+        }
+        put('s', s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope,
+            s.regionMinSize, s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance,
+            s.detailSampleMaxError);
+    }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    template <class... T> void put(const T&... values) {
+        (bytes_.append(reinterpret_cast<const char*>(&values), sizeof values), ...);
+    }
+    std::string bytes_;
+};
+
+/// The meshes built in this process by their keys: the games of a process (a simulation plays
+/// one per match, a replayed level loads again) place the same few levels over and over.
+class BuiltMeshes {
+public:
+    NavMeshData copyOf(const std::string& key) {
+        const std::lock_guard lock(mutex_);
+        const auto it = built_.find(key);
+        return it == built_.end() ? NavMeshData() : copy(it->second);
+    }
+    void keep(const std::string& key, const NavMeshData& data) {
+        const std::lock_guard lock(mutex_);
+        if (built_.size() >= kMaxKept) built_.erase(built_.begin());
+        built_[key].assign(data.data(), data.data() + data.size());
+    }
+
+private:
+    static constexpr std::size_t kMaxKept = 64;  // levels; a mesh is some tens of kilobytes
+
+    static NavMeshData copy(const std::vector<unsigned char>& bytes) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
+        if (!data) return {};
+        std::copy(bytes.begin(), bytes.end(), data);
+        return NavMeshData(data, static_cast<int>(bytes.size()));
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, std::vector<unsigned char>> built_;
+};
+
+BuiltMeshes& builtMeshes() {
+    static BuiltMeshes meshes;
+    return meshes;
+}
+
+}  // namespace
+
+NavMeshData buildNavMeshData(const NavBuildInput& input, const NavBuildSettings& settings, std::string& error) {
+    const BuildKey key(input, settings);
+    if (NavMeshData kept = builtMeshes().copyOf(key.bytes())) return kept;
+    NavMeshData data = buildFresh(input, settings, error);
+    if (data) builtMeshes().keep(key.bytes(), data);
+    return data;
 }
 
 }  // namespace platform::navdetail

@@ -76,6 +76,16 @@ void FontAtlas::upload() {
     glBindTexture(GL_TEXTURE_2D, 0);
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture_)));
     io.Fonts->ClearTexData();  // the glyph boxes stay; the pixels live in the texture now
+    // The atlas took a copy of a face's file for every size it was added at (twelve in all,
+    // some 9 MB); the glyphs are rasterised, so neither those copies nor ours are read again.
+    for (ImFontConfig& cfg : io.Fonts->ConfigData)
+        if (cfg.FontData && cfg.FontDataOwnedByAtlas) {
+            ImGui::MemFree(cfg.FontData);
+            cfg.FontData = nullptr;
+            cfg.FontDataSize = 0;
+        }
+    for (auto& face : data_)
+        std::vector<char>().swap(face);
 }
 
 void FontAtlas::release() {

@@ -39,7 +39,7 @@ public:
 private:
     Log& log_;
     GLuint texture_ = 0;
-    std::vector<char> data_[2];                        // the faces' files, by style; the atlas reads them
+    std::vector<char> data_[2];                        // the faces' files, by style, until the atlas is built
     std::vector<std::pair<float, ImFont*>> fonts_[2];  // by style: pixel size, font; smallest first
 };
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioLibrary.h"
@@ -78,6 +81,25 @@ TEST(Audio, PauseHoldsThePositionAndTimeScaleDoesNotStopSound) {
     src.play();
     o.setActive(false);
     EXPECT_FALSE(src.isPlaying()) << "hiding the object stops its sound";
+}
+
+TEST(Audio, AClipMadeWhenFirstReadKnowsItsLengthBeforeAndIsMadeOnce) {
+    std::atomic<int> made{0};
+    // The recipe makes fewer samples than the clip's length says: the length holds, in silence.
+    const AudioClip clip("beep", 100, 50, [&made] {
+        ++made;
+        return std::vector<float>(40, 0.5f);
+    });
+    EXPECT_FLOAT_EQ(clip.length(), 0.5f);
+    EXPECT_EQ(made.load(), 0) << "the length alone makes nothing";
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i)
+        readers.emplace_back([&clip] { EXPECT_EQ(clip.samples().size(), 50u); });
+    for (auto& t : readers)
+        t.join();
+    EXPECT_EQ(made.load(), 1);
+    EXPECT_FLOAT_EQ(clip.peak(), 0.5f);
+    EXPECT_FLOAT_EQ(clip.samples().back(), 0.0f);
 }
 
 TEST(Audio, LibraryClipsAreAudibleOfSaneLengthAndRepeatable) {

@@ -39,6 +39,32 @@ TEST(NavigationWorld, BuildCountsPolygonsAndIslandsAndLogsItsTime) {
     EXPECT_EQ(nav.build(twoIslands()).islandCount, 2);
 }
 
+TEST(NavigationWorld, AMeshKeptFromAnEarlierBuildIsTheOneItsShapesAndSettingsMake) {
+    // Builds are kept per process under what they were made from: every shape and setting must
+    // tell them apart, or a level would walk on another's mesh.
+    auto distanceFromOrigin = [](const NavBuildInput& in, NavBuildSettings settings, Vec3 probe) {
+        Game game(quietOptions());
+        auto& nav = game.slot<NavigationWorld>();
+        EXPECT_TRUE(nav.build(in, settings).ok);
+        const NavPoint p = nav.snap(probe);
+        return p ? glm::length(p.point - probe) : 100.0f;
+    };
+    NavBuildInput movedWall;
+    movedWall.boxes.push_back(floorBox(-10, -10, 10, 10));
+    movedWall.boxes.push_back(obstacleBox(2, -0.5f, 8, 0.5f));
+    NavBuildInput movedMesh = movedWall;
+    movedMesh.meshes.push_back({{{-3, 0, -3}, {-3, 2, 3}, {-3, 0, 3}}, {0, 1, 2}, NavSurface::Obstacle});
+    NavBuildSettings wide;
+    wide.agentRadius = 1.5f;
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass takes every mesh from the first
+        EXPECT_GT(distanceFromOrigin(walledFloor(), {}, {0, 0, 0}), 0.9f) << "the wall is in the way, pass " << pass;
+        EXPECT_LT(distanceFromOrigin(movedWall, {}, {0, 0, 0}), 0.05f) << "the wall moved off, pass " << pass;
+        EXPECT_LT(distanceFromOrigin(movedWall, {}, {1, 0, 0}), 0.05f) << "clear of the wall, pass " << pass;
+        EXPECT_GT(distanceFromOrigin(movedWall, wide, {1, 0, 0}), 0.4f) << "a wider agent keeps off, pass " << pass;
+        EXPECT_GT(distanceFromOrigin(movedMesh, {}, {-3, 0, 0}), 0.4f) << "the added mesh is in the way, pass " << pass;
+    }
+}
+
 TEST(NavigationWorld, AFailedBuildKeepsThePreviousMesh) {
     Game game(quietOptions());
     auto& nav = game.slot<NavigationWorld>();
