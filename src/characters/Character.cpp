@@ -282,10 +282,8 @@ void Character::free(Character* character) {
     // Only a caged hider can be freed: a hider still waiting for the match, or a seeker, that
     // is touched is not in play either, but it has nothing to be freed from.
     if (inCaptureCone || isPlayer || isFree || !gm) return;
-    // A level load empties the match's lists and zeroes the count at once, but the replaced
-    // level's characters go only at the end of that frame: one of its caged hiders touched
-    // meanwhile belongs to no match and must not take a capture off the new one.
-    if (!inList(gm->hiders())) return;
+    // One of the replaced level's caged hiders touched must not take a capture off the new match.
+    if (!inPlayedLevel()) return;
     isFree = true;
     inMatch = true;
     object().setLayer(kFreeHiderLayer);
@@ -466,6 +464,11 @@ void Character::unsubscribe() {
     gm->outlinesOff.remove(this, &Character::hideOutline);
     if (isSeeker) gm->hidingOver.remove(this, &Character::switchConesOn);
     subscribed_ = false;
+}
+
+bool Character::inPlayedLevel() const {
+    const MatchManager* gm = match();
+    return gm && (inList(gm->hiders()) || inList(gm->seekers()));
 }
 
 bool Character::inList(const std::vector<platform::Ref<Character>>& list) const {
