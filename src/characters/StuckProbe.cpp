@@ -10,12 +10,13 @@ void StuckProbe::sample(platform::Game& game, double now, platform::Vec3 positio
     }
     const bool moved = platform::math::distance(position, anchor_) > kStuckDistance;
     if (gap || !counts || (moved && !standing_)) carried_ = 0;
+    if (!counts) uncountedAt_ = now;
     if (!wantsToMove) {
         // Given up short of the destination without leaving the spot: the stand goes on.
-        const bool givenUp = platform::math::distance(position, destination) > kStuckDistance;
+        const bool givenUp = platform::math::distance(position, destination) > kArrivedDistance;
         if (standing_ && counts && !moved && givenUp) {
             record(game, now);
-            carried_ += now - since_;
+            carried_ += now - std::max(since_, uncountedAt_);
         } else if (standing_) {
             carried_ = 0;
         }
@@ -34,5 +35,5 @@ void StuckProbe::sample(platform::Game& game, double now, platform::Vec3 positio
 
 void StuckProbe::record(platform::Game& game, double now) const {
     Record& r = game.slot<Record>();
-    r.longest = std::max(r.longest, carried_ + now - since_);
+    r.longest = std::max(r.longest, carried_ + now - std::max(since_, uncountedAt_));
 }

@@ -23,6 +23,8 @@ public:
     /// Frames further apart than this are a break (the character was out of play, caged):
     /// the stand starts again [s].
     static constexpr double kMaxGap = 0.25;
+    /// A walk that ends this near its destination is an arrival, not a walk given up [world units].
+    static constexpr float kArrivedDistance = 0.5f;
 
     /// The game-wide figure, one per game.
     struct Record {
@@ -47,6 +49,7 @@ private:
     platform::Vec3 anchor_{0};  // where the character stood then
     double walkSince_ = 0;      // game time the destination last changed [s]
     platform::Vec3 destination_{0};
-    double carried_ = 0;  // stand time of earlier walks given up at anchor_ [s]
+    double carried_ = 0;       // stand time of earlier walks given up at anchor_ [s]
+    double uncountedAt_ = -1;  // game time of the latest sample that did not count [s]
     void record(platform::Game& game, double now) const;
 };

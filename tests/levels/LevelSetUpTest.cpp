@@ -48,7 +48,7 @@ TEST(LevelSetUp, LabelAndTemplateFollowTheProfile) {
         const char* label;
         const char* templateName;
     };
-    const Case cases[] = {{0, 0, "LEVEL 1", "Backyard"}, {4, 9, "LEVEL 10", "Two Rooms"}};
+    const Case cases[] = {{0, 0, "LEVEL 1", "Backyard"}, {4, 9, "LEVEL 10", "Classroom"}};
     for (const Case& c : cases) {
         GameScene s;
         s.load();
@@ -82,8 +82,8 @@ TEST(LevelSetUp, WritesTheMatchValuesBeforeTheCharactersStart) {
     GameScene s;
     s.load();
     MatchManager& gm = s.gm();
-    // Level 1 as shipped: an 11 s timer, two hiders spared.
-    EXPECT_FLOAT_EQ(gm.tuning().matchTime, 11);
+    // Level 1 as shipped: a 30 s timer, two hiders spared.
+    EXPECT_FLOAT_EQ(gm.tuning().matchTime, 30);
     EXPECT_EQ(gm.tuning().hidersSpared, 2);
     EXPECT_FLOAT_EQ(gm.tuning().pursuitRadius, 7);
     for (auto& h : gm.hiders())
