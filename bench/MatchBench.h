@@ -12,7 +12,7 @@
 namespace bench {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kLargestLevel = 12;
+constexpr int kLargestLevel = 20;
 
 /// A game whose next match is on `level` (1-based), in the lobby's scene, with the bot added.
 inline std::unique_ptr<platform::Game> gameOn(int level, std::uint64_t seed, bool headless = true) {

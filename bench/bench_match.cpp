@@ -4,10 +4,10 @@
 // (hiding countdown and hunt, up to kSpan game seconds or the result), not the level load.
 // Its baseline is real time: the `x_realtime` counter is how many times faster than a person
 // would play it (`x_realtime_cpu` counts this thread's CPU time instead of the wall clock,
-// steadier on a loaded machine). Goal: at least 300 on the largest level (12).
+// steadier on a loaded machine). Goal: at least 300 on the largest level (20).
 //
 //   build/default/bench/bench_match                      every level
-//   build/default/bench/bench_match --benchmark_filter=/12/   the largest
+//   build/default/bench/bench_match --benchmark_filter=/20/   the largest
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +56,7 @@ void BM_HeadlessMatch(benchmark::State& state) {
     state.counters["x_realtime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
     state.counters["x_realtime_cpu"] = cpuSeconds > 0 ? gameSeconds / cpuSeconds : 0;
 }
-BENCHMARK(BM_HeadlessMatch)->DenseRange(1, 12)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessMatch)->DenseRange(1, bench::kLargestLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

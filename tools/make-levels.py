@@ -458,7 +458,7 @@ LEVELS_DRAWN += [
              "###################",
          ]),
     dict(name="Hotel Lobby", time=hunt(14), spared=1, light=DUSK, floor=[0.78, 0.62, 0.5], walls=[0.94, 0.86, 0.74],
-         seeker=seekers(5, 2, 3.3, 26, 4.0, 5, 30), colours={"furniture": [0.6, 0.3, 0.35]}, rows=[
+         seeker=seekers(5, 2, 3.0, 24, 4.0, 5, 30), colours={"furniture": [0.6, 0.3, 0.35]}, rows=[
              "###################",
              "#B.....*....P....*#",
              "#.kkkkk.....kkkkk.#",
@@ -502,7 +502,7 @@ LEVELS_DRAWN += [
              "####################",
          ]),
     dict(name="Museum", time=hunt(16), spared=4, light=MORNING, floor=[0.84, 0.8, 0.72], walls=[0.9, 0.88, 0.84],
-         seeker=seekers(5, 3, 3.0, 24, 4.5, 6, 30), colours={"pillar": [0.92, 0.9, 0.84], "furniture": [0.5, 0.42, 0.36]},
+         seeker=seekers(5, 3, 2.8, 22, 4.5, 6, 30), colours={"pillar": [0.92, 0.9, 0.84], "furniture": [0.5, 0.42, 0.36]},
          rows=[
              "####################",
              "#B......*....P....*#",
