@@ -163,7 +163,7 @@ void checkSpots(const LevelTemplateData& level, platform::NavigationWorld& nav, 
     }
 }
 
-void checkSight(const LevelTemplateData& level, LevelCheckReport& report) {
+void checkSight(const LevelTemplateData& level, LevelRules rules, LevelCheckReport& report) {
     for (std::size_t i = 0; i < level.obstacles.size(); ++i) {
         const LevelBox& o = level.obstacles[i];
         const float top = o.center.y + o.size.y * 0.5f;
@@ -172,6 +172,7 @@ void checkSight(const LevelTemplateData& level, LevelCheckReport& report) {
                                       " high, lower than the capture sight ray at " + number(VisionCone::kAimHeight) +
                                       ": hiders behind it are still caught (set blocksSight 0 or raise it)");
     }
+    if (rules != LevelRules::Fair) return;
     const std::pair<const char*, const LevelSeeker*> seekers[] = {{"blue", &level.blueSeeker},
                                                                   {"pink", &level.pinkSeeker}};
     for (const auto& [name, s] : seekers)
@@ -183,7 +184,7 @@ void checkSight(const LevelTemplateData& level, LevelCheckReport& report) {
 
 }  // namespace
 
-LevelCheckReport checkLevel(platform::Game& game, const LevelTemplateData& level) {
+LevelCheckReport checkLevel(platform::Game& game, const LevelTemplateData& level, LevelRules rules) {
     LevelCheckReport report;
     for (const std::string& key : level.unknownKeys)
         report.problems.push_back(key + " is not a key of a level template");
@@ -198,7 +199,7 @@ LevelCheckReport checkLevel(platform::Game& game, const LevelTemplateData& level
         return report;
     }
     checkSpots(level, nav, report);
-    checkSight(level, report);
+    checkSight(level, rules, report);
 
     int distinct = 0;
     for (std::size_t i = 0; i < level.patrolPoints.size(); ++i) {
@@ -210,7 +211,7 @@ LevelCheckReport checkLevel(platform::Game& game, const LevelTemplateData& level
     if (distinct < 2) report.problems.push_back("fewer than two distinct patrol points");
 
     report.cover = coverOf(level, nav);
-    if (report.cover < kLeastCover)
+    if (rules == LevelRules::Fair && report.cover < kLeastCover)
         report.problems.push_back("only " + number(report.cover * 100) + "% of the floor is cover, out of sight of " +
                                   "every patrol point (at least " + number(kLeastCover * 100) + "%)");
     return report;

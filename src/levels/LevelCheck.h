@@ -23,8 +23,13 @@ struct LevelCheckReport {
     bool ok() const { return problems.empty(); }
 };
 
-/// Checks `level` with the navigation of `game` (its navmesh is replaced).
-LevelCheckReport checkLevel(platform::Game& game, const LevelTemplateData& level);
+/// Which rules a check applies: all of them for a level that is played, or only those that
+/// make it work (not the cover or the cones' reach) for a scene built for a test.
+enum class LevelRules { Fair, Sound };
+
+/// Checks `level` with the navigation of `game` (its navmesh is replaced). The cover is
+/// measured either way.
+LevelCheckReport checkLevel(platform::Game& game, const LevelTemplateData& level, LevelRules rules = LevelRules::Fair);
 
 /// The least share of cover a level must have.
 inline constexpr float kLeastCover = 0.2f;

@@ -82,12 +82,12 @@ TEST(LevelSetUp, WritesTheMatchValuesBeforeTheCharactersStart) {
     GameScene s;
     s.load();
     MatchManager& gm = s.gm();
-    // Level 1 as shipped: a 30 s timer, two hiders spared.
+    // Level 1 as shipped: a 30 s timer, one hider spared.
     EXPECT_FLOAT_EQ(gm.tuning().matchTime, 30);
-    EXPECT_EQ(gm.tuning().hidersSpared, 2);
-    EXPECT_FLOAT_EQ(gm.tuning().pursuitRadius, 7);
+    EXPECT_EQ(gm.tuning().hidersSpared, 1);
+    EXPECT_FLOAT_EQ(gm.tuning().pursuitRadius, 5);
     for (auto& h : gm.hiders())
-        EXPECT_FLOAT_EQ(h->pursuitRadius, 7) << "copied on the characters' first frame";
+        EXPECT_FLOAT_EQ(h->pursuitRadius, 5) << "copied on the characters' first frame";
 }
 
 TEST(LevelSetUp, AMatchOnTheHiderSideMarksTheFirstHiderAsThePlayers) {
@@ -123,7 +123,7 @@ TEST(LevelSetUp, ThePlayersCharacterFollowsTheSide) {
             EXPECT_EQ(player.object().name(), c.player);
         else
             EXPECT_EQ(&player.object(), &setup->hiderRoot->child(0));
-        EXPECT_EQ(s.gm().tuning().hidersSpared, c.seeker ? 0 : 2) << "the seeker side has no offset";
+        EXPECT_EQ(s.gm().tuning().hidersSpared, c.seeker ? 0 : 1) << "the seeker side has no offset";
         int players = 0;
         for (auto* list : {&s.gm().hiders(), &s.gm().seekers()})
             for (auto& ch : *list)
