@@ -17,7 +17,7 @@ import sys
 import tempfile
 import time
 
-LARGEST_LEVEL = 12
+LARGEST_LEVEL = 20
 RUNS = 3
 
 
@@ -58,11 +58,11 @@ def main():
     game = sys.argv[1] if len(sys.argv) > 1 else "build/default/grubble"
     level = data_dir_on_level(LARGEST_LEVEL)
     report("start-up, headless, 1 frame", [game, "--headless", "--frames", "1", "--data-dir", data_dir_on_level(1)])
-    report("headless match, level 12", [game, "--headless", "--seed", "3", "--data-dir", level], 60)
+    report(f"headless match, level {LARGEST_LEVEL}", [game, "--headless", "--seed", "3", "--data-dir", level], 60)
     if os.environ.get("DISPLAY"):
         report("start-up, windowed, 1 frame", [game, "--frames", "1", "--data-dir", data_dir_on_level(1)])
         # The bot plays from the lobby for 20 s of game time: the countdown and the hunt.
-        report("windowed match, level 12, 20 s", [game, "--autoplay", "hide", "--frames", "1200", "--fixed-dt",
+        report(f"windowed match, level {LARGEST_LEVEL}, 20 s", [game, "--autoplay", "hide", "--frames", "1200", "--fixed-dt",
                                                    "0.0166667", "--seed", "3", "--data-dir", level], 200, runs=1)
     else:
         print("no display: windowed figures skipped (run under xvfb-run)")
