@@ -1,206 +1,666 @@
 #!/usr/bin/env python3
-"""Writes assets/Level/Level<N>.json from the layouts below.
+"""Writes assets/Level/Level<N>.json from the level drawings below.
 
-Each layout is drawn by hand: its size, its walls, crates, pillars and furniture, its
-puddles and coins. Patrol points are laid on a grid over the free floor; hiders start at
-the near side, the seekers at the far side facing them. Run from the project root, then
-check the result with `grubble --check-levels`.
+Every level is drawn as a grid of characters, one cell two world units square, row 0 at the
+far (+z) side where the seekers start, the hiders near the -z side:
+
+    #  wall (2.6 high)          =  fence or low wall (1.3 high, still stops sight)
+    s  shelving (2.4 high)      c  crate            C  crate stack (2.1 high)
+    o  column (round)           O  tower (round, 4 high)
+    T  tree                     b  bush (1.4 high)  k  counter, stall or cabinet (1.6 high)
+    t  table or desk (low: seen over, it stops no sight)
+    ~  puddle                   $  coin             *  patrol point
+    h  a hider's start          B  the blue seeker  P  the pink seeker
+    .  floor
+
+Runs of #, = and s in a row or a column are joined into one long wall, fence or shelf; a
+single cell of them is a short one. The outer ring of every drawing is its perimeter wall.
+Run from the project root: `tools/make-levels.py` writes the templates, `tools/make-levels.py
+--check` only says whether the shipped ones are what it would write (CI runs it). Then check
+the result with `grubble --check-levels`, which also prints each level's cover.
 """
 import json
 import math
 import os
+import sys
 
-WALL_H = 2.6
-CRATE_H = 1.3
-PILLAR_H = 3.2
+CELL = 2.0
+WALL_T, FENCE_T, SHELF_T = 0.5, 0.3, 0.9
+HEIGHTS = {"#": 2.6, "=": 1.3, "s": 2.4}
+KIND_OF_RUN = {"#": "wall", "=": "wall", "s": "shelf"}
+THICKNESS = {"#": WALL_T, "=": FENCE_T, "s": SHELF_T}
 
-PALETTE = {
-    "wall": [0.96, 0.93, 0.87],
-    "inner": [0.93, 0.84, 0.74],
-    "crate": [0.86, 0.62, 0.36],
-    "pillar": [0.80, 0.82, 0.90],
-    "furniture": [0.55, 0.72, 0.86],
-    "floor": [0.74, 0.86, 0.58],
+# The single-cell props: kind, size (x, height, z), whether they stop sight.
+PROPS = {
+    "c": ("crate", (1.4, 1.3, 1.4), True),
+    "C": ("crate", (1.9, 2.1, 1.9), True),
+    "o": ("pillar", (1.0, 3.2, 1.0), True),
+    "O": ("pillar", (1.9, 4.0, 1.9), True),
+    "T": ("tree", (0.8, 3.4, 0.8), True),
+    "b": ("bush", (1.7, 1.4, 1.7), True),
+    "k": ("furniture", (1.8, 1.6, 1.2), True),
+    "t": ("table", (1.7, 0.8, 1.1), False),
 }
 PUDDLE_COLOURS = [[0.25, 0.55, 1.0, 1], [1.0, 0.35, 0.45, 1], [0.45, 0.9, 0.4, 1], [0.85, 0.5, 1.0, 1]]
-
-
-def box(kind, x, z, sx, sz, h=None, yaw=0, sight=True):
-    h = h or {"wall": WALL_H, "crate": CRATE_H, "pillar": PILLAR_H, "furniture": 0.9}[kind]
-    colour = PALETTE["inner" if kind == "wall" else kind]
-    b = {"kind": kind, "center": [x, h / 2, z], "size": [sx, h, sz], "color": colour}
-    if yaw:
-        b["yaw"] = yaw
-    if not sight:
-        b["blocksSight"] = 0
-    return b
-
-
-def wall_x(x0, x1, z, t=0.5):  # a wall along x from x0 to x1 at z
-    return box("wall", (x0 + x1) / 2, z, abs(x1 - x0), t)
-
-
-def wall_z(z0, z1, x, t=0.5):  # a wall along z from z0 to z1 at x
-    return box("wall", x, (z0 + z1) / 2, t, abs(z1 - z0))
-
-
-def crate(x, z, s=1.4, yaw=0):
-    return box("crate", x, z, s, s, yaw=yaw)
-
-
-def pillar(x, z, s=1.0):
-    return box("pillar", x, z, s, s)
-
-
-def table(x, z, sx=2.2, sz=1.2, yaw=0):
-    return box("furniture", x, z, sx, sz, yaw=yaw, sight=False)
-
-
-def perimeter(w, d):
-    hw, hd = w / 2, d / 2
-    c = PALETTE["wall"]
-    walls = [wall_x(-hw, hw, hd), wall_x(-hw, hw, -hd), wall_z(-hd, hd, hw), wall_z(-hd, hd, -hw)]
-    for wl in walls:
-        wl["color"] = c
-    return walls
-
-
-def inside(b, x, z, margin):
-    yaw = math.radians(b.get("yaw", 0))
-    dx, dz = x - b["center"][0], z - b["center"][2]
-    lx = dx * math.cos(yaw) - dz * math.sin(yaw)
-    lz = dx * math.sin(yaw) + dz * math.cos(yaw)
-    return abs(lx) < b["size"][0] / 2 + margin and abs(lz) < b["size"][2] / 2 + margin
-
-
-def free(obstacles, x, z, margin=1.1):
-    return not any(inside(b, x, z, margin) for b in obstacles)
-
-
-def patrol_grid(w, d, obstacles, step):
-    pts = []
-    hw, hd = w / 2 - 1.6, d / 2 - 1.6
-    nx, nz = int(2 * hw // step), int(2 * hd // step)
-    for i in range(nx + 1):
-        for j in range(nz + 1):
-            x = -hw + i * (2 * hw / max(nx, 1))
-            z = -hd + j * (2 * hd / max(nz, 1))
-            if free(obstacles, x, z, 1.2):
-                pts.append([round(x, 2), 0, round(z, 2)])
-    return pts
-
-
-def level(n, name, w, d, hiders, time, offset, light, obstacles, puddles, gold, seeker, step=5.0):
-    obstacles = perimeter(w, d) + obstacles
-    hd = d / 2
-    starts, x = [], -((hiders - 1) * 1.6) / 2
-    for i in range(hiders):
-        hx, hz = x + i * 1.6, -hd + 2.5
-        assert free(obstacles, hx, hz, 0.5), (name, "hider", i)
-        starts.append({"position": [round(hx, 2), 0, hz]})
-    blue = [-2.0, 0, hd - 2.5]
-    pink = [2.0, 0, hd - 2.5]
-    for s in (blue, pink):
-        assert free(obstacles, s[0], s[2], 0.8), (name, "seeker")
-    for g in gold:
-        assert free(obstacles, g[0], g[1], 0.5), (name, "gold", g)
-    points = patrol_grid(w, d, obstacles, step)
-    assert len(points) >= 4, name
-
-    def seeker_of(pos, angle):
-        return {"position": pos, "yaw": 180, "radiusGrubble": seeker["radius"],
-                "timeGrubbleFollowPlayer": seeker["follow"], "visionRange": seeker["range"],
-                "visionAngle": angle, "forwardAngle": 30}
-
-    return {
-        "name": name,
-        "timeGamePlayOfLevel": time,
-        "offsetWin": offset,
-        "colorLightMap": light,
-        "rangeFoward": seeker["forward"],
-        "radiusRadaFollowPlayerOfGrubble": seeker["keep"],
-        "floors": [{"center": [0, -0.1, 0], "size": [w, 0.2, d], "color": PALETTE["floor"]}],
-        "obstacles": obstacles,
-        "puddles": [{"center": [p[0], 0, p[1]], "radius": p[2], "color": PUDDLE_COLOURS[i % len(PUDDLE_COLOURS)]}
-                    for i, p in enumerate(puddles)],
-        "gold": [{"position": [g[0], 0.5, g[1]], "goldPlus": g[2]} for g in gold],
-        "patrolPoints": points,
-        "hiders": starts,
-        "seekers": {"blue": seeker_of(blue, seeker["angle"]), "pink": seeker_of(pink, seeker["angle"] + 10)},
-        "camera": {"position": [0, max(w, d) * 0.85, -d * 0.75], "lookAt": [0, 0, 0]},
-    }
-
-
-EASY = {"radius": 6, "follow": 4, "range": 5.5, "angle": 30, "forward": 5, "keep": 7}
-MID = {"radius": 7, "follow": 5, "range": 6.0, "angle": 35, "forward": 6, "keep": 8}
-HARD = {"radius": 8, "follow": 6, "range": 5.0, "angle": 32, "forward": 6.0, "keep": 9}
 
 SUN = [1.0, 0.96, 0.88, 1]
 MORNING = [1.0, 0.9, 0.8, 1]
 DUSK = [1.0, 0.8, 0.7, 1]
 COOL = [0.85, 0.92, 1.0, 1]
 
-LEVELS = [
-    level(1, "Backyard", 20, 20, 5, 11, 2, SUN,
-          [crate(-4, 1), crate(4, -1), crate(0, 5), crate(-5, -4, 1.2), table(5, 5)],
-          [(-1, -2, 1.2)], [(-7, 7, 15), (7, -6, 15)], EASY, step=4.0),
-    level(2, "Garden Shed", 22, 22, 5, 13, 2, MORNING,
-          [wall_x(-7, -2, 2), wall_z(2, 6.5, -7), wall_z(2, 6.5, -2), crate(5, 2), crate(6, -4), crate(-4, -5)],
-          [(3, -1, 1.3)], [(-4, 6, 20), (8, 8, 15)], EASY, step=4.0),
-    level(3, "Crate Stacks", 24, 24, 6, 14, 3, SUN,
-          [crate(x, z) for x in (-6, 0, 6) for z in (-5, 1, 7)] + [crate(-3, -1, 1.0, 30), crate(3, 4, 1.0, 45)],
-          [(-3, 4, 1.2), (3, -2, 1.2)], [(-9, 9, 20), (9, 9, 20), (0, -2, 10)], EASY, step=4.5),
-    level(4, "Pillar Hall", 26, 26, 6, 14, 3, COOL,
-          [pillar(x, z, 1.2) for x in (-8, -3, 3, 8) for z in (-6, 0, 6)] + [table(0, 9, 4, 1.4)],
-          [(0, -3, 1.4), (-5, 3, 1.2)], [(-10, 10, 20), (10, -3, 20), (0, 3, 10)], MID, step=4.5),
-    level(5, "Two Rooms", 28, 24, 6, 13, 3, MORNING,
-          [wall_x(-14, -8, 1), wall_x(-4, 4, 1), wall_x(8, 14, 1), crate(-9, 6), crate(9, -5), crate(0, -5),
-           table(-2, 7, 3, 1.2), pillar(6, 6)],
-          [(-6, -3, 1.3), (6, 4, 1.3)], [(-11, 9, 25), (11, -8, 25)], MID, step=4.5),
-    level(6, "Corridors", 30, 30, 7, 14, 3, SUN,
-          [wall_z(-15, -4, -7), wall_z(0, 9, -7), wall_z(-9, 4, 0), wall_z(8, 15, 0), wall_z(-15, -6, 7), wall_z(-2, 10, 7),
-           wall_x(-15, -10, 3), wall_x(10, 15, -3), crate(-11, -9), crate(11, 9), crate(3, -11)],
-          [(-3.5, -6, 1.3), (3.5, 6, 1.3), (10, 2, 1.2)], [(-12, 12, 25), (12, -12, 25), (-3, 12, 20)], MID, step=5.0),
-    level(7, "Warehouse", 32, 28, 7, 18, 3, COOL,
-          [box("crate", x, z, 1.4, 7, h=2.2) for x in (-11, -6, -1, 4, 9) for z in (-5, 5)] +
-          [crate(13, 0), crate(-13, 9), crate(-13, -9)],
-          [(1.5, 0, 1.4), (-8.5, 9, 1.2), (11, -9, 1.2)], [(-8.5, 0, 20), (6.5, 9, 20), (13, 10, 30)], MID, step=5.0),
-    level(8, "Courtyard", 32, 32, 7, 18, 4, DUSK,
-          [wall_x(-5, 5, 5), wall_x(-5, -1.5, -5), wall_x(1.5, 5, -5), wall_z(-5, 5, -5), wall_z(-5, 5, 5),
-           pillar(-10, -10), pillar(10, -10), pillar(-10, 10), pillar(10, 10), crate(-12, 2), crate(12, -2),
-           table(0, 11, 4, 1.4), table(0, -11, 4, 1.4)],
-          [(-8, 0, 1.4), (8, 0, 1.4), (0, 8, 1.2)], [(0, 0, 30), (-13, -13, 20), (13, 13, 20)], HARD, step=5.0),
-    level(9, "Office", 34, 30, 8, 17, 4, COOL,
-          [wall_z(-15, -10, -8), wall_z(-6, 4, -8), wall_z(8, 15, -8), wall_z(-15, -6, 8), wall_z(-2, 7, 8), wall_z(11, 15, 8),
-           wall_x(-17, -11, 0), wall_x(11, 17, 1)] +
-          [table(x, z) for x in (-13, -3, 3, 13) for z in (-8, 9)] + [crate(0, 0, 1.2), pillar(-11, 5), pillar(11, -5)],
-          [(-9, -2, 1.2), (9, 3, 1.2), (0, -12, 1.3)], [(-15, 12, 25), (15, -12, 25), (0, 4, 15), (-3, -4, 15)], HARD, step=5.0),
-    level(10, "Market", 36, 36, 8, 18, 5, SUN,
-          [box("furniture", x, z, 3.2, 2.0, h=1.6) for x in (-10, -3.5, 3.5, 10) for z in (-9, -1, 7)] +
-          [pillar(-14, 14), pillar(14, 14), pillar(-14, -14), pillar(14, -14), crate(0, 13), crate(0, -13)],
-          [(-6.75, 3, 1.4), (6.75, -5, 1.4), (0, 3, 1.2), (-12, -5, 1.2)],
-          [(-15, 0, 25), (15, 0, 25), (0, -5, 15), (6.75, 11, 20)], HARD, step=5.0),
-    level(11, "Factory", 40, 36, 9, 20, 6, DUSK,
-          [box("crate", -12, -6, 5, 3, h=2.4), box("crate", -12, 6, 5, 3, h=2.4), box("crate", 0, 0, 4, 6, h=2.8),
-           box("crate", 12, -6, 5, 3, h=2.4), box("crate", 12, 6, 5, 3, h=2.4),
-           wall_x(-20, -14, 12), wall_x(14, 20, -12), wall_z(10, 18, -4), wall_z(-18, -10, 4)] +
-          [pillar(x, z) for x in (-6, 6) for z in (-10, 10)] + [crate(-17, -14), crate(17, 14), crate(-3, 14), crate(3, -14)],
-          [(-6, 0, 1.4), (6, 0, 1.4), (0, -9, 1.2), (-12, 0, 1.2)],
-          [(-17, 14, 30), (17, -14, 30), (0, 9, 20), (-12, -11, 20)], HARD, step=5.5),
-    level(12, "Castle Yard", 44, 44, 9, 20, 6, MORNING,
-          [wall_x(-8, -2, 8), wall_x(2, 8, 8), wall_x(-8, 8, -8), wall_z(-8, 8, -8), wall_z(-8, 8, 8),
-           pillar(-8, 8, 2.0), pillar(8, 8, 2.0), pillar(-8, -8, 2.0), pillar(8, -8, 2.0),
-           wall_x(-22, -14, 14), wall_x(14, 22, 14), wall_x(-22, -14, -14), wall_x(14, 22, -14),
-           crate(-15, 0), crate(15, 0), crate(0, 16), crate(-4, -15), crate(4, -15), table(0, 2, 4, 1.4)] +
-          [pillar(x, z, 1.2) for x in (-15, 15) for z in (-7, 7)],
-          [(0, 11, 1.5), (-11, 0, 1.3), (11, 0, 1.3), (0, -12, 1.3)],
-          [(0, 4, 40), (-19, 19, 25), (19, -19, 25), (-19, -19, 20), (19, 19, 20)], HARD, step=6.0),
+# Colours of the props a level does not colour itself.
+COLOURS = {
+    "wall": [0.93, 0.84, 0.74], "fence": [0.78, 0.62, 0.44], "shelf": [0.66, 0.5, 0.34],
+    "crate": [0.86, 0.62, 0.36], "pillar": [0.8, 0.82, 0.9], "tree": [0.36, 0.66, 0.32],
+    "bush": [0.42, 0.72, 0.36], "furniture": [0.55, 0.72, 0.86], "table": [0.78, 0.6, 0.42],
+}
+
+
+def r2(v):
+    return round(v, 2)
+
+
+def box(kind, x, z, sx, h, sz, colour, sight=True):
+    b = {"kind": kind, "center": [r2(x), r2(h / 2), r2(z)], "size": [r2(sx), r2(h), r2(sz)], "color": colour}
+    if not sight:
+        b["blocksSight"] = 0
+    return b
+
+
+class Drawing:
+    def __init__(self, rows):
+        self.rows = rows
+        self.h, self.w = len(rows), len(rows[0])
+        assert all(len(r) == self.w for r in rows), "rows of different lengths"
+
+    def at(self, i, j):
+        return self.rows[j][i] if 0 <= i < self.w and 0 <= j < self.h else " "
+
+    def x(self, i):
+        return (i - (self.w - 1) / 2) * CELL
+
+    def z(self, j):
+        return ((self.h - 1) / 2 - j) * CELL
+
+    def cells(self, ch):
+        return [(i, j) for j in range(self.h) for i in range(self.w) if self.rows[j][i] == ch]
+
+    def runs(self, ch, colour):
+        """The walls, fences or shelves of `ch`: runs along x, then runs along z, then posts."""
+        out, covered = [], set()
+        t, hgt, kind = THICKNESS[ch], HEIGHTS[ch], KIND_OF_RUN[ch]
+        for j in range(self.h):
+            i = 0
+            while i < self.w:
+                if self.at(i, j) != ch:
+                    i += 1
+                    continue
+                k = i
+                while self.at(k + 1, j) == ch:
+                    k += 1
+                if k > i:
+                    # An end that turns into a run along z stops at that run's middle.
+                    x0 = self.x(i) - CELL / 2
+                    x1 = self.x(k) + CELL / 2
+                    if ch != "s" and (self.at(i, j - 1) == ch or self.at(i, j + 1) == ch):
+                        x0 = self.x(i) - t / 2
+                    if ch != "s" and (self.at(k, j - 1) == ch or self.at(k, j + 1) == ch):
+                        x1 = self.x(k) + t / 2
+                    out.append(box(kind, (x0 + x1) / 2, self.z(j), x1 - x0, hgt, t, colour))
+                    covered.update((n, j) for n in range(i, k + 1))
+                i = k + 1
+        for i in range(self.w):
+            j = 0
+            while j < self.h:
+                if self.at(i, j) != ch:
+                    j += 1
+                    continue
+                k = j
+                while self.at(i, k + 1) == ch:
+                    k += 1
+                if k > j:
+                    z0 = self.z(j) + CELL / 2
+                    z1 = self.z(k) - CELL / 2
+                    if (i, j) in covered:
+                        z0 = self.z(j) - t / 2
+                    if (i, k) in covered:
+                        z1 = self.z(k) + t / 2
+                    if z0 - z1 > 0.05:
+                        out.append(box(kind, self.x(i), (z0 + z1) / 2, t, hgt, z0 - z1, colour))
+                    covered.update((i, n) for n in range(j, k + 1))
+                j = k + 1
+        for i, j in self.cells(ch):
+            if (i, j) not in covered:
+                out.append(box(kind, self.x(i), self.z(j), CELL * 0.8, hgt, t, colour))
+        return out
+
+
+def inside(b, x, z, margin):
+    dx, dz = abs(x - b["center"][0]), abs(z - b["center"][2])
+    return dx < b["size"][0] / 2 + margin and dz < b["size"][2] / 2 + margin
+
+
+def level(name, rows, time, spared, light, floor, walls, seeker, colours=None, coin=20):
+    d = Drawing(rows)
+    colours = dict(COLOURS, **(colours or {}))
+    # The perimeter is the drawing's outer ring; its walls take the level's wall colour.
+    obstacles = []
+    for ch, colour in (("#", colours["wall"]), ("=", colours["fence"]), ("s", colours["shelf"])):
+        obstacles += d.runs(ch, colour)
+    half_w, half_d = (d.w - 1) / 2 * CELL, (d.h - 1) / 2 * CELL
+    for o in obstacles:
+        if o["size"][1] != HEIGHTS["#"] or o["kind"] != "wall":
+            continue  # fences keep their own colour
+        if abs(abs(o["center"][0]) - half_w) < 0.01 or abs(abs(o["center"][2]) - half_d) < 0.01:
+            o["color"] = walls
+    for ch, (kind, (sx, h, sz), sight) in PROPS.items():
+        for i, j in d.cells(ch):
+            obstacles.append(box(kind, d.x(i), d.z(j), sx, h, sz, colours[kind], sight))
+
+    def spot(i, j):
+        return [r2(d.x(i)), 0, r2(d.z(j))]
+
+    hiders = [spot(i, j) for i, j in d.cells("h")]
+    (bi, bj), (pi, pj) = d.cells("B")[0], d.cells("P")[0]
+    blue, pink = spot(bi, bj), spot(pi, pj)
+    cx = sum(p[0] for p in hiders) / len(hiders)
+    cz = sum(p[2] for p in hiders) / len(hiders)
+    for p in hiders:
+        assert not any(inside(o, p[0], p[2], 0.5) for o in obstacles), (name, "hider", p)
+    for p in (blue, pink):
+        assert not any(inside(o, p[0], p[2], 0.8) for o in obstacles), (name, "seeker", p)
+    points = [spot(i, j) for i, j in d.cells("*")]
+    assert len(points) >= 4, name
+
+    def seeker_of(pos, angle):
+        yaw = round(math.degrees(math.atan2(cx - pos[0], cz - pos[2])))
+        return {"position": pos, "yaw": yaw, "radiusGrubble": seeker["radius"],
+                "timeGrubbleFollowPlayer": seeker["follow"], "visionRange": seeker["range"],
+                "visionAngle": angle, "forwardAngle": seeker["forwardAngle"]}
+
+    return {
+        "name": name,
+        "timeGamePlayOfLevel": time,
+        "offsetWin": spared,
+        "colorLightMap": light,
+        "rangeFoward": seeker["forward"],
+        "radiusRadaFollowPlayerOfGrubble": seeker["keep"],
+        "floors": [{"center": [0, -0.1, 0], "size": [r2(2 * half_w + WALL_T), 0.2, r2(2 * half_d + WALL_T)],
+                    "color": floor}],
+        "obstacles": obstacles,
+        "puddles": [{"center": spot(i, j), "radius": 1.1, "color": PUDDLE_COLOURS[n % len(PUDDLE_COLOURS)]}
+                    for n, (i, j) in enumerate(d.cells("~"))],
+        "gold": [{"position": [r2(d.x(i)), 0.5, r2(d.z(j))], "goldPlus": coin + 5 * (n % 3)}
+                 for n, (i, j) in enumerate(d.cells("$"))],
+        "patrolPoints": points,
+        "hiders": [{"position": p} for p in hiders],
+        "seekers": {"blue": seeker_of(blue, seeker["angle"]), "pink": seeker_of(pink, seeker["angle"] + 10)},
+        "camera": {"position": [0, r2(max(half_w, half_d) * 1.7), r2(-half_d * 1.5)], "lookAt": [0, 0, 0]},
+    }
+
+
+def seekers(radius, follow, rng, angle, forward, keep, forward_angle=40):
+    return {"radius": radius, "follow": follow, "range": rng, "angle": angle, "forward": forward, "keep": keep,
+            "forwardAngle": forward_angle}
+
+
+# ---- the drawings -------------------------------------------------------------------------
+
+def hunt(n):  # about 30 s of hunt on the first level, 60 s on the twentieth
+    return round(30 + (n - 1) * 30 / 19)
+
+
+LEVELS_DRAWN = [
+    dict(name="Backyard", time=hunt(1), spared=1, light=SUN, floor=[0.62, 0.82, 0.45], walls=[0.96, 0.9, 0.8],
+         seeker=seekers(5, 2, 3.5, 26, 4.0, 5, 30), rows=[
+             "############",
+             "#B..*..P..*#",
+             "#...t...bb.#",
+             "#..$...###.#",
+             "#..*.b.#c..#",
+             "#....b.#.*.#",
+             "#....~.....#",
+             "#.cc.....b.#",
+             "#*..bb...$.=",
+             "#..........=",
+             "#h.h.h.h.h*=",
+             "============",
+         ]),
+    dict(name="Playground", time=hunt(2), spared=1, light=MORNING, floor=[0.8, 0.74, 0.56], walls=[0.7, 0.8, 0.9],
+         seeker=seekers(5, 2, 3.5, 26, 4.0, 5, 30), colours={"pillar": [0.95, 0.55, 0.35], "furniture": [0.95, 0.8, 0.3]},
+         rows=[
+             "=============",
+             "=B...*...P.*=",
+             "=..o...o....=",
+             "=..k...k..T.=",
+             "=*.......$..=",
+             "=..==.~.==..=",
+             "=....b*b....=",
+             "=T..........=",
+             "=.$.t.t...b*=",
+             "=..C.....C..=",
+             "=*..........=",
+             "=.h.h.h.h.h.=",
+             "=============",
+         ]),
+    dict(name="Garden Shed", time=hunt(3), spared=2, light=SUN, floor=[0.55, 0.78, 0.42], walls=[0.82, 0.66, 0.46],
+         seeker=seekers(5, 2, 3.5, 26, 4.0, 5, 30), rows=[
+             "=============",
+             "=B.*...P...*=",
+             "=..b.b.b.b..=",
+             "=...........=",
+             "=.####..T.$.=",
+             "=.#cc#......=",
+             "=.#..#*.bbb.=",
+             "=.##.#......=",
+             "=*....~..T..=",
+             "=..T...b...*=",
+             "=.$...c.....=",
+             "=h.h.h.h.h.*=",
+             "=============",
+         ]),
+    dict(name="Garage", time=hunt(4), spared=1, light=COOL, floor=[0.62, 0.64, 0.68], walls=[0.9, 0.88, 0.84],
+         seeker=seekers(5, 2, 3.5, 26, 4.0, 5, 30), colours={"furniture": [0.8, 0.3, 0.25]}, rows=[
+             "##############",
+             "#B..*...P...*#",
+             "#.kkk....sss.#",
+             "#............#",
+             "#.cc..~..kk..#",
+             "#*.c......k.*#",
+             "####..##..####",
+             "#....$.......#",
+             "#.C.t..*..CC.#",
+             "#.C..........#",
+             "#.....ss..$.*#",
+             "#*...........#",
+             "#.h.h.h.h.h.h#",
+             "##############",
+         ]),
+    dict(name="Classroom", time=hunt(5), spared=1, light=MORNING, floor=[0.82, 0.7, 0.52], walls=[0.94, 0.9, 0.76],
+         seeker=seekers(5, 2, 3.5, 26, 4.0, 5, 30), rows=[
+             "##############",
+             "#B..*.kk.P..*#",
+             "#............#",
+             "#.t.t.t.t.t..#",
+             "#*...........#",
+             "#.t.t.t.t.t.*#",
+             "#.......$....#",
+             "#ss..#..#..ss#",
+             "#....#~.#....#",
+             "#*.c.#..#.k.*#",
+             "#.........$..#",
+             "#.ss..C...ss.#",
+             "#h.h.h.h.h.h.#",
+             "##############",
+         ]),
+    dict(name="Library", time=hunt(6), spared=2, light=DUSK, floor=[0.6, 0.42, 0.32], walls=[0.86, 0.78, 0.66],
+         seeker=seekers(5, 2, 3.5, 26, 4.0, 5, 30), rows=[
+             "###############",
+             "#B...*...P...*#",
+             "#.............#",
+             "#.sss.sss.sss.#",
+             "#*............#",
+             "#.sss.sss.sss.#",
+             "#.....t.t...$.#",
+             "#.sss.....sss.#",
+             "#..$..*~.*....#",
+             "#.sss.sss.sss.#",
+             "#*............#",
+             "#.sss.sss.sss.#",
+             "#.............#",
+             "#.h.h.h.h.h.h*#",
+             "###############",
+         ]),
+    dict(name="Warehouse", time=hunt(7), spared=2, light=COOL, floor=[0.66, 0.66, 0.62], walls=[0.78, 0.8, 0.84],
+         seeker=seekers(5, 2, 3.1, 26, 4.0, 5, 30), rows=[
+             "################",
+             "#B...*...P....*#",
+             "#..............#",
+             "#.ssss.ssss.ss.#",
+             "#*.........$...#",
+             "#.ssss.ssss.ss.#",
+             "#.....~.....*..#",
+             "#.ssss.ssss.ss.#",
+             "#*.............#",
+             "#.ssss.ssss.ss.#",
+             "#..$...........#",
+             "###.##.###.##.##",
+             "#.C..c..*.c..C.#",
+             "#.C.........CC.#",
+             "#h.h.h.h.h.h.h*#",
+             "################",
+         ]),
+    dict(name="Park", time=hunt(8), spared=2, light=SUN, floor=[0.5, 0.76, 0.4], walls=[0.6, 0.5, 0.38],
+         seeker=seekers(5, 2, 3.5, 26, 4.0, 5, 30), rows=[
+             "================",
+             "=B..*....P...*.=",
+             "=..T....T....T.=",
+             "=.bbb......bbb.=",
+             "=*....t.t.....*=",
+             "=..T..~~~..T...=",
+             "=.....~~~......=",
+             "=.bb.......bb..=",
+             "=...T.*..T...$.=",
+             "=.$.........b..=",
+             "=..bbb..T..bbb.=",
+             "=*....t..t....*=",
+             "=.T..........T.=",
+             "=....b..b......=",
+             "=h.h.h.h.h.h.h.=",
+             "================",
+         ]),
+    dict(name="Office", time=hunt(9), spared=1, light=COOL, floor=[0.56, 0.62, 0.7], walls=[0.92, 0.92, 0.9],
+         seeker=seekers(5, 2, 3.5, 26, 4.0, 5, 30), colours={"wall": [0.8, 0.86, 0.9]}, rows=[
+             "##.###.#####.####",
+             "#B...*...P.....*#",
+             "#.t.t.t.t.t.t.t.#",
+             "#.=.=.=.=.=.=.=.#",
+             "#*..............#",
+             "##.###.#####.####",
+             "#...#.tt.#...k.*#",
+             "#.k.#.tt.#.....$#",
+             "#*..#....#...k..#",
+             "##.####.####.####",
+             "#......~........#",
+             "#.t=t.t=t.t=t.*.#",
+             "#.t=t.t=t.t=t...#",
+             "#*.....$........#",
+             "#.ss..ss..ss..ss#",
+             "#h.h.h.h.h.h.h..#",
+             "##.###.#####.####",
+         ]),
+    dict(name="Market", time=hunt(10), spared=1, light=SUN, floor=[0.84, 0.74, 0.58], walls=[0.9, 0.72, 0.56],
+         seeker=seekers(5, 2, 3.2, 26, 4.0, 5, 30), colours={"furniture": [0.95, 0.5, 0.4]}, rows=[
+             "##.###.#####.####",
+             "#B....*...P....*#",
+             "#...............#",
+             "#.kk.kk.kk.kk.kk#",
+             "#*..............#",
+             "#.kk.kk.kk.kk.kk#",
+             "#......~..$.....#",
+             "#.c.t.t.O.t.t.c.#",
+             "#*..............#",
+             "#.kk.kk.kk.kk.kk#",
+             "#.......$.......#",
+             "#.kk.kk.kk.kk.kk#",
+             "#*.............*#",
+             "#.CC.c.T.T.c.CC.#",
+             "#...............#",
+             "#h.h.h.h.h.h.h.h#",
+             "##.###.#####.####",
+         ]),
 ]
 
+LEVELS_DRAWN += [
+    dict(name="Restaurant", time=hunt(11), spared=3, light=DUSK, floor=[0.7, 0.5, 0.4], walls=[0.9, 0.82, 0.7],
+         seeker=seekers(5, 3, 3.2, 26, 4.5, 6, 30), rows=[
+             "##################",
+             "#B...*....P.....*#",
+             "#.t.t.t..t.t.t...#",
+             "#*...............#",
+             "#.t.t.t..t.t.t.*.#",
+             "#......b..b......#",
+             "#.t.t.t..t.t.t...#",
+             "#*.......$.......#",
+             "#####.######.#####",
+             "#kkk#....#.......#",
+             "#...#.ss.#.kk.kk.#",
+             "#.$.#.ss.#.......#",
+             "#*..#....#*..~..*#",
+             "#.......C#.......#",
+             "##.###.###.####.##",
+             "#*...............#",
+             "#h.h.h.h.h.h.h.h.#",
+             "##################",
+         ]),
+    dict(name="Castle Yard", time=hunt(12), spared=1, light=MORNING, floor=[0.72, 0.7, 0.56],
+         walls=[0.78, 0.74, 0.68], seeker=seekers(5, 2, 3.3, 26, 4.0, 5, 30), colours={"wall": [0.72, 0.68, 0.62],
+                                                                                    "pillar": [0.7, 0.66, 0.6]},
+         rows=[
+             "##################",
+             "#B....*....P....*#",
+             "#O..............O#",
+             "#....####.###....#",
+             "#*...#.......#..*#",
+             "#....#.O...O.#...#",
+             "#..T.#..k.k..#.T.#",
+             "#....#...~...#...#",
+             "#...$....*.......#",
+             "#....#.O...O.#...#",
+             "#....####.####...#",
+             "#*.............$*#",
+             "#O..C..T...T..C.O#",
+             "####..#####..#####",
+             "#*..............*#",
+             "#.bb....b.b....bb#",
+             "#h.h.h.h.h.h.h.h.#",
+             "##################",
+         ]),
+    dict(name="Supermarket", time=hunt(13), spared=4, light=COOL, floor=[0.86, 0.86, 0.82],
+         walls=[0.74, 0.84, 0.9], seeker=seekers(5, 2, 3.0, 24, 4.0, 5, 30),
+         colours={"shelf": [0.85, 0.85, 0.88], "furniture": [0.4, 0.62, 0.9]}, rows=[
+             "###################",
+             "#B.....*...P.....*#",
+             "#.................#",
+             "#.sssss.sssss.sss.#",
+             "#*................#",
+             "#.sssss.sssss.sss.#",
+             "#........$.....~..#",
+             "#.sssss.sssss.sss.#",
+             "#*.........*......#",
+             "#.sssss.sssss.sss.#",
+             "#.................#",
+             "#.sssss.sssss.sss.#",
+             "#*.$.............*#",
+             "#.k.k.k.k.....CC..#",
+             "#.............C...#",
+             "#h.h.h.h.h.h.h.h..#",
+             "###################",
+         ]),
+    dict(name="Hotel Lobby", time=hunt(14), spared=1, light=DUSK, floor=[0.78, 0.62, 0.5], walls=[0.94, 0.86, 0.74],
+         seeker=seekers(5, 2, 3.0, 24, 4.0, 5, 30), colours={"furniture": [0.6, 0.3, 0.35]}, rows=[
+             "###################",
+             "#B.....*....P....*#",
+             "#.kkkkk.....kkkkk.#",
+             "#.................#",
+             "#*..o...o...o...o.#",
+             "#.....t.t.t......*#",
+             "#..b.........b....#",
+             "#.......~.........#",
+             "##.######.######.##",
+             "#....#.....#......#",
+             "#.tt.#..k..#.tt.$.#",
+             "#*...#.....#*.....#",
+             "##.###..*..###.####",
+             "#....$............#",
+             "#*.T..o.....o..T.*#",
+             "#.......b.b.......#",
+             "#h.h.h.h.h.h.h.h.h#",
+             "#.................#",
+             "###################",
+         ]),
+    dict(name="Train Station", time=hunt(15), spared=1, light=COOL, floor=[0.7, 0.7, 0.72], walls=[0.62, 0.66, 0.74],
+         seeker=seekers(5, 2, 3.5, 26, 4.0, 5, 30), rows=[
+             "####################",
+             "#B......*....P....*#",
+             "#..................#",
+             "#.cc..k..cc..k..cc.#",
+             "#*.................#",
+             "#=======.====.=====#",
+             "#..................#",
+             "#.o...o....o...o..*#",
+             "#.t.t..~.t.t.$.t.t.#",
+             "#*.................#",
+             "#=====.=======.====#",
+             "#..................#",
+             "#.kk.o..k.k..o..kk.#",
+             "#*.....$..........*#",
+             "###.####....####.###",
+             "#....C..........C..#",
+             "#*..b...t..t...b..*#",
+             "#h.h.h.h.h.h.h.h.h.#",
+             "####################",
+         ]),
+    dict(name="Museum", time=hunt(16), spared=4, light=MORNING, floor=[0.84, 0.8, 0.72], walls=[0.9, 0.88, 0.84],
+         seeker=seekers(5, 3, 2.8, 22, 4.5, 6, 30), colours={"pillar": [0.92, 0.9, 0.84], "furniture": [0.5, 0.42, 0.36]},
+         rows=[
+             "####################",
+             "#B......*....P....*#",
+             "#..................#",
+             "#.o..o..o..o..o..o.#",
+             "#*.................#",
+             "#####.########.#####",
+             "#....#...k...#.....#",
+             "#.k..#.......#..k..#",
+             "#*...#...O...#...*.#",
+             "#..$.#.......#.....#",
+             "#....#...k...#..$..#",
+             "###.####.##.####.###",
+             "#..................#",
+             "#*.t..k......k..t.*#",
+             "#..........~.......#",
+             "##.#####.##.#####.##",
+             "#...b..........b...#",
+             "#*.....C....C.....*#",
+             "#h.h.h.h.h.h.h.h.h.#",
+             "####################",
+         ]),
+    dict(name="Factory", time=hunt(17), spared=1, light=DUSK, floor=[0.58, 0.56, 0.52], walls=[0.74, 0.7, 0.64],
+         seeker=seekers(5, 2, 3.0, 26, 4.0, 5, 30), rows=[
+             "#####################",
+             "#B.......*....P....*#",
+             "#...................#",
+             "#.CCC..kkkk...CCC...#",
+             "#*..................#",
+             "#.o...o...o...o...o.#",
+             "#.......~...........#",
+             "#.ssss.ssss.ssss.s.*#",
+             "#*......$...........#",
+             "######.######.#######",
+             "#....#...C...#......#",
+             "#.cc.#.......#.kk.$.#",
+             "#*...#...*...#......#",
+             "#....###...###...*..#",
+             "#...................#",
+             "#.C..kk..C..kk..C...#",
+             "#*..........~......*#",
+             "###.######.######.###",
+             "#...................#",
+             "#h.h.h.h.h.h.h.h.h..#",
+             "#####################",
+         ]),
+    dict(name="Campsite", time=hunt(18), spared=5, light=SUN, floor=[0.46, 0.66, 0.36], walls=[0.44, 0.36, 0.28],
+         seeker=seekers(5, 4, 3.5, 26, 5.5, 7, 30), colours={"furniture": [0.9, 0.5, 0.2]}, rows=[
+             "=====================",
+             "=B.......*....P....*=",
+             "=.T...T......T...T..=",
+             "=...bb....bb....bb..=",
+             "=*..kk..T....T..kk..=",
+             "=.T.....t.t.t......*=",
+             "=....T.........T....=",
+             "=.bb....~~~~.....bb.=",
+             "=*.T....~~~~....T...=",
+             "=...........$.......=",
+             "=..T..bb.....bb..T..=",
+             "=*..............T..*=",
+             "=.kk...T...T....kk..=",
+             "=..T......*.....T...=",
+             "=.bb..T.......T..bb.=",
+             "=*....$............*=",
+             "=..T....bb.bb....T..=",
+             "=...................=",
+             "=h.h.h.h.h.h.h.h.h..=",
+             "=====================",
+         ]),
+    dict(name="Shopping Mall", time=hunt(19), spared=5, light=COOL, floor=[0.88, 0.84, 0.78], walls=[0.8, 0.82, 0.88],
+         seeker=seekers(5, 4, 3.2, 26, 5.0, 7, 30), colours={"furniture": [0.36, 0.56, 0.82]}, rows=[
+             "#######################",
+             "#B........*....P.....*#",
+             "#.....................#",
+             "#.ss.#..ss.#..ss.#.kk.#",
+             "#*...#.....#.....#....#",
+             "#.ss.#..ss.#..ss.#..$.#",
+             "##.#####.#####.#####.##",
+             "#.....................#",
+             "#*..T..t.t..~..t.t..T.#",
+             "#.........O.O........*#",
+             "#..b.....$...........b#",
+             "#*..T..t.t.....t.t..T.#",
+             "#.....................#",
+             "##.#####.#####.#####.##",
+             "#.kk.#.ss..#..ss.#....#",
+             "#*...#.....#.....#.cc.#",
+             "#.kk.#.ss.*#..ss.#...*#",
+             "#....#.....#.....#....#",
+             "#.....................#",
+             "#h.h.h.h.h.h.h.h.h....#",
+             "#######################",
+         ]),
+    dict(name="Palace Gardens", time=hunt(20), spared=4, light=MORNING, floor=[0.56, 0.74, 0.44],
+         walls=[0.86, 0.82, 0.74], seeker=seekers(5, 4, 3.5, 26, 5.5, 7, 30),
+         colours={"wall": [0.82, 0.78, 0.7], "pillar": [0.9, 0.88, 0.82]}, rows=[
+             "########################",
+             "#B.........*....P.....*#",
+             "#.O..................O.#",
+             "#....bbbb.....bbbb.....#",
+             "#*.b....b.....b....b..*#",
+             "#..b.T..b..~..b..T.b...#",
+             "#..b....b.....b....b...#",
+             "#....bb.b.....b.bb.....#",
+             "#........t.t.t.........#",
+             "#*...o.....O.....o....*#",
+             "#.........$............#",
+             "#==.=====.....=====.===#",
+             "#......T.........T.....#",
+             "#.b.b.b.b..*..b.b.b.b..#",
+             "#*.....................#",
+             "#..k.k.....C.....k.k..*#",
+             "#.....bbb.....bbb...$..#",
+             "#..T..b.........b..T...#",
+             "#*....b..t.t.t..b.....*#",
+             "#......................#",
+             "#.O..................O.#",
+             "#h.h.h.h.h.h.h.h.h.....#",
+             "#......................#",
+             "########################",
+         ]),
+]
+
+
+def build():
+    return [level(**spec) for spec in LEVELS_DRAWN]
+
+
+def text_of(lv):
+    return json.dumps(lv, indent=1) + "\n"
+
+
 if __name__ == "__main__":
+    check = "--check" in sys.argv[1:]
+    stale = []
+    levels = build()
     os.makedirs("assets/Level", exist_ok=True)
-    for i, lv in enumerate(LEVELS, start=1):
-        with open(f"assets/Level/Level{i}.json", "w") as f:
-            json.dump(lv, f, indent=1)
-            f.write("\n")
-        print(f"Level{i}: {lv['name']}, {len(lv['hiders'])} hiders, {len(lv['patrolPoints'])} patrol points")
+    for n, lv in enumerate(levels, start=1):
+        path = f"assets/Level/Level{n}.json"
+        text = text_of(lv)
+        old = open(path).read() if os.path.exists(path) else None
+        if check:
+            if old != text:
+                stale.append(path)
+            continue
+        with open(path, "w") as f:
+            f.write(text)
+        print(f"Level{n}: {lv['name']}, {len(lv['hiders'])} hiders, {len(lv['patrolPoints'])} patrol points, "
+              f"{len(lv['obstacles'])} obstacles")
+    n = len(levels) + 1
+    while os.path.exists(f"assets/Level/Level{n}.json"):
+        stale.append(f"assets/Level/Level{n}.json (not drawn)")
+        if not check:
+            os.remove(f"assets/Level/Level{n}.json")
+            stale.pop()
+        n += 1
+    if stale:
+        print("not what tools/make-levels.py writes (run it and commit):\n  " + "\n  ".join(stale))
+        sys.exit(1)
+    if check:
+        print(f"the {len(levels)} level templates are what tools/make-levels.py writes")

@@ -286,10 +286,8 @@ void Character::free(Character* character) {
     // The player's seeker would be paid for undoing its own catch, again and again: its touch
     // frees nobody. AI seekers still free the cages they walk into.
     if (character && character->isPlayer && character->isSeeker) return;
-    // A level load empties the match's lists and zeroes the count at once, but the replaced
-    // level's characters go only at the end of that frame: one of its caged hiders touched
-    // meanwhile belongs to no match and must not take a capture off the new one.
-    if (!inList(gm->hiders())) return;
+    // One of the replaced level's caged hiders touched must not take a capture off the new match.
+    if (!inPlayedLevel()) return;
     isFree = true;
     inMatch = true;
     object().setLayer(kFreeHiderLayer);
@@ -470,6 +468,11 @@ void Character::unsubscribe() {
     gm->outlinesOff.remove(this, &Character::hideOutline);
     if (isSeeker) gm->hidingOver.remove(this, &Character::switchConesOn);
     subscribed_ = false;
+}
+
+bool Character::inPlayedLevel() const {
+    const MatchManager* gm = match();
+    return gm && (inList(gm->hiders()) || inList(gm->seekers()));
 }
 
 bool Character::inList(const std::vector<platform::Ref<Character>>& list) const {

@@ -154,6 +154,11 @@ public:
 
     static const platform::OperationTable& operationTable();
 
+    /// Whether this character belongs to the level the match plays: a level load empties the
+    /// match's lists at once, while the replaced level's characters go only at the end of that
+    /// frame and must touch nothing of the new level meanwhile.
+    bool inPlayedLevel() const;
+
 private:
     MatchManager* match() const;
     bool inList(const std::vector<platform::Ref<Character>>& list) const;

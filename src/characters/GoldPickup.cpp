@@ -10,10 +10,12 @@ void GoldPickup::onTriggerEnter(platform::Collider& other) {
     // the same frame.
     platform::Collider* own = object().getComponent<platform::Collider>();
     if (!own || !own->enabled()) return;
+    const Character* character = other.object().getComponent<Character>();
+    // The replaced level's characters, gone at the end of the load's frame, leave the new coins be.
+    if (character && !character->inPlayedLevel()) return;
     own->setEnabled(false);
     if (takenEffect) takenEffect->play();
     if (coinModel) coinModel->setActive(false);
-    const Character* character = other.object().getComponent<Character>();
     MatchManager* gm = MatchManager::instance(game());
     if (!character || !character->isPlayer || !gm) return;
     gm->collectGold(goldValue);

@@ -8,17 +8,32 @@ void StuckProbe::sample(platform::Game& game, double now, platform::Vec3 positio
         destination_ = destination;
         walkSince_ = now;
     }
+    const bool moved = platform::math::distance(position, anchor_) > kStuckDistance;
+    if (gap || !counts || (moved && !standing_)) carried_ = 0;
+    if (!counts) uncountedAt_ = now;
     if (!wantsToMove) {
+        // Given up short of the destination without leaving the spot: the stand goes on.
+        const bool givenUp = platform::math::distance(position, destination) > kArrivedDistance;
+        if (standing_ && counts && !moved && givenUp) {
+            record(game, now);
+            carried_ += now - std::max(since_, uncountedAt_);
+        } else if (standing_) {
+            carried_ = 0;
+        }
         standing_ = false;
         return;
     }
-    if (!standing_ || gap || platform::math::distance(position, anchor_) > kStuckDistance) {
+    if (!standing_ || gap || moved) {
+        if (standing_ && moved) carried_ = 0;
         standing_ = true;
         since_ = now;
         anchor_ = position;
         return;
     }
-    if (!counts) return;
-    Record& record = game.slot<Record>();
-    record.longest = std::max(record.longest, now - since_);
+    if (counts) record(game, now);
+}
+
+void StuckProbe::record(platform::Game& game, double now) const {
+    Record& r = game.slot<Record>();
+    r.longest = std::max(r.longest, carried_ + now - std::max(since_, uncountedAt_));
 }

@@ -4,6 +4,10 @@
 // for a while. Pauses at patrol points, the seeker's turn, cages and the hiding countdown are
 // intended stands and never count: the character reports wantsToMove false through them
 // (and counts false through the countdown).
+// A walk that ends short of its destination while the character stands (the character gives
+// up a walk a body holds and counts it as an arrival) does not end the stand: its time is
+// carried over to the next walk begun from the same spot, so a character held walk after walk
+// shows as stuck for all of it, pauses between the walks left out.
 // The longest such stand of any character of the game is kept in its Record slot, so a
 // simulation can read it after the level (and its characters) are gone.
 
@@ -19,6 +23,8 @@ public:
     /// Frames further apart than this are a break (the character was out of play, caged):
     /// the stand starts again [s].
     static constexpr double kMaxGap = 0.25;
+    /// A walk that ends this near its destination is an arrival, not a walk given up [world units].
+    static constexpr float kArrivedDistance = 0.5f;
 
     /// The game-wide figure, one per game.
     struct Record {
@@ -43,4 +49,7 @@ private:
     platform::Vec3 anchor_{0};  // where the character stood then
     double walkSince_ = 0;      // game time the destination last changed [s]
     platform::Vec3 destination_{0};
+    double carried_ = 0;       // stand time of earlier walks given up at anchor_ [s]
+    double uncountedAt_ = -1;  // game time of the latest sample that did not count [s]
+    void record(platform::Game& game, double now) const;
 };

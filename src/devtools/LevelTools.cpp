@@ -24,6 +24,9 @@ int checkLevels(platform::Game& game) {
         return 1;
     }
     int failed = 0;
+    const std::vector<int> gaps = levelTemplateGaps(game);
+    for (int n : gaps)
+        std::printf("Level/Level%d.json: FAIL: missing, so no level after it is ever played\n", n);
     for (int n = 1; n <= count; ++n) {
         const std::string file = "Level/Level" + std::to_string(n) + ".json";
         const auto text = game.resources().readText(file);
@@ -41,17 +44,19 @@ int checkLevels(platform::Game& game) {
         const auto& level = std::get<LevelTemplateData>(parsed);
         const LevelCheckReport report = checkLevel(game, level);
         if (report.ok()) {
-            std::printf("%s: ok \"%s\": %zu hiders, %zu patrol points, %.0f s, navmesh %d polygons in %.1f ms\n",
-                        file.c_str(), level.name.c_str(), level.hiders.size(), level.patrolPoints.size(),
-                        double(level.matchTime), report.polygons, double(report.buildMilliseconds));
+            std::printf(
+                "%s: ok \"%s\": %zu hiders, %zu patrol points, %.0f s, cover %.0f%%, navmesh %d polygons in %.1f ms\n",
+                file.c_str(), level.name.c_str(), level.hiders.size(), level.patrolPoints.size(),
+                double(level.matchTime), double(report.cover * 100), report.polygons, double(report.buildMilliseconds));
             continue;
         }
         ++failed;
         for (const std::string& p : report.problems)
             std::printf("%s: FAIL: %s\n", file.c_str(), p.c_str());
+        std::printf("%s: cover %.0f%%\n", file.c_str(), double(report.cover * 100));
     }
     std::printf("%d of %d levels pass\n", count - failed, count);
-    return failed == 0 ? 0 : 1;
+    return failed == 0 && gaps.empty() ? 0 : 1;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "levels/LevelTemplateData.h"
 
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -67,25 +69,33 @@ struct Bad {
 };
 
 /// Walks the document keeping the JSON path of where it is, for messages.
+/// Every key it is asked for is remembered, so the keys nobody asked for can be listed after.
 class Reader {
 public:
-    Reader(const json& node, std::string path) : node_(node), path_(std::move(path)) {}
+    Reader(const json& node, std::string path)
+        : node_(node), path_(std::move(path)), asked_(std::make_shared<std::set<std::string>>()) {}
 
     Reader at(std::string_view key) const {
         if (!node_.is_object()) throw Bad{path_, "must be an object"};
+        asked_->insert(child(key));
         auto it = node_.find(std::string(key));
         if (it == node_.end()) throw Bad{child(key), "is missing"};
-        return Reader(*it, child(key));
+        return Reader(*it, child(key), asked_);
     }
-    bool has(std::string_view key) const { return node_.is_object() && node_.contains(std::string(key)); }
+    bool has(std::string_view key) const {
+        asked_->insert(child(key));
+        return node_.is_object() && node_.contains(std::string(key));
+    }
     std::vector<Reader> items(std::size_t most) const {
         if (!node_.is_array()) throw Bad{path_, "must be an array"};
         if (node_.size() > most) throw Bad{path_, "must hold at most " + std::to_string(most) + " items"};
         std::vector<Reader> out;
         for (std::size_t i = 0; i < node_.size(); ++i)
-            out.emplace_back(node_[i], path_ + "[" + std::to_string(i) + "]");
+            out.push_back(Reader(node_[i], path_ + "[" + std::to_string(i) + "]", asked_));
         return out;
     }
+    /// The paths of the keys under this node that were never asked for.
+    void unasked(std::vector<std::string>& out) const { unasked(node_, path_, out); }
     float number(float low, float high) const {
         if (!node_.is_number()) throw Bad{path_, "must be a number"};
         const float v = node_.get<float>();
@@ -107,8 +117,8 @@ public:
         if (!node_.is_array() || node_.size() != 3) throw Bad{path_, "must be an array of 3 numbers"};
         Vec3 v;
         for (int i = 0; i < 3; ++i)
-            v[i] =
-                Reader(node_[static_cast<std::size_t>(i)], path_ + "[" + std::to_string(i) + "]").number(-limit, limit);
+            v[i] = Reader(node_[static_cast<std::size_t>(i)], path_ + "[" + std::to_string(i) + "]", asked_)
+                       .number(-limit, limit);
         return v;
     }
     platform::Color color() const {
@@ -116,12 +126,28 @@ public:
             throw Bad{path_, "must be an array of 3 or 4 numbers in [0, 1]"};
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < node_.size(); ++i)
-            c[i] = Reader(node_[i], path_ + "[" + std::to_string(i) + "]").number(0, 1);
+            c[i] = Reader(node_[i], path_ + "[" + std::to_string(i) + "]", asked_).number(0, 1);
         return {c[0], c[1], c[2], c[3]};
     }
     const std::string& path() const { return path_; }
 
 private:
+    Reader(const json& node, std::string path, std::shared_ptr<std::set<std::string>> asked)
+        : node_(node), path_(std::move(path)), asked_(std::move(asked)) {}
+    void unasked(const json& node, const std::string& path, std::vector<std::string>& out) const {
+        if (node.is_array())
+            for (std::size_t i = 0; i < node.size(); ++i)
+                unasked(node[i], path + "[" + std::to_string(i) + "]", out);
+        if (!node.is_object()) return;
+        for (const auto& [key, value] : node.items()) {
+            const std::string at = path + "." + key;
+            if (asked_->count(at) == 0) {
+                out.push_back(at);
+            } else {
+                unasked(value, at, out);
+            }
+        }
+    }
     std::string child(std::string_view key) const { return path_ + "." + std::string(key); }
     static std::string fmt(float v) {
         std::string s = std::to_string(v);
@@ -131,6 +157,7 @@ private:
     }
     const json& node_;
     std::string path_;
+    std::shared_ptr<std::set<std::string>> asked_;  // shared by every reader of one document
 };
 
 LevelBox::Kind boxKind(const Reader& r) {
@@ -139,7 +166,11 @@ LevelBox::Kind boxKind(const Reader& r) {
     if (k == "crate") return LevelBox::Kind::Crate;
     if (k == "pillar") return LevelBox::Kind::Pillar;
     if (k == "furniture") return LevelBox::Kind::Furniture;
-    throw Bad{r.path(), "must be one of wall, crate, pillar, furniture"};
+    if (k == "shelf") return LevelBox::Kind::Shelf;
+    if (k == "tree") return LevelBox::Kind::Tree;
+    if (k == "bush") return LevelBox::Kind::Bush;
+    if (k == "table") return LevelBox::Kind::Table;
+    throw Bad{r.path(), "must be one of wall, crate, pillar, furniture, shelf, tree, bush, table"};
 }
 
 LevelBox box(const Reader& r, bool floor) {
@@ -213,6 +244,7 @@ LevelTemplateData read(const Reader& root, std::string_view file) {
         d.overviewCameraPosition = cam.at(kPositionKey).vec3();
         d.overviewCameraLookAt = cam.at(kLookAtKey).vec3();
     }
+    root.unasked(d.unknownKeys);
     return d;
 }
 

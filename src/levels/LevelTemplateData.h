@@ -13,9 +13,11 @@
 #include "core/MatchTuning.h"
 #include "platform/core/Math.h"
 
-/// A box of geometry (floor or obstacle) with a yaw about its centre.
+/// A box of geometry (floor or obstacle) with a yaw about its centre. The box is what collides
+/// and stops sight; the kind chooses how it is drawn (a pillar round, a shelf as boards, a tree
+/// as trunk and crown, a bush as a ball, a table as a top on legs).
 struct LevelBox {
-    enum class Kind { Floor, Wall, Crate, Pillar, Furniture };
+    enum class Kind { Floor, Wall, Crate, Pillar, Furniture, Shelf, Tree, Bush, Table };
     Kind kind = Kind::Wall;
     platform::Vec3 center{0};  ///< world units; y is the box's centre height
     platform::Vec3 size{1};    ///< full extents [world units]
@@ -71,6 +73,10 @@ struct LevelTemplateData {
     LevelSeeker pinkSeeker;
     platform::Vec3 overviewCameraPosition{0, 12, -12};  ///< the overview camera point
     platform::Vec3 overviewCameraLookAt{0, 0, 0};
+
+    /// JSON paths of keys the game does not know ("$.gold[0].goldPlu"): read past, but the
+    /// level check fails them, since a misspelt key silently keeps its default.
+    std::vector<std::string> unknownKeys;
 };
 
 /// Why a template was rejected: "Level/Level3.json: $.hiders[2].position: must be an array of 3 numbers".

@@ -129,11 +129,14 @@ TEST_F(FootprintPickup, AnyoneUsesUpAPickupOnlyThePlayerIsPaid) {
         int sound;  // settingSound
         int gold;
         bool heard;
+        bool levelReplaced = false;  // a level load came before the AI hider's touch
     };
     const Case cases[] = {
         {"an AI hider takes it first", true, 0, 0, false},
         {"the player takes it", false, 0, 25, true},
         {"the player takes it, sounds off", false, 1, 25, false},
+        // The replaced level's hider lives to the end of the load's frame; the new coin stays.
+        {"a hider of the level just replaced leaves it be", true, 0, 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,9 +151,12 @@ TEST_F(FootprintPickup, AnyoneUsesUpAPickupOnlyThePlayerIsPaid) {
         GoldPickup& pickup = *coin.getComponent<GoldPickup>();
         if (c.aiFirst) {
             hiders[1]->navAgent->setEnabled(false);  // stands where it is put
+            if (c.levelReplaced) gm->resetForLevel();
             hiders[1]->transform().setPosition({6, 0, 0});
             game->step(kDt);
-            EXPECT_FALSE(pickup.coinModel->activeSelf());
+            EXPECT_EQ(pickup.coinModel->activeSelf(), c.levelReplaced);
+            EXPECT_EQ(coin.getComponent<platform::Collider>()->enabled(), c.levelReplaced);
+            if (c.levelReplaced) continue;
         }
         player->transform().setPosition({6, 0, 0});
         game->step(kDt);

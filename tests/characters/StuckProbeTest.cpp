@@ -33,6 +33,24 @@ TEST(StuckProbe, TimesStandsWhileMeaningToWalk) {
         {"an intended stand", {{here, far, true, true}, {here, here, false, true}, {here, far, true, true}}, 0, 0},
         {"the countdown", {{here, far, true, false}, {here, far, true, false}, {here, far, true, false}}, 0, 0.2},
         {"a new destination", {{here, far, true, true}, {here, far, true, true}, {here, other, true, true}}, 0.2, 0},
+        // A held walk given up as an arrival, then the next one held on the same spot: the
+        // stand counts on through both walks, the pause between them left out.
+        {"walks held one after another",
+         {{here, far, true, true},
+          {here, far, true, true},
+          {here, far, false, true},
+          {here, other, true, true},
+          {here, other, true, true}},
+         0.3,
+         0.1},
+        {"a held walk, then the character gets away",
+         {{here, far, true, true},
+          {here, far, true, true},
+          {here, far, false, true},
+          {moved, other, true, true},
+          {moved, other, true, true}},
+         0.2,
+         0.1},
     };
     for (const Case& c : cases) {
         platform::Game game;

@@ -195,7 +195,8 @@ struct Match {
         game = std::make_unique<platform::Game>(options);
         platform::Game& g = *game;
         const LevelTemplateData level = yard();
-        const LevelCheckReport report = checkLevel(g, level);
+        // The yard is built for these tests, not for play: its patrol grid sees all of it.
+        const LevelCheckReport report = checkLevel(g, level, LevelRules::Sound);
         EXPECT_TRUE(report.ok()) << (report.problems.empty() ? "" : report.problems.front());
 
         g.createObject("PlayerProfile").addComponent<PlayerProfile>();

@@ -50,7 +50,7 @@ TEST(LevelSetUp, LabelAndTemplateFollowTheProfile) {
         const char* label;
         const char* templateName;
     };
-    const Case cases[] = {{0, 0, "LEVEL 1", "Backyard"}, {4, 9, "LEVEL 10", "Two Rooms"}};
+    const Case cases[] = {{0, 0, "LEVEL 1", "Backyard"}, {4, 9, "LEVEL 10", "Classroom"}};
     for (const Case& c : cases) {
         GameScene s;
         s.load();
@@ -84,12 +84,12 @@ TEST(LevelSetUp, WritesTheMatchValuesBeforeTheCharactersStart) {
     GameScene s;
     s.load();
     MatchManager& gm = s.gm();
-    // Level 1 as shipped: an 11 s timer, two hiders spared.
-    EXPECT_FLOAT_EQ(gm.tuning().matchTime, 11);
-    EXPECT_EQ(gm.tuning().hidersSpared, 2);
-    EXPECT_FLOAT_EQ(gm.tuning().pursuitRadius, 7);
+    // Level 1 as shipped: a 30 s timer, one hider spared.
+    EXPECT_FLOAT_EQ(gm.tuning().matchTime, 30);
+    EXPECT_EQ(gm.tuning().hidersSpared, 1);
+    EXPECT_FLOAT_EQ(gm.tuning().pursuitRadius, 5);
     for (auto& h : gm.hiders())
-        EXPECT_FLOAT_EQ(h->pursuitRadius, 7) << "copied on the characters' first frame";
+        EXPECT_FLOAT_EQ(h->pursuitRadius, 5) << "copied on the characters' first frame";
 }
 
 TEST(LevelSetUp, AMatchOnTheHiderSideMarksTheFirstHiderAsThePlayers) {
@@ -125,7 +125,7 @@ TEST(LevelSetUp, ThePlayersCharacterFollowsTheSide) {
             EXPECT_EQ(player.object().name(), c.player);
         else
             EXPECT_EQ(&player.object(), &setup->hiderRoot->child(0));
-        EXPECT_EQ(s.gm().tuning().hidersSpared, c.seeker ? 0 : 2) << "the seeker side has no offset";
+        EXPECT_EQ(s.gm().tuning().hidersSpared, c.seeker ? 0 : 1) << "the seeker side has no offset";
         int players = 0;
         for (auto* list : {&s.gm().hiders(), &s.gm().seekers()})
             for (auto& ch : *list)
@@ -166,7 +166,7 @@ TEST(LevelSetUp, ABrokenTemplateIsLoggedAndTheFirstGoodOneIsPlayed) {
         s.loader().reloadLevel();
         s.steps(2);
         ASSERT_EQ(s.placedLevels(), 1) << "never an empty level";
-        EXPECT_EQ(s.loader().levelParent->child(0).name(), "Garden Shed") << "the first template that reads";
+        EXPECT_EQ(s.loader().levelParent->child(0).name(), "Playground") << "the first template that reads: level 2";
         EXPECT_FALSE(s.gm().hiders().empty());
         int lines = 0;
         for (const auto& l : s.game->log().recentLines())

@@ -65,7 +65,7 @@ TEST(LevelTemplate, BadFilesAreRejectedWithTheirPath) {
         {"bad vector element", [](auto& j) { j["obstacles"][0]["center"][2] = nullptr; },
          "$.obstacles[0].center[2]: must be a number"},
         {"unknown obstacle kind", [](auto& j) { j["obstacles"][0]["kind"] = "sofa"; },
-         "$.obstacles[0].kind: must be one of wall, crate, pillar, furniture"},
+         "$.obstacles[0].kind: must be one of wall, crate, pillar, furniture, shelf, tree, bush, table"},
         {"flat box", [](auto& j) { j["obstacles"][0]["size"][1] = 0; }, "$.obstacles[0].size: must be positive"},
         {"goal out of reach", [](auto& j) { j["offsetWin"] = 2; },
          "$.offsetWin: must be smaller than the number of hiders"},

@@ -33,14 +33,81 @@ struct MaterialCache {
     }
 };
 
+Color shaded(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+/// A drawn part of a prop, placed in the prop's own frame.
+void part(Game& game, SceneObject& prop, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, Vec3 at,
+          Vec3 scale = Vec3{1}) {
+    SceneObject& p = game.createObject("Part", &prop);
+    p.transform().setLocalPosition(at);
+    p.transform().setLocalScale(scale);
+    p.addComponent<MeshRenderer>(std::move(mesh), std::move(material));
+}
+
+/// Draws the props that are not plain boxes out of the game's meshes, inside their box.
+void drawProp(Game& game, SceneObject& o, const LevelBox& b, MaterialCache& materials) {
+    const Vec3 s = b.size;
+    const float low = -s.y * 0.5f;
+    switch (b.kind) {
+        case LevelBox::Kind::Pillar:
+            part(game, o, meshes::cylinder(0.5f, 1.0f, 20), materials.of(b.color), {0, 0, 0}, s);
+            return;
+        case LevelBox::Kind::Bush:
+            part(game, o, meshes::sphere(0.5f, 16, 10), materials.of(b.color), {0, 0, 0}, s);
+            return;
+        case LevelBox::Kind::Tree: {
+            const float trunk = s.y * 0.45f;
+            part(game, o, meshes::cylinder(0.5f, 1.0f, 12), materials.of({0.52f, 0.36f, 0.22f, 1}),
+                 {0, low + trunk * 0.5f, 0}, {s.x * 0.35f, trunk, s.z * 0.35f});
+            part(game, o, meshes::sphere(0.5f, 16, 10), materials.of(b.color), {0, low + s.y * 0.68f, 0},
+                 {s.x * 2.2f, s.y * 0.65f, s.z * 2.2f});
+            return;
+        }
+        case LevelBox::Kind::Table: {
+            const float top = 0.12f, leg = std::min({0.14f, s.x * 0.2f, s.z * 0.2f});
+            part(game, o, meshes::roundedBox({s.x, top, s.z}, 0.04f), materials.of(b.color), {0, -low - top * 0.5f, 0});
+            for (float x : {-1.0f, 1.0f})
+                for (float z : {-1.0f, 1.0f})
+                    part(game, o, meshes::box({leg, s.y - top, leg}), materials.of(shaded(b.color, 0.7f)),
+                         {x * (s.x * 0.5f - leg), -top * 0.5f, z * (s.z * 0.5f - leg)});
+            return;
+        }
+        case LevelBox::Kind::Shelf: {
+            // Along its longer side: a back board, two ends and four boards, goods on them.
+            const bool alongX = s.x >= s.z;
+            const float length = alongX ? s.x : s.z, depth = alongX ? s.z : s.x, board = 0.08f;
+            auto plan = [&](float u, float v) { return alongX ? Vec3{u, 0, v} : Vec3{v, 0, u}; };
+            auto extent = [&](float u, float h, float v) { return alongX ? Vec3{u, h, v} : Vec3{v, h, u}; };
+            const auto wood = materials.of(b.color);
+            part(game, o, meshes::box(extent(length, s.y, board)), materials.of(shaded(b.color, 0.75f)), {0, 0, 0});
+            for (float u : {-1.0f, 1.0f})
+                part(game, o, meshes::box(extent(board, s.y, depth)), wood, plan(u * (length - board) * 0.5f, 0));
+            for (int i = 0; i < 4; ++i) {
+                const float y = low + board * 0.5f + i * (s.y - board) / 3.5f;
+                part(game, o, meshes::box(extent(length, board, depth)), wood, plan(0, 0) + Vec3{0, y, 0});
+                if (i == 3) continue;
+                const auto goods = materials.of(i % 2 ? Color{0.85f, 0.45f, 0.35f, 1} : Color{0.45f, 0.6f, 0.85f, 1});
+                const float h = (s.y - board) / 3.5f * 0.6f;
+                part(game, o, meshes::roundedBox(extent(length * 0.8f, h, depth * 0.7f), 0.05f), goods,
+                     Vec3{0, y + board * 0.5f + h * 0.5f, 0});
+            }
+            return;
+        }
+        default: {
+            const bool floor = b.kind == LevelBox::Kind::Floor;
+            const float rounding = floor ? 0.0f : std::min({0.08f, s.x * 0.2f, s.z * 0.2f});
+            o.addComponent<MeshRenderer>(rounding > 0 ? meshes::roundedBox(s, rounding) : meshes::box(s),
+                                         materials.of(b.color));
+        }
+    }
+}
+
 void addBox(Game& game, SceneObject& parent, const LevelBox& b, MaterialCache& materials, const char* name) {
     SceneObject& o = game.createObject(name, &parent);
     o.transform().setLocalPosition(b.center);
     o.transform().setLocalEulerAngles({0, b.yaw, 0});
     const bool floor = b.kind == LevelBox::Kind::Floor;
-    const float rounding = floor ? 0.0f : std::min({0.08f, b.size.x * 0.2f, b.size.z * 0.2f});
-    o.addComponent<MeshRenderer>(rounding > 0 ? meshes::roundedBox(b.size, rounding) : meshes::box(b.size),
-                                 materials.of(b.color));
+    drawProp(game, o, b, materials);
     o.addComponent<BoxCollider>().size = b.size;
     o.setLayer(!floor && b.blocksSight ? layers::SightObstacle : layers::Default);
 }
