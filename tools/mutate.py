@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""Breaks one rule of the game at a time and tells whether the default test suite notices.
+
+Each break of tools/mutations.toml replaces one short line (`find`, which must occur exactly
+once in `file`) by a wrong one (`replace`). The runner copies the tree once into a scratch
+folder, configures and builds it there once, then for each break: applies it, rebuilds
+incrementally, runs the default suite with ctest, and puts the file back. A break is
+
+    caught          the build or at least one test fails
+    survived        everything still passes: no test defends that rule
+    not-applicable  the line is no longer in the file (or is there more than once): the table
+                    has to follow the code; reported loudly, never skipped in silence
+
+It is slow (a rebuild and a suite per break), so CI does not run it. Run it by hand:
+
+    tools/mutate.py                      # every break, scratch in ../scratch-mutate
+    tools/mutate.py --only print-life,patrol-pause
+    tools/mutate.py --folder characters  # the breaks of src/characters
+    tools/mutate.py -j 8 --scratch /tmp/grubble-mutate
+    tools/mutate.py --list               # the table, nothing built
+
+The exit status is 0 when every applicable break is caught or survives with a reason in the
+table, 1 when one survives without a reason or does not apply, 2 when the untouched tree
+already fails.
+"""
+
+from __future__ import annotations
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+import tomllib
+from dataclasses import dataclass
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+TABLE = Path(__file__).resolve().parent / "mutations.toml"
+# What is not copied: build trees and the repository itself.
+SKIPPED = {".git", "build", ".cache"}
+
+
+@dataclass
+class Break:
+    id: str
+    file: str
+    find: str
+    replace: str
+    rule: str
+    uncatchable: str  # why no sensible test can catch it; empty for a break that must be caught
+
+    @property
+    def folder(self) -> str:
+        parts = Path(self.file).parts
+        return parts[1] if len(parts) > 2 and parts[0] == "src" else parts[0]
+
+
+def load_table(path: Path) -> list[Break]:
+    with path.open("rb") as f:
+        doc = tomllib.load(f)
+    breaks: list[Break] = []
+    seen: set[str] = set()
+    for entry in doc.get("break", []):
+        missing = [k for k in ("id", "file", "find", "replace", "rule") if k not in entry]
+        if missing:
+            sys.exit(f"{path}: a break lacks {', '.join(missing)}: {entry}")
+        if entry["id"] in seen:
+            sys.exit(f"{path}: the id {entry['id']} is used twice")
+        seen.add(entry["id"])
+        breaks.append(Break(entry["id"], entry["file"], entry["find"], entry["replace"], entry["rule"],
+                            entry.get("uncatchable", "")))
+    return breaks
+
+
+def say(text: str) -> None:
+    print(text, flush=True)
+
+
+def run(cmd: list[str], cwd: Path, log: Path, timeout: float | None = None) -> bool:
+    with log.open("w") as out:
+        try:
+            return subprocess.run(cmd, cwd=cwd, stdout=out, stderr=subprocess.STDOUT, timeout=timeout).returncode == 0
+        except subprocess.TimeoutExpired:
+            out.write(f"\n*** timed out after {timeout} s\n")
+            return False
+
+
+def copy_tree(src: Path, dst: Path) -> None:
+    """Brings the scratch copy up to date; unchanged files keep their times, so a rebuild after
+    a later run compiles only what changed."""
+    if shutil.which("rsync"):
+        excludes = [f"--exclude=/{name}" for name in sorted(SKIPPED)]
+        subprocess.run(["rsync", "-a", "--delete", *excludes, f"{src}/", f"{dst}/"], check=True)
+        return
+    if dst.exists():
+        shutil.rmtree(dst)
+    shutil.copytree(src, dst, ignore=lambda d, names: [n for n in names if Path(d) == src and n in SKIPPED])
+
+
+def linker_flags() -> list[str]:
+    """A faster linker when one is installed: every break relinks every test program."""
+    for name in ("mold", "lld"):
+        if shutil.which(name if name == "mold" else "ld.lld"):
+            return [f"-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld={name}", f"-DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld={name}"]
+    return []
+
+
+class Scratch:
+    def __init__(self, where: Path, jobs: int, test_timeout: int):
+        self.tree = where / "tree"
+        self.build = where / "build"
+        self.logs = where / "logs"
+        self.jobs = jobs
+        self.test_timeout = test_timeout
+
+    def prepare(self) -> None:
+        self.tree.mkdir(parents=True, exist_ok=True)
+        self.logs.mkdir(parents=True, exist_ok=True)
+        copy_tree(ROOT, self.tree)
+        if not (self.build / "CMakeCache.txt").exists():
+            say(f"configuring {self.build}")
+            if not run(["cmake", "-S", str(self.tree), "-B", str(self.build), "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+                        "-DGRUBBLE_BUILD_BENCH=OFF",
+                        # the default build's optimisation without its debug info: links are faster
+                        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG", *linker_flags()], self.tree, self.logs / "configure.log"):
+                sys.exit(f"configuring failed: see {self.logs / 'configure.log'}")
+
+    def compile(self, log: Path) -> bool:
+        return run(["cmake", "--build", str(self.build), f"-j{self.jobs}"], self.tree, log)
+
+    def suite(self, log: Path) -> bool:
+        ctest = ["ctest", "--test-dir", str(self.build), f"-j{self.jobs}", "--stop-on-failure", "--output-on-failure",
+                 "--timeout", str(self.test_timeout)]
+        if shutil.which("xvfb-run") and not os.environ.get("DISPLAY"):
+            ctest = ["xvfb-run", "-a", *ctest]
+        return run(ctest, self.tree, log, timeout=self.test_timeout * 20)
+
+
+def first_failure(log: Path) -> str:
+    """The name of the first failed test in a ctest log: "  3/90 Test  #7: Suite.Case ....***Failed"."""
+    for line in log.read_text(errors="replace").splitlines():
+        if "***" in line and ": " in line:
+            return line.split(": ", 1)[1].split(" .")[0].split("***")[0].strip()
+    return "a failed ctest run"
+
+
+def attempt(scratch: Scratch, b: Break) -> tuple[str, str]:
+    target = scratch.tree / b.file
+    if not target.exists():
+        return "not-applicable", f"{b.file} does not exist"
+    original = target.read_text()
+    count = original.count(b.find)
+    if count != 1:
+        where = "is not in" if count == 0 else f"is {count} times in"
+        return "not-applicable", f"the line {b.find!r} {where} {b.file}"
+    log_build = scratch.logs / f"{b.id}.build.log"
+    log_test = scratch.logs / f"{b.id}.test.log"
+    try:
+        target.write_text(original.replace(b.find, b.replace, 1))
+        if not scratch.compile(log_build):
+            return "caught", f"the build fails (see {log_build})"
+        if not scratch.suite(log_test):
+            return "caught", f"by {first_failure(log_test)}"
+        return "survived", b.uncatchable or "NO TEST DEFENDS THIS RULE"
+    finally:
+        target.write_text(original)
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--only", help="comma-separated break ids")
+    parser.add_argument("--folder", action="append", help="the breaks of src/FOLDER (or another top folder); repeatable")
+    parser.add_argument("-j", "--jobs", type=int, default=8, help="build and ctest jobs (default 8)")
+    parser.add_argument("--scratch", type=Path, default=ROOT.parent / "scratch-mutate",
+                        help="scratch folder, outside the tree (default ../scratch-mutate)")
+    parser.add_argument("--table", type=Path, default=TABLE)
+    parser.add_argument("--test-timeout", type=int, default=120, help="seconds per test before it counts as failed")
+    parser.add_argument("--list", action="store_true", help="print the table and stop")
+    args = parser.parse_args()
+
+    breaks = load_table(args.table)
+    if args.only:
+        wanted = [w.strip() for w in args.only.split(",") if w.strip()]
+        unknown = [w for w in wanted if w not in {b.id for b in breaks}]
+        if unknown:
+            sys.exit(f"no such break: {', '.join(unknown)}")
+        breaks = [b for b in breaks if b.id in wanted]
+    if args.folder:
+        breaks = [b for b in breaks if b.folder in args.folder]
+    if not breaks:
+        sys.exit("no break selected")
+    if args.list:
+        for b in breaks:
+            say(f"{b.id:28} {b.file}: {b.rule}")
+        return 0
+    scratch_dir = args.scratch.resolve()
+    if scratch_dir == ROOT or ROOT in scratch_dir.parents:
+        sys.exit("the scratch folder must be outside the tree")
+
+    scratch = Scratch(scratch_dir, args.jobs, args.test_timeout)
+    scratch.prepare()
+    say("building and testing the untouched tree")
+    if not scratch.compile(scratch.logs / "baseline.build.log"):
+        say(f"the untouched tree does not build: see {scratch.logs / 'baseline.build.log'}")
+        return 2
+    if not scratch.suite(scratch.logs / "baseline.test.log"):
+        say(f"the untouched tree fails its tests: see {scratch.logs / 'baseline.test.log'}")
+        return 2
+
+    results: dict[str, list[Break]] = {"caught": [], "survived": [], "not-applicable": []}
+    width = max(len(b.id) for b in breaks)
+    for i, b in enumerate(breaks, 1):
+        started = time.monotonic()
+        verdict, detail = attempt(scratch, b)
+        results[verdict].append(b)
+        loud = "!!! " if verdict != "caught" else ""
+        say(f"[{i:3}/{len(breaks)}] {loud}{verdict.upper():14} {b.id:{width}}  {b.rule}  ({detail}; "
+            f"{time.monotonic() - started:.0f} s)")
+    # The last break's object files are rebuilt from the restored sources, for the next run.
+    scratch.compile(scratch.logs / "restored.build.log")
+
+    say("")
+    for b in results["survived"]:
+        say(f"survived: {b.id}: {b.uncatchable or 'NO TEST DEFENDS THIS RULE'}")
+    for b in results["not-applicable"]:
+        say(f"NOT APPLICABLE: {b.id}: {b.file} no longer holds {b.find!r}; update the table")
+    say(f"{len(breaks)} breaks: {len(results['caught'])} caught, {len(results['survived'])} survived, "
+        f"{len(results['not-applicable'])} not applicable")
+    undefended = [b for b in results["survived"] if not b.uncatchable]
+    return 1 if undefended or results["not-applicable"] else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
