@@ -29,6 +29,7 @@ from __future__ import annotations
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -112,6 +113,7 @@ class Scratch:
         self.tree = where / "tree"
         self.build = where / "build"
         self.logs = where / "logs"
+        self.pending = where / "break-in-place"  # the file a break is applied to, while it is
         self.jobs = jobs
         self.test_timeout = test_timeout
 
@@ -119,6 +121,13 @@ class Scratch:
         self.tree.mkdir(parents=True, exist_ok=True)
         self.logs.mkdir(parents=True, exist_ok=True)
         copy_tree(ROOT, self.tree)
+        # A run stopped in the middle of a break: the copy brought back the file with its old
+        # time, older than the objects built from the break, so it is touched to be rebuilt.
+        if self.pending.exists():
+            dirty = self.tree / self.pending.read_text().strip()
+            if dirty.exists():
+                dirty.touch()
+            self.pending.unlink()
         if not (self.build / "CMakeCache.txt").exists():
             say(f"configuring {self.build}")
             if not run(["cmake", "-S", str(self.tree), "-B", str(self.build), "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
@@ -157,6 +166,7 @@ def attempt(scratch: Scratch, b: Break) -> tuple[str, str]:
         return "not-applicable", f"the line {b.find!r} {where} {b.file}"
     log_build = scratch.logs / f"{b.id}.build.log"
     log_test = scratch.logs / f"{b.id}.test.log"
+    scratch.pending.write_text(b.file)
     try:
         target.write_text(original.replace(b.find, b.replace, 1))
         if not scratch.compile(log_build):
@@ -166,9 +176,15 @@ def attempt(scratch: Scratch, b: Break) -> tuple[str, str]:
         return "survived", b.uncatchable or "NO TEST DEFENDS THIS RULE"
     finally:
         target.write_text(original)
+        scratch.pending.unlink(missing_ok=True)
+
+
+def stop_on_term(signum, frame):  # noqa: ARG001 - the signal handler's signature
+    raise KeyboardInterrupt
 
 
 def main() -> int:
+    signal.signal(signal.SIGTERM, stop_on_term)  # the break in place is put back either way
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--only", help="comma-separated break ids")
     parser.add_argument("--folder", action="append", help="the breaks of src/FOLDER (or another top folder); repeatable")
