@@ -19,9 +19,12 @@
 #include "levels/LevelSetup.h"
 #include "perception/PursuitCone.h"
 #include "perception/VisionCone.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Light.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/ui/Button.h"
 #include "profile/PlayerProfile.h"
 #include "support/QuietOptions.h"
 
@@ -62,6 +65,9 @@ constexpr float kPushedClear = 0.3f;
 
 struct Placed {
     explicit Placed() : game(testsupport::quiet()) {
+        // No ad covers the screens the tests press through.
+        AdNetwork& ads = game.slot<AdNetwork>();
+        ads.setConfig(AdNetworkConfig::fromFlag("never", ads.config()).value());
         app::registerScenes(game);
         game.scenes().load("GameScene");
         steps(3);
@@ -186,8 +192,10 @@ TEST(ShippedLevels, EachHandsItsOwnValuesToTheMatchOnBothSides) {
 }
 
 TEST(ShippedLevels, EveryLoadBringsFreshUntakenCoins) {
-    // The first coin of the first level that has one, taken by the player, comes back whole
-    // with the next load (a replay), and the match counts nothing taken.
+    // The player walks onto the first coin of the first level that has one, loses there, and
+    // presses replay: the level comes back with the coin whole, and nothing counted taken.
+    // (The old level's player, still standing on the spot until the frame ends, must not
+    // take the new coin.)
     const std::vector<json> templates = shippedTemplates();
     int withGold = -1;
     for (std::size_t i = 0; i < templates.size() && withGold < 0; ++i)
@@ -202,26 +210,31 @@ TEST(ShippedLevels, EveryLoadBringsFreshUntakenCoins) {
             if (props.child(k).getComponent<GoldPickup>()) return props.child(k);
         return props;
     };
-    p.gm().startMatch();
-    p.steps(10);
-    Character* player = p.gm().playerCharacter();
-    ASSERT_NE(player, nullptr);
     for (int load = 0; load < 2; ++load) {
         SCOPED_TRACE(load == 0 ? "first load" : "after a replay");
+        p.gm().startMatch();
+        p.steps(10);
+        Character* player = p.gm().playerCharacter();
+        ASSERT_NE(player, nullptr);
         SceneObject& coin = firstCoin();
         GoldPickup& pickup = *coin.getComponent<GoldPickup>();
         ASSERT_TRUE(coin.getComponent<Collider>()->enabled()) << "untaken";
         ASSERT_TRUE(pickup.coinModel->activeSelf());
         EXPECT_EQ(p.gm().pickedUpGold(), 0);
-        pickup.onTriggerEnter(*p.gm().playerCharacter()->object().getComponent<Collider>());
+        player->transform().setPosition(coin.transform().position());  // the player steps onto it
+        p.steps(3);
         EXPECT_EQ(p.gm().pickedUpGold(), pickup.goldValue);
         EXPECT_FALSE(coin.getComponent<Collider>()->enabled());
         EXPECT_FALSE(pickup.coinModel->activeSelf());
-        p.place(withGold);
-        p.steps(2);
-        p.gm().startMatch();
-        p.steps(10);
-        ASSERT_NE(p.gm().playerCharacter(), nullptr);
+        p.gm().decide(false);
+        p.steps(5 * 60);  // the lose screen is up
+        SceneObject* replay = p.game.findObject("LoseScreen")->find("btnReplay/face");
+        ASSERT_TRUE(replay && replay->activeInHierarchy());
+        UiFrame frame;
+        ASSERT_TRUE(replay->getComponent<Button>()->frame(frame));
+        p.game.slot<Input>().injectClick(frame.screenBounds().center());
+        p.steps(3);
+        ASSERT_FALSE(replay->activeInHierarchy()) << "the replay leads to the lobby";
     }
 }
 
