@@ -18,6 +18,7 @@ It is slow (a rebuild and a suite per break), so CI does not run it. Run it by h
     tools/mutate.py --folder characters  # the breaks of src/characters
     tools/mutate.py -j 8 --scratch /tmp/grubble-mutate
     tools/mutate.py --list               # the table, nothing built
+    tools/mutate.py --check              # every break's line still in place, nothing built
 
 The exit status is 0 when every applicable break is caught or survives with a reason in the
 table, 1 when one survives without a reason or does not apply, 2 when the untouched tree
@@ -194,6 +195,8 @@ def main() -> int:
     parser.add_argument("--table", type=Path, default=TABLE)
     parser.add_argument("--test-timeout", type=int, default=120, help="seconds per test before it counts as failed")
     parser.add_argument("--list", action="store_true", help="print the table and stop")
+    parser.add_argument("--check", action="store_true",
+                        help="only check that every break's line stands once in the tree, nothing built")
     args = parser.parse_args()
 
     breaks = load_table(args.table)
@@ -211,6 +214,16 @@ def main() -> int:
         for b in breaks:
             say(f"{b.id:28} {b.file}: {b.rule}")
         return 0
+    if args.check:
+        stale = 0
+        for b in breaks:
+            path = ROOT / b.file
+            count = path.read_text().count(b.find) if path.exists() else 0
+            if count != 1:
+                stale += 1
+                say(f"NOT APPLICABLE: {b.id}: {b.find!r} stands {count} times in {b.file}")
+        say(f"{len(breaks)} breaks, {stale} not applicable")
+        return 1 if stale else 0
     scratch_dir = args.scratch.resolve()
     if scratch_dir == ROOT or ROOT in scratch_dir.parents:
         sys.exit("the scratch folder must be outside the tree")
