@@ -110,13 +110,14 @@ def linker_flags() -> list[str]:
 
 
 class Scratch:
-    def __init__(self, where: Path, jobs: int, test_timeout: int):
+    def __init__(self, where: Path, jobs: int, test_timeout: int, exclude: str | None = None):
         self.tree = where / "tree"
         self.build = where / "build"
         self.logs = where / "logs"
         self.pending = where / "break-in-place"  # the file a break is applied to, while it is
         self.jobs = jobs
         self.test_timeout = test_timeout
+        self.exclude = exclude
 
     def prepare(self) -> None:
         self.tree.mkdir(parents=True, exist_ok=True)
@@ -143,6 +144,8 @@ class Scratch:
     def suite(self, log: Path) -> bool:
         ctest = ["ctest", "--test-dir", str(self.build), f"-j{self.jobs}", "--stop-on-failure", "--output-on-failure",
                  "--timeout", str(self.test_timeout)]
+        if self.exclude:
+            ctest += ["-E", self.exclude]
         if shutil.which("xvfb-run") and not os.environ.get("DISPLAY"):
             ctest = ["xvfb-run", "-a", *ctest]
         return run(ctest, self.tree, log, timeout=self.test_timeout * 20)
@@ -194,6 +197,9 @@ def main() -> int:
                         help="scratch folder, outside the tree (default ../scratch-mutate)")
     parser.add_argument("--table", type=Path, default=TABLE)
     parser.add_argument("--test-timeout", type=int, default=120, help="seconds per test before it counts as failed")
+    parser.add_argument("--exclude", metavar="REGEX",
+                        help="leave out the tests whose names match (ctest -E), e.g. RecordedRuns to see what "
+                             "else defends a rule")
     parser.add_argument("--list", action="store_true", help="print the table and stop")
     parser.add_argument("--check", action="store_true",
                         help="only check that every break's line stands once in the tree, nothing built")
@@ -228,7 +234,7 @@ def main() -> int:
     if scratch_dir == ROOT or ROOT in scratch_dir.parents:
         sys.exit("the scratch folder must be outside the tree")
 
-    scratch = Scratch(scratch_dir, args.jobs, args.test_timeout)
+    scratch = Scratch(scratch_dir, args.jobs, args.test_timeout, args.exclude)
     scratch.prepare()
     say("building and testing the untouched tree")
     if not scratch.compile(scratch.logs / "baseline.build.log"):
