@@ -10,6 +10,7 @@ incrementally, runs the default suite with ctest, and puts the file back. A brea
     survived        everything still passes: no test defends that rule
     not-applicable  the line is no longer in the file (or is there more than once): the table
                     has to follow the code; reported loudly, never skipped in silence
+    does-not-build  the break is no valid code: the table has to mend it
 
 It is slow (a rebuild and a suite per break), so CI does not run it. Run it by hand:
 
@@ -174,7 +175,8 @@ def attempt(scratch: Scratch, b: Break) -> tuple[str, str]:
     try:
         target.write_text(original.replace(b.find, b.replace, 1))
         if not scratch.compile(log_build):
-            return "caught", f"the build fails (see {log_build})"
+            # A break that does not compile tells nothing about the tests: the table must mend it.
+            return "does-not-build", f"see {log_build}"
         if not scratch.suite(log_test):
             return "caught", f"by {first_failure(log_test)}"
         return "survived", b.uncatchable or "NO TEST DEFENDS THIS RULE"
@@ -244,7 +246,7 @@ def main() -> int:
         say(f"the untouched tree fails its tests: see {scratch.logs / 'baseline.test.log'}")
         return 2
 
-    results: dict[str, list[Break]] = {"caught": [], "survived": [], "not-applicable": []}
+    results: dict[str, list[Break]] = {"caught": [], "survived": [], "not-applicable": [], "does-not-build": []}
     width = max(len(b.id) for b in breaks)
     for i, b in enumerate(breaks, 1):
         started = time.monotonic()
@@ -260,11 +262,13 @@ def main() -> int:
     for b in results["survived"]:
         say(f"survived: {b.id}: {b.uncatchable or 'NO TEST DEFENDS THIS RULE'}")
     for b in results["not-applicable"]:
-        say(f"NOT APPLICABLE: {b.id}: {b.file} no longer holds {b.find!r}; update the table")
+        say(f"NOT APPLICABLE: {b.id}: {b.file} does not hold {b.find!r} exactly once; update the table")
+    for b in results["does-not-build"]:
+        say(f"DOES NOT BUILD: {b.id}: the break is no valid code; update the table")
     say(f"{len(breaks)} breaks: {len(results['caught'])} caught, {len(results['survived'])} survived, "
-        f"{len(results['not-applicable'])} not applicable")
+        f"{len(results['not-applicable'])} not applicable, {len(results['does-not-build'])} do not build")
     undefended = [b for b in results["survived"] if not b.uncatchable]
-    return 1 if undefended or results["not-applicable"] else 0
+    return 1 if undefended or results["not-applicable"] or results["does-not-build"] else 0
 
 
 if __name__ == "__main__":
