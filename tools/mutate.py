@@ -6,7 +6,7 @@ once in `file`) by a wrong one (`replace`). The runner copies the tree once into
 folder, configures and builds it there once, then for each break: applies it, rebuilds
 incrementally, runs the default suite with ctest, and puts the file back. A break is
 
-    caught          the build or at least one test fails
+    caught          at least one test fails
     survived        everything still passes: no test defends that rule
     not-applicable  the line is no longer in the file (or is there more than once): the table
                     has to follow the code; reported loudly, never skipped in silence
@@ -15,15 +15,15 @@ incrementally, runs the default suite with ctest, and puts the file back. A brea
 It is slow (a rebuild and a suite per break), so CI does not run it. Run it by hand:
 
     tools/mutate.py                      # every break, scratch in ../scratch-mutate
-    tools/mutate.py --only print-life,patrol-pause
+    tools/mutate.py --only print-life-longer,patrol-pause
     tools/mutate.py --folder characters  # the breaks of src/characters
     tools/mutate.py -j 8 --scratch /tmp/grubble-mutate
     tools/mutate.py --list               # the table, nothing built
     tools/mutate.py --check              # every break's line still in place, nothing built
 
 The exit status is 0 when every applicable break is caught or survives with a reason in the
-table, 1 when one survives without a reason or does not apply, 2 when the untouched tree
-already fails.
+table, 1 when one survives without a reason, does not apply or does not build, 2 when the
+untouched tree already fails.
 """
 
 from __future__ import annotations
