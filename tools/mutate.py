@@ -29,6 +29,7 @@ untouched tree already fails.
 from __future__ import annotations
 
 import argparse
+import filecmp
 import os
 import shutil
 import signal
@@ -91,15 +92,34 @@ def run(cmd: list[str], cwd: Path, log: Path, timeout: float | None = None) -> b
 
 
 def copy_tree(src: Path, dst: Path) -> None:
-    """Brings the scratch copy up to date; unchanged files keep their times, so a rebuild after
-    a later run compiles only what changed."""
-    if shutil.which("rsync"):
-        excludes = [f"--exclude=/{name}" for name in sorted(SKIPPED)]
-        subprocess.run(["rsync", "-a", "--delete", *excludes, f"{src}/", f"{dst}/"], check=True)
-        return
-    if dst.exists():
-        shutil.rmtree(dst)
-    shutil.copytree(src, dst, ignore=lambda d, names: [n for n in names if Path(d) == src and n in SKIPPED])
+    """Brings the scratch copy up to date. Files are compared by content, and a changed one is
+    written with the time of the copy, never its own: its own time may be older than the
+    objects the scratch build made from a break or from an earlier version, and the build
+    would then keep those. Unchanged files keep their times, so only what changed is rebuilt."""
+    wanted: set[Path] = set()
+    for folder, dirs, files in os.walk(src):
+        here = Path(folder)
+        if here == src:
+            dirs[:] = [d for d in dirs if d not in SKIPPED]
+        rel = here.relative_to(src)
+        (dst / rel).mkdir(parents=True, exist_ok=True)
+        wanted.add(rel)
+        for name in files:
+            source, target = here / name, dst / rel / name
+            wanted.add(rel / name)
+            if source.is_symlink() or not source.is_file():
+                continue
+            if not target.exists() or not filecmp.cmp(source, target, shallow=False):
+                shutil.copyfile(source, target)
+                shutil.copymode(source, target)
+    for folder, dirs, files in os.walk(dst, topdown=False):
+        here = Path(folder)
+        rel = here.relative_to(dst)
+        for name in files:
+            if rel / name not in wanted:
+                (here / name).unlink()
+        if rel not in wanted and here != dst:
+            here.rmdir()
 
 
 def linker_flags() -> list[str]:
