@@ -23,9 +23,13 @@ void LevelLoader::onDestroy() {
 
 void LevelLoader::reloadLevel() {
     if (MatchManager* gm = MatchManager::instance(game())) gm->resetForLevel();
+    // The old level leaves play at once, not at the end of the frame: its characters would
+    // otherwise still touch the new level's coins and cages in this frame's physics.
     if (platform::SceneObject* parent = levelParent.get())
-        for (int i = 0; i < parent->childCount(); ++i)
+        for (int i = 0; i < parent->childCount(); ++i) {
+            parent->child(i).setActive(false);
             parent->child(i).destroy();
+        }
     PlayerProfile::Profile& profile = PlayerProfile::profile(game());
     if (levelNumberLabel)
         levelNumberLabel->text = "LEVEL " + std::to_string(platform::math::saturatingAdd(profile.levelsPassed, 1));

@@ -3,6 +3,7 @@
 
 #include "CharacterFixture.h"
 
+#include "platform/input/Input.h"
 #include "services/Vibration.h"
 #include "support/Tuning.h"
 
@@ -123,7 +124,8 @@ TEST_F(CaptureRescue, CapturesPayAndVibrateOnlyForASeekerPlayer) {
         int gold;
         int vibrations;
     };
-    const Case cases[] = {{true, 0, 10, 1}, {true, 1, 10, 0}, {false, 0, 0, 0}};
+    // 17 gold a capture, not the built-in 10: the pay comes from the tuning.
+    const Case cases[] = {{true, 0, 17, 1}, {true, 1, 17, 0}, {false, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "seeker player " << c.playerIsSeeker << ", settingRung "
                                         << c.vibrationSetting);
@@ -134,12 +136,15 @@ TEST_F(CaptureRescue, CapturesPayAndVibrateOnlyForASeekerPlayer) {
         layout.playerHides = !c.playerIsSeeker;
         buildLevel(layout);
         PlayerProfile::profile(*game).set(&PlayerProfile::Profile::vibrationOff, c.vibrationSetting);
-        testsupport::tune(*gm, [](MatchTuning& t) { t.goldPerRescue = 10; });
+        testsupport::tune(*gm, [](MatchTuning& t) { t.goldPerRescue = 17; });
+        platform::Input& input = game->slot<platform::Input>();
+        const int pad = input.connectVirtualGamepad();
         play();
         const int vibrations = Vibration::bridgeCalls(*game);
         seen(*hiders[1], *seekers[0]);
         EXPECT_EQ(gm->matchGold(), c.gold);
         EXPECT_EQ(Vibration::bridgeCalls(*game) - vibrations, c.vibrations);
+        EXPECT_EQ(input.gamepad(pad)->rumbleMs, c.vibrations ? 55 : 0) << "a capture's pulse is 55 ms";
     }
 }
 
@@ -199,7 +204,7 @@ TEST_F(CaptureRescue, RescueRules) {
 TEST_F(CaptureRescue, WalkingIntoACageFreesTheHiderWhichRunsToAPatrolPoint) {
     buildLevel();
     play();
-    testsupport::tune(*gm, [](MatchTuning& t) { t.goldPerRescue = 10; });
+    testsupport::tune(*gm, [](MatchTuning& t) { t.goldPerRescue = 13; });
     Character& h = *hiders[1];
     seen(h, *seekers[0]);
     run(0.1f);
@@ -207,7 +212,8 @@ TEST_F(CaptureRescue, WalkingIntoACageFreesTheHiderWhichRunsToAPatrolPoint) {
     run(0.1f);
     EXPECT_TRUE(h.isFree);
     EXPECT_EQ(gm->caughtCount(), 0);
-    EXPECT_EQ(gm->matchGold(), 10);
+    EXPECT_EQ(gm->matchGold(), 13) << "the tuning's pay for a rescue";
+    EXPECT_EQ(gm->rescueCount(), 1);
     EXPECT_TRUE(h.activeAnimation->getBool("Run"));
     EXPECT_FALSE(h.activeAnimation->getBool("LoseAndDie"));
     bool onAPoint = false;
@@ -215,6 +221,38 @@ TEST_F(CaptureRescue, WalkingIntoACageFreesTheHiderWhichRunsToAPatrolPoint) {
         onAPoint = onAPoint ||
                    flat(h.navAgent->destination(), level->patrolPointRoot->child(i).transform().position()) < 0.05f;
     EXPECT_TRUE(onAPoint);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CaptureRescue, CaptureAndRescueAreHeardOnlyWithSoundOn) {
+    for (int soundOff : {0, 1}) {
+        SCOPED_TRACE(soundOff ? "sound off" : "sound on");
+        game = std::make_unique<platform::Game>(quiet());
+        hiders.clear();
+        seekers.clear();
+        buildLevel();
+        PlayerProfile::profile(*game).set(&PlayerProfile::Profile::soundOff, soundOff);
+        play();
+        Character& h = *hiders[1];
+        platform::AudioSource& voice = *h.captureRescueAudio;
+        seen(h, *seekers[0]);
+        EXPECT_EQ(voice.isPlaying(), soundOff == 0) << "the capture";
+        if (soundOff == 0) {
+            EXPECT_EQ(voice.clip, sounds->captureClip);
+        }
+        voice.stop();
+        run(0.1f);
+        player->transform().setPosition(at(&h) + Vec3{0.7f, 0, 0});  // the player walks into the cage
+        run(0.1f);
+        ASSERT_TRUE(h.isFree);
+        EXPECT_EQ(voice.isPlaying(), soundOff == 0) << "the rescue";
+        if (soundOff == 0) {
+            EXPECT_EQ(voice.clip, sounds->rescueClip);
+        }
+    }
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(CharacterCore, AiHiderPausesThreeSecondsAtEachPatrolPoint) {
     const double arrived = game->time().time;
     while (!h.walkPending && game->time().time - arrived < 5)
         game->step(kDt);
-    EXPECT_NEAR(game->time().time - arrived, Character::kPauseAtPoint, 2 * kDt);
+    EXPECT_NEAR(game->time().time - arrived, 3.0, 2 * kDt) << "the game's 3 s pause";
 }
 
 TEST_F(CharacterCore, AfterEndGameAiCharactersStandIdleAndPursuitCallsStop) {

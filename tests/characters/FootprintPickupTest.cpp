@@ -45,7 +45,8 @@ const Color32 kRed{255, 30, 30, 255};
 
 TEST_F(FootprintPickup, LeavingASecondPuddleTakesItsColourAndRestartsTheTime) {
     buildWithPool(4);
-    testsupport::tune(*gm, [](MatchTuning& t) { t.footprintTime = 3; });
+    // Not the built-in 3 s: the time comes from the tuning.
+    testsupport::tune(*gm, [](MatchTuning& t) { t.footprintTime = 4.5f; });
     Character& h = *hiders[1];
     placePuddle(kBlue, {-8, 0, 8});  // the hider stands in it
     platform::Collider& red = placePuddle(kRed, {-14, 0, 14});
@@ -61,8 +62,8 @@ TEST_F(FootprintPickup, LeavingASecondPuddleTakesItsColourAndRestartsTheTime) {
     steps(h).onFootfall();
     EXPECT_EQ(container->child(container->childCount() - 1).getComponent<platform::ParticleEffect>()->startColor,
               platform::Color::from(kRed));
-    run(2.9f);
-    EXPECT_TRUE(h.leavesFootprints) << "3 s from the second exit, not the first";
+    run(4.4f);
+    EXPECT_TRUE(h.leavesFootprints) << "4.5 s from the second exit, not the first";
     run(0.2f);
     EXPECT_FALSE(h.leavesFootprints);
     const int shown = shownPrints();
@@ -85,7 +86,9 @@ TEST_F(FootprintPickup, PrintsLieAtTheFootTurnedWithTheCharacterAndGoBackAfterTh
     EXPECT_LT(platform::math::distance(print.position(), steps(h).printPoint->position()), 1e-4f);
     EXPECT_NEAR(platform::math::wrapAngle(print.eulerAngles().z), -90.0f, 0.5f);
 
-    run(Footprints::kPrintLifetime + 0.1f);
+    run(2.9f);
+    EXPECT_EQ(shownPrints(), 3) << "a print lies 3 s";
+    run(0.2f);
     EXPECT_EQ(shownPrints(), 0);
     EXPECT_EQ(prints().idle.size(), 3u) << "the pool keeps what it grew to";
     EXPECT_NEAR(platform::math::angle(print.rotation(), platform::Quat{1, 0, 0, 0}), 0.0f, 0.5f);

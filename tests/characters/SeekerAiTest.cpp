@@ -94,7 +94,7 @@ TEST_F(SeekerAi, DecidesFromTheHidersNearIt) {
         const double decided = game->time().time;
         while (game->slot<platform::TweenManager>().isTweening(s.object()))
             game->step(kDt);
-        EXPECT_NEAR(game->time().time - decided, Character::kTurnTime, 2 * kDt);
+        EXPECT_NEAR(game->time().time - decided, 1.0, 2 * kDt) << "the game's 1 s turn";
         EXPECT_LT(flat(at(&s), standing), 0.05f) << "stood while it turned";
         EXPECT_LT(platform::math::angle(s.transform().forward(), {way.x, 0, way.z}), 1.0f);
         run(0.1f);
@@ -155,6 +155,32 @@ TEST_F(SeekerAi, PursuitEndsOutOfReachWhenInvisibleOrAtItsTimeLimit) {
         EXPECT_LE(game->time().time - from, c.endsWithin);
         EXPECT_GE(game->time().time - from, c.endsWithin - 0.15f);
     }
+}
+
+TEST_F(SeekerAi, APursuingSeekerReAimsAtThePlayerAsThePlayerMoves) {
+    Layout layout;
+    layout.seekers = {{0, 0, -5}};
+    buildLevel(layout);
+    seekers[0]->pursuitDuration = 30;
+    Character& s = pursue();
+    ASSERT_TRUE(s.isPursuing);
+    const float reach = s.pursuitRadius;
+    // Each move is met within the tenth of a second between two re-aims, never later.
+    for (Vec3 to : {Vec3{2, 0, -2}, Vec3{-2, 0, -1}, Vec3{1, 0, 1}}) {
+        SCOPED_TRACE(to.x);
+        player->transform().setPosition(to);
+        run(0.1f + 2 * kDt);
+        EXPECT_TRUE(s.isPursuing);
+        EXPECT_LT(flat(s.navAgent->destination(), to), 0.05f) << "the destination follows the player";
+        EXPECT_LT(flat(s.seekerGoal, to), 0.05f);
+    }
+    // Within the pursuit radius the pursuit goes on; a little outside it, it ends.
+    player->transform().setPosition(at(&s) + Vec3{reach * 0.8f, 0, 0});
+    run(0.3f);
+    EXPECT_TRUE(s.isPursuing) << "still within " << reach;
+    player->transform().setPosition(at(&s) + Vec3{reach * 1.3f, 0, 0});
+    run(0.3f);
+    EXPECT_FALSE(s.isPursuing) << "out of " << reach;
 }
 
 TEST_F(SeekerAi, ModeThreeTwiceStartsAndStopsAPursuitForGood) {

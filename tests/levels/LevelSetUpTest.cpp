@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameScene.h"
 #include "characters/Character.h"
 #include "core/MatchManager.h"
@@ -18,6 +20,12 @@ using namespace platform;
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+
+/// Shipped template `n` (1 for Level1.json), as the file holds it.
+nlohmann::json shipped(int n) {
+    std::ifstream in(std::filesystem::path(GRUBBLE_TEST_ASSETS) / "Level" / ("Level" + std::to_string(n) + ".json"));
+    return nlohmann::json::parse(in);
+}
 
 // The game scene as the game builds it, on the shipped levels (or on `assets`).
 struct GameScene {
@@ -48,9 +56,8 @@ TEST(LevelSetUp, LabelAndTemplateFollowTheProfile) {
     struct Case {
         int levelGame, levelPlayer;
         const char* label;
-        const char* templateName;
     };
-    const Case cases[] = {{0, 0, "LEVEL 1", "Backyard"}, {4, 9, "LEVEL 10", "Classroom"}};
+    const Case cases[] = {{0, 0, "LEVEL 1"}, {4, 9, "LEVEL 10"}};
     for (const Case& c : cases) {
         GameScene s;
         s.load();
@@ -60,7 +67,7 @@ TEST(LevelSetUp, LabelAndTemplateFollowTheProfile) {
         s.steps(2);
         EXPECT_EQ(s.loader().levelNumberLabel->text, c.label);
         ASSERT_EQ(s.placedLevels(), 1);
-        EXPECT_EQ(s.loader().levelParent->child(0).name(), c.templateName);
+        EXPECT_EQ(s.loader().levelParent->child(0).name(), shipped(c.levelGame + 1)["name"].get<std::string>());
     }
 }
 
@@ -76,7 +83,7 @@ TEST(LevelSetUp, AReplayReplacesTheLevelAndItsCharacters) {
     for (auto& h : oldHiders)
         EXPECT_FALSE(h) << "and its characters with it";
     EXPECT_EQ(s.placedLevels(), 1);
-    EXPECT_EQ(s.gm().hiders().size(), 5u) << "the new copy's hiders registered afresh";
+    EXPECT_EQ(s.gm().hiders().size(), shipped(1)["hiders"].size()) << "the new copy's hiders registered afresh";
     EXPECT_EQ(s.gm().caughtCount(), 0);
 }
 
@@ -84,12 +91,14 @@ TEST(LevelSetUp, WritesTheMatchValuesBeforeTheCharactersStart) {
     GameScene s;
     s.load();
     MatchManager& gm = s.gm();
-    // Level 1 as shipped: a 30 s timer, one hider spared.
-    EXPECT_FLOAT_EQ(gm.tuning().matchTime, 30);
-    EXPECT_EQ(gm.tuning().hidersSpared, 1);
-    EXPECT_FLOAT_EQ(gm.tuning().pursuitRadius, 5);
+    // Level 1 as shipped.
+    const nlohmann::json level = shipped(1);
+    EXPECT_FLOAT_EQ(gm.tuning().matchTime, level["timeGamePlayOfLevel"].get<float>());
+    EXPECT_EQ(gm.tuning().hidersSpared, level["offsetWin"].get<int>());
+    const float radius = level["radiusRadaFollowPlayerOfGrubble"].get<float>();
+    EXPECT_FLOAT_EQ(gm.tuning().pursuitRadius, radius);
     for (auto& h : gm.hiders())
-        EXPECT_FLOAT_EQ(h->pursuitRadius, 5) << "copied on the characters' first frame";
+        EXPECT_FLOAT_EQ(h->pursuitRadius, radius) << "copied on the characters' first frame";
 }
 
 TEST(LevelSetUp, AMatchOnTheHiderSideMarksTheFirstHiderAsThePlayers) {
@@ -125,7 +134,8 @@ TEST(LevelSetUp, ThePlayersCharacterFollowsTheSide) {
             EXPECT_EQ(player.object().name(), c.player);
         else
             EXPECT_EQ(&player.object(), &setup->hiderRoot->child(0));
-        EXPECT_EQ(s.gm().tuning().hidersSpared, c.seeker ? 0 : 1) << "the seeker side has no offset";
+        EXPECT_EQ(s.gm().tuning().hidersSpared, c.seeker ? 0 : shipped(1)["offsetWin"].get<int>())
+            << "the seeker side has no offset";
         int players = 0;
         for (auto* list : {&s.gm().hiders(), &s.gm().seekers()})
             for (auto& ch : *list)

@@ -155,15 +155,17 @@ TEST_F(PlayerFixture, StandingLongOnTheFloorDoesNotSpeedUpTheNextFall) {
     platform::SceneObject& block = game->createObject("Block");
     block.transform().setPosition({0, 0.75f, 0});
     block.addComponent<platform::BoxCollider>().size = {2, 1.5f, 2};
+    // A pull of 45, not the built-in 20: the fall comes from the tuning.
+    testsupport::tune(*gm, [](MatchTuning& t) { t.playerGravity = 45; });
     play();
     player->transform().setPosition({0, 1.5f, 0.6f});
     run(20.0f);
     EXPECT_NEAR(at(player).y, 1.5f, 0.05f);
     hold(Key::W, true);
-    // Walking off the edge (0.4 away) takes a tenth of a second; a free fall of 1.5 at the
-    // game's gravity takes about 0.39 s more.
+    // Walking off the edge (0.4 away) takes a tenth of a second; a free fall of 1.5 at a pull
+    // of 45 takes about 0.26 s more (at 20 it would take 0.39 s).
     run(0.2f);
     EXPECT_GT(at(player).y, 0.3f);
-    run(0.6f);
+    run(0.25f);
     EXPECT_LT(at(player).y, 0.05f);
 }

@@ -242,6 +242,30 @@ TEST_F(PlayGameTest, BoostDoublesOnceRefusesASecondAndHalvesAtItsEnd) {
     EXPECT_EQ(gm->moveSpeed(), 10) << "a new boost after the first ended";
 }
 
+TEST_F(PlayGameTest, TheHidingCountdownAndTheBoostLastAsLongAsTheTuningSays) {
+    // Neither is its built-in 10 s: a countdown that does not read the tuning shows.
+    build();
+    testsupport::tune(*gm, [](MatchTuning& t) {
+        t.hidingTime = 6.5f;
+        t.speedUpTime = 4;
+    });
+    startHiderMatch();
+    EXPECT_EQ(display().hidingCountdownLabel->text, "6");
+    run(6.25f);
+    EXPECT_FALSE(gm->seekersHunting()) << "a quarter second of hiding left";
+    run(0.375f);
+    EXPECT_TRUE(gm->seekersHunting());
+
+    boostButton().click();
+    grantReward();
+    ASSERT_TRUE(gm->speedBoostActive());
+    EXPECT_EQ(display().boostTimeLabel->text, "00:03");
+    run(3.75f);
+    EXPECT_TRUE(gm->speedBoostActive());
+    run(0.375f);
+    EXPECT_FALSE(gm->speedBoostActive());
+}
+
 TEST_F(PlayGameTest, BoostPausesTheGameWhileItsVideoPlays) {
     build(1.0f);
     startHiderMatch();

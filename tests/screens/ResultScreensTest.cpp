@@ -9,15 +9,16 @@
 namespace {
 
 struct ResultTest : ScreenFixture {
-    /// A finished match worth `gold`, with two rescues and 5 gold picked up.
+    /// A finished match worth `gold`, with two rescues at 12 gold (not the built-in 10) and 5
+    /// gold picked up.
     void endMatch(int gold, bool seeker = false) {
         gm->setPlayerSide(seeker ? PlayerSide::Seeker : PlayerSide::Hider);
-        testsupport::tune(*gm, [](MatchTuning& t) { t.goldPerRescue = 10; });
+        testsupport::tune(*gm, [](MatchTuning& t) { t.goldPerRescue = 12; });
         // A hider's gold comes from its rescues, a seeker's from its captures.
         for (int i = 0; i < 2; ++i)
             seeker ? gm->countPaidCapture() : gm->countPlayerRescue();
         gm->collectGold(5);
-        gm->addMatchGold(gold - 2 * 10 - 5);  // the rest of the match's gold
+        gm->addMatchGold(gold - 2 * 12 - 5);  // the rest of the match's gold
     }
     WinScreen& win() { return *ui.win; }
     LoseScreen& lose() { return *ui.lose; }
@@ -33,7 +34,7 @@ TEST_F(ResultTest, WinPaysOnceOnShowingAndTheMultiplierAfterTheVideo) {
     EXPECT_EQ(savedGold(), 130);
     EXPECT_EQ(ui.goldLabel->text, "130");
     EXPECT_EQ(win().rescueCountLabel->text, "2");
-    EXPECT_EQ(win().rescueGoldLabel->text, "20");
+    EXPECT_EQ(win().rescueGoldLabel->text, "24");
     EXPECT_EQ(win().pickupGoldLabel->text, "5");
     EXPECT_EQ(events(), (std::vector<std::string>{"WIN_WORKER_LEVEL_001"}));
 
@@ -119,7 +120,7 @@ TEST_F(ResultTest, NextLevelAdvancesAndReplayReloadsTheSameLevel) {
     profile().set(&PlayerProfile::Profile::nextTemplate, 4);
     endMatch(0, true);
     panel->show(ScreenId::Win);
-    EXPECT_EQ(win().rescueGoldLabel->text, "20");
+    EXPECT_EQ(win().rescueGoldLabel->text, "24");
     EXPECT_EQ(count("WIN_GRUBBLE_LEVEL_005"), 1);
 
     ui.levelLabel->text.clear();
@@ -159,7 +160,7 @@ TEST_F(ResultTest, LosePaysTheGoldAndLogsTheLoss) {
         EXPECT_EQ(savedGold(), 7 + c.gold);
         EXPECT_EQ(lose().rescueCountLabel->text, c.seeker ? "0" : "2") << "a seeker's count: in cages at the end";
         EXPECT_EQ(lose().countCaptionLabel->text, c.seeker ? "CAUGHT" : "FREED");
-        EXPECT_EQ(lose().rescueGoldLabel->text, "20");
+        EXPECT_EQ(lose().rescueGoldLabel->text, "24");
         EXPECT_EQ(lose().goldCaptionLabel->text, c.seeker ? "CAPTURE GOLD" : "RESCUE GOLD");
         EXPECT_EQ(lose().pickupGoldLabel->text, "5");
         EXPECT_EQ(events(), (std::vector<std::string>{c.event}));
@@ -223,7 +224,7 @@ TEST_F(ResultTest, LoseReplayGoesBackToTheLobbyOnTheSameLevel) {
     profile().set(&PlayerProfile::Profile::levelsPassed, 11);
     endMatch(0, true);
     panel->show(ScreenId::Lose);
-    EXPECT_EQ(lose().rescueGoldLabel->text, "20");
+    EXPECT_EQ(lose().rescueGoldLabel->text, "24");
     ui.levelLabel->text.clear();
     buttonAt(*ui.loseRoot, "btnReplay").click();
     EXPECT_EQ(shownScreen(), ScreenId::Lobby);

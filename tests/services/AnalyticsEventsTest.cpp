@@ -54,4 +54,33 @@ TEST(AnalyticsEvents, EachSideHasItsOwnNames) {
     EXPECT_STREQ(AnalyticsEvents::failLevelPrefix(false), "FAIL_WORKER_LEVEL_");
 }
 
+TEST(AnalyticsEvents, EveryNameIsTheOneTheDashboardsCount) {
+    // The names are read by the analytics service's reports: written here as they stand there.
+    struct Name {
+        const char* constant;
+        const char* expect;
+    };
+    using namespace AnalyticsEvents;
+    const Name names[] = {
+        {kStartGameLevelPrefix, "START_GAME_TUMBO_LEVEL_"},
+        {kPlayHiderLevelPrefix, "PLAY_WORKER_LEVEL_"},
+        {kPlaySeekerLevelPrefix, "PLAY_GRUBBLE_LEVEL_"},
+        {kWinHiderLevelPrefix, "WIN_WORKER_LEVEL_"},
+        {kWinSeekerLevelPrefix, "WIN_GRUBBLE_LEVEL_"},
+        {kFailHiderLevelPrefix, "FAIL_WORKER_LEVEL_"},
+        {kFailSeekerLevelPrefix, "FAIL_GRUBBLE_LEVEL_"},
+        {kReplayLevelPrefix, "REPLAY_LEVEL_"},
+        {kSkipLevelVideoPrefix, "REWARD_AD_SHOW_SKIP_LEVEL_"},
+        {kInvisibleRetryVideoPrefix, "REWARD_AD_SHOW_RELOAD_INVISIBLE_LEVEL_"},
+        {kStartInvisibleVideoPrefix, "REWARD_AD_SHOW_START_INVISIBLE_LEVEL_"},
+        {kBoostVideoRewarded, "REWARD_AD_SHOW_X2_SPEED"},
+        {kMultiplierVideoRewarded, "REWARD_AD_SHOW_X2_COIN"},
+        {kRewardedVideoShown, "VIDEO_REWARD_AD"},
+        {kInterstitialShown, "INTER_AD_SHOW"},
+        {kInterstitialOfflineError, "INTER_AD_ERROR"},
+    };
+    for (const Name& n : names)
+        EXPECT_STREQ(n.constant, n.expect);
+}
+
 }  // namespace

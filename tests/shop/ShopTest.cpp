@@ -137,6 +137,19 @@ TEST_F(ShopTest, TheCatalogueSellsAtLeastEightDistinctSkinsOfEachKind) {
     EXPECT_GE(accessorised, 5) << "hats and ears above the head";
 }
 
+TEST_F(ShopTest, EverySkinCostsTheGamesPrice) {
+    // The price list is the game's balance: a changed price shows here, on purpose.
+    const std::vector<int> hider{0, 150, 200, 300, 400, 500, 650, 800, 1000, 1200};
+    const std::vector<int> seeker{0, 200, 300, 400, 550, 700, 850, 1000, 1300, 1600};
+    std::vector<int> hiderPrices, seekerPrices;
+    for (const HiderSkin& h : data().hiderSkins)
+        hiderPrices.push_back(h.price);
+    for (const SeekerSkin& k : data().seekerSkins)
+        seekerPrices.push_back(k.price);
+    EXPECT_EQ(hiderPrices, hider);
+    EXPECT_EQ(seekerPrices, seeker);
+}
+
 TEST_F(ShopTest, BuyingWithExactlyThePriceOwnsSelectsAndPreviewsTheSkin) {
     struct Case {
         int type;
