@@ -42,8 +42,15 @@ TEST(StopSignals, AHeadlessRunStoppedBySignalSavesPrintsAndRecordsWhatItHas) {
         SCOPED_TRACE(signal);
         TempDir dir;
         const pid_t game = startGame(dir.path());
-        // Long enough for the game to start and write its profile, far short of 1000 matches.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // Signalled once its first match has begun (the tutorial seen and saved, the start
+        // logged), far short of 1000 matches; a slow or busy machine only waits longer.
+        const fs::path events = dir.path() / "data" / "analytics.ndjson";
+        for (int waited = 0; waited < 600; ++waited) {
+            std::error_code missing;
+            if (fs::file_size(events, missing) > 0 && !missing) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ASSERT_EQ(::kill(game, signal), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(game, &status, 0), game);
