@@ -1,5 +1,5 @@
 #pragma once
-// For test programs that open a window. Include it from one source file per test program.
+// For test programs that open a window.
 //
 // The sanitizer build runs no leak check at the exit of these programs. The check stops every
 // thread of the process from a tracer, and with the software GL driver's dozen or so threads
@@ -13,7 +13,8 @@
 #ifdef __SANITIZE_ADDRESS__
 #include <dlfcn.h>
 
-extern "C" int __lsan_is_turned_off() { return 1; }
+// Weak, so that every source file of a test program may include this header.
+extern "C" __attribute__((weak)) int __lsan_is_turned_off() { return 1; }
 #endif
 
 namespace testsupport {
