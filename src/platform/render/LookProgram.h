@@ -18,7 +18,7 @@ enum Look { kLit, kUnlit, kSeeThrough, kSoftDisc, kOutlineInk, kLookCount };
 struct LookProgram {
     GLuint id = 0;
     GLint uModel, uViewProj, uNormalMat, uOutlinePx, uScreen, uColor, uEmissive, uRim, uLightDir, uLightColor, uSky,
-        uGround, uWrap, uCameraPos, uFogColor, uFog;
+        uGround, uWrap, uTwoSided, uCameraPos, uFogColor, uFog;
 
     /// Compiles and links the look's program; a shader that fails is logged.
     LookProgram(Look look, Log& log);

@@ -30,7 +30,7 @@ SceneFrame::SceneFrame(GpuResources& gpu, RenderStats& stats, const RenderSettin
 void SceneFrame::begin(Vec2 size, const Light* light) {
     const Color bg = camera_.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);  // the display has just cleared the depth and stencil of the scene's target
 
     const Vec3 lightDir = light ? light->direction() : Vec3{0, -1, 0};
     const Vec3 lightColor = light ? linear(light->color) * std::max(0.0f, light->intensity) : Vec3{0};
@@ -77,6 +77,7 @@ void SceneFrame::setSurface(const Mat4& model, const Material& mat, Look look, b
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix3fv(p.uNormalMat, 1, GL_FALSE, &normalMat[0][0]);
     }
+    glUniform1f(p.uTwoSided, mat.doubleSided ? 1.0f : 0.0f);
     glUniform4f(p.uColor, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
     const Vec3 emissive = linear(mat.emissive), rim = linear(mat.rimColor);
     glUniform3fv(p.uEmissive, 1, &emissive[0]);
