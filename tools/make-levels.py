@@ -392,7 +392,7 @@ LEVELS_DRAWN = [
 ]
 
 LEVELS_DRAWN += [
-    dict(name="Restaurant", time=hunt(11), spared=3, light=DUSK, floor=[0.7, 0.5, 0.4], walls=[0.9, 0.82, 0.7],
+    dict(name="Restaurant", time=hunt(11) - 3, spared=3, light=DUSK, floor=[0.7, 0.5, 0.4], walls=[0.9, 0.82, 0.7],
          seeker=seekers(5, 3, 3.2, 26, 4.5, 6, 30), rows=[
              "##################",
              "#B...*....P.....*#",
@@ -596,7 +596,7 @@ LEVELS_DRAWN += [
              "#h.h.h.h.h.h.h.h.h....#",
              "#######################",
          ]),
-    dict(name="Palace Gardens", time=hunt(20), spared=4, light=MORNING, floor=[0.56, 0.74, 0.44],
+    dict(name="Palace Gardens", time=hunt(20) - 3, spared=4, light=MORNING, floor=[0.56, 0.74, 0.44],
          walls=[0.86, 0.82, 0.74], seeker=seekers(5, 4, 3.5, 26, 5.5, 7, 30),
          colours={"wall": [0.82, 0.78, 0.7], "pillar": [0.9, 0.88, 0.82]}, rows=[
              "########################",

@@ -3,6 +3,7 @@
 #include "characters/CharacterHooks.h"
 #include "characters/Puddle.h"
 #include "core/MatchManager.h"
+#include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/TweenManager.h"
 #include "profile/PlayerProfile.h"
@@ -219,14 +220,18 @@ Vec3 Character::randomPatrolPoint() {
     if (!points || points->childCount() == 0) return transform().position();
     const int count = points->childCount();
     platform::Random& random = game().random();
-    Vec3 point = points->child(random.range(0, count)).transform().position();
-    if (!isSeeker) return point;
-    // A point every seeker already heads to is drawn again, but only so often: with a single
-    // patrol point (or a single seeker and its own destination the only free choice) every
-    // draw would be refused.
+    // A point every seeker already heads to, or (after a held walk) one whose route passes
+    // the bodies that held the character, is drawn again, but only so often: with a single patrol point
+    // (or a single seeker and its own destination the only free choice) every draw would be
+    // refused.
     MatchManager* gm = match();
-    for (int draw = 1; gm && draw < kMaxPatrolDraws && !someSeekerHeadsElsewhere(*gm, point); ++draw)
+    Vec3 point{0};
+    for (int draw = 0; draw < kMaxPatrolDraws; ++draw) {
         point = points->child(random.range(0, count)).transform().position();
+        const bool taken = isSeeker && gm && !someSeekerHeadsElsewhere(*gm, point);
+        if (!taken && routeClear(point)) break;
+    }
+    holders_.clear();
     return point;
 }
 
@@ -238,12 +243,55 @@ bool Character::someSeekerHeadsElsewhere(const MatchManager& match, Vec3 target)
     return false;
 }
 
+bool Character::routeClear(Vec3 point) const {
+    if (holders_.empty()) return true;
+    const platform::NavPath path = game().slot<platform::NavigationWorld>().findPath(transform().position(), point);
+    // Only the stretch near the character matters: the holders stand beside it. A route that
+    // leaves a holder it starts beside is clear of it; one that closes in on it is not.
+    const Vec3 here = transform().position();
+    float walked = 0;
+    for (std::size_t i = 1; i < path.corners.size() && walked < kHolderReach * 2; ++i) {
+        const Vec3 a = path.corners[i - 1];
+        const Vec3 b = path.corners[i];
+        for (const Vec3& holder : holders_) {
+            const float passing = flatDistanceToSegment(holder, a, b);
+            if (passing < kHolderClearance && passing < flatDistanceToSegment(holder, here, here) - kCloser)
+                return false;
+        }
+        walked += platform::math::distance(a, b);
+    }
+    return true;
+}
+
+float Character::flatDistanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
+    const glm::vec2 q{p.x, p.z}, s{a.x, a.z}, e{b.x, b.z};
+    const glm::vec2 d = e - s;
+    const float lengthSquared = glm::dot(d, d);
+    const float t = lengthSquared > 0 ? std::clamp(glm::dot(q - s, d) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+    return glm::length(q - (s + d * t));
+}
+
+void Character::noteHolders(Vec3 position) {
+    holders_.clear();
+    // A walk that ended at its target was not held.
+    if (platform::math::distance(position, walkTarget) <= kArrivalDistance) return;
+    const MatchManager* gm = match();
+    if (!gm) return;
+    for (const auto* list : {&gm->hiders(), &gm->seekers()})
+        for (const auto& c : *list) {
+            if (!c || c.get() == this) continue;
+            const Vec3 at = c->transform().position();
+            if (platform::math::distance(at, position) < kHolderReach) holders_.push_back(at);
+        }
+}
+
 // ---- hiders ----------------------------------------------------------------------------------
 
 void Character::updateHider() {
     if (navAgent) walkTarget = navAgent->destination();
     const Vec3 position = transform().position();
     if (!arrived(position) || !walkPending) return;
+    noteHolders(position);
     walkPending = false;
     setDestination(position);
     playAnimation(CharacterAnimation::Idle);
@@ -336,6 +384,7 @@ void Character::updateSeeker() {
         }
     }
     if (arrived(position) && walkPending) {
+        noteHolders(position);
         patrolling = false;
         walkPending = false;
         chasingNearbyHiders = false;
@@ -363,11 +412,15 @@ void Character::order(int type) {
     if (!inMatch || !gm) return;
     switch (type) {
         case 0: {
-            const auto& hiders = gm->hiders();
-            if (hiders.empty()) return;
-            const int index = game().random().range(0, static_cast<int>(hiders.size()));
-            if (const Character* hider = hiders[static_cast<std::size_t>(index)].get())
-                seekerGoal = hider->transform().position();
+            // A caught hider's spot is taken by its cage: the seeker would push into it.
+            std::vector<const Character*> free;
+            for (const auto& hider : gm->hiders())
+                if (hider && hider->isFree) free.push_back(hider.get());
+            if (free.empty()) return;
+            const int index = game().random().range(0, static_cast<int>(free.size()));
+            seekerGoal = free[static_cast<std::size_t>(index)]->transform().position();
+            // Held on the last walk, the seeker does not push again past what held it.
+            if (!routeClear(seekerGoal)) seekerGoal = randomPatrolPoint();
             return;
         }
         case 1: seekerGoal = randomPatrolPoint(); return;

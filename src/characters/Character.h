@@ -44,7 +44,13 @@ public:
     static constexpr float kPauseAtPoint = 3.0f;       ///< an AI hider stands this long at a patrol point [s]
     static constexpr float kTurnTime = 1.0f;           ///< a seeker turns this long before it walks [s]
     static constexpr float kPursuitStepPeriod = 0.1f;  ///< a pursuit re-aims this often [s]
-    static constexpr int kMaxPatrolDraws = 32;         ///< a seeker's patrol draw gives up after this many
+    static constexpr int kMaxPatrolDraws = 32;         ///< a patrol draw gives up after this many
+    /// A body this near a character whose walk was held may be what held it [world units].
+    static constexpr float kHolderReach = 2.5f;
+    /// A route passing a holder nearer than this goes through the gap it fills [world units].
+    static constexpr float kHolderClearance = 1.5f;
+    /// A route coming this much nearer a holder than the character stands closes in on it [world units].
+    static constexpr float kCloser = 0.1f;
     static constexpr int kFreeHiderLayer = platform::layers::FreeHider;
     static constexpr int kCaughtHiderLayer = platform::layers::CaughtHider;
 
@@ -178,8 +184,16 @@ private:
     bool arrived(platform::Vec3 position) const;
     /// True while this AI character means to walk: in play, its agent going, a destination ahead.
     bool wantsToMove() const;
+    /// After a walk that ended held short of its target, remembers the bodies standing beside
+    /// the character (a cage, a hider, a seeker filling a gap of the way), so the next walk
+    /// takes a route that does not pass them.
+    void noteHolders(platform::Vec3 position);
+    /// Whether the route to `point` stays clear of the bodies that held the last walk.
+    bool routeClear(platform::Vec3 point) const;
+    static float flatDistanceToSegment(platform::Vec3 p, platform::Vec3 a, platform::Vec3 b);
 
     StuckProbe stuckProbe_;
+    std::vector<platform::Vec3> holders_;  // where the bodies beside the last held walk stood
     bool started_ = false;
     bool subscribed_ = false;
 };

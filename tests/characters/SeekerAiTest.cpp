@@ -217,4 +217,37 @@ TEST_F(SeekerAi, AnyModeOutOfPlayChangesNothing) {
     }
 }
 
+// A seeker in a corridor that a caged hider closes: the walls leave no way past the cage.
+// Most patrol points lie beyond it; after its walk there is held once, the seeker must take
+// the open way instead of pushing at the cage walk after walk.
+TEST_F(SeekerAi, HeldByACageItTakesAnotherWay) {
+    Layout layout;
+    layout.hiders = {{15, 0, -15}, {0, 0, 4}};
+    layout.seekers = {{0, 0, 0}};
+    layout.patrolPoints = {{0, 0, 12}, {0, 0, 13}, {0, 0, 14}, {0, 0, 11}, {0, 0, -12}};
+    buildLevel(layout);
+    platform::NavBuildInput corridor;
+    platform::NavBox floor;
+    floor.center = {0, -0.25f, 0};
+    floor.size = {40, 0.5f, 40};
+    corridor.boxes.push_back(floor);
+    for (float side : {-1.0f, 1.0f}) {
+        platform::NavBox wall;
+        wall.center = {side * 2.2f, 1, 0};
+        wall.size = {2, 2, 40};
+        wall.surface = platform::NavSurface::Obstacle;
+        corridor.boxes.push_back(wall);
+    }
+    ASSERT_TRUE(game->slot<platform::NavigationWorld>().build(corridor).ok);
+    play();
+    Character& caged = *hiders[1];
+    seen(caged, *seekers[0]);
+    ASSERT_TRUE(caged.navAgent->warp({0, 0, 4}));
+    hunt();
+    run(40);
+
+    ASSERT_FALSE(caged.isFree);
+    EXPECT_LT(game->slot<StuckProbe::Record>().longest, 2.5) << "the seeker stood at the cage walk after walk";
+}
+
 }  // namespace
