@@ -25,15 +25,17 @@ namespace bench {
 
 constexpr float kDt = 1.0f / 60.0f;
 
+/// The options of a quiet headless game, for looking at the shipped assets.
+inline platform::GameOptions quietHeadless() {
+    platform::GameOptions options;
+    options.logToConsole = false;
+    options.headless = true;
+    return options;
+}
+
 /// The number of level templates shipped.
 inline int levelCount() {
-    static const int count = [] {
-        platform::GameOptions options;
-        options.logToConsole = false;
-        options.headless = true;
-        const platform::Game game(options);
-        return countLevelTemplates(game);
-    }();
+    static const int count = countLevelTemplates(platform::Game(quietHeadless()));
     return count;
 }
 
@@ -42,10 +44,7 @@ inline int levelCount() {
 /// figures that have a goal are measured on it, so they follow the levels as they grow.
 inline int largestLevel() {
     static const int largest = [] {
-        platform::GameOptions options;
-        options.logToConsole = false;
-        options.headless = true;
-        const platform::Game game(options);
+        const platform::Game game(quietHeadless());
         const int count = countLevelTemplates(game);
         int best = count;
         std::tuple<std::size_t, float, int> bestSize{0, 0.0f, 0};
