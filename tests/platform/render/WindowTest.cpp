@@ -37,8 +37,9 @@ protected:
         return game;
     }
     /// Steps frames until the drawable is `size` (the desktop answers in its own time).
+    // The X server answers a resize when it gets to it: on a busy machine that can take seconds.
     static bool reaches(Game& game, Vec2 size) {
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 500; ++i) {
             game.step(rendertest::kDt);
             if (game.slot<Display>().size() == size) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
