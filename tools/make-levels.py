@@ -628,7 +628,7 @@ LEVELS_DRAWN += [
 
 
 def build():
-    return [level(**spec) for spec in LEVELS_DRAWN]
+    return [level(**drawing) for drawing in LEVELS_DRAWN]
 
 
 def text_of(lv):

@@ -222,6 +222,12 @@ struct Moment {
             game.step(1.0f / 30);
         ready = s.ready;
     }
+    /// A second look at the same moment, once `then` has changed it.
+    void lookAgain(const std::function<void(Game&)>& then) {
+        if (!then) return;
+        then(game);
+        game.step(1.0f / 30);
+    }
     static GameOptions options() {
         GameOptions o;
         o.logToConsole = false;
@@ -253,10 +259,7 @@ TEST(ScreenLayout, EveryScreenFitsEveryWindowWithNothingOnAnotherOrUnderTheBanne
     for (const Case& c : cases) {
         Moment m(c.shot);
         ASSERT_TRUE(m.ready) << c.shot;
-        if (c.then) {
-            c.then(m.game);
-            m.game.step(1.0f / 30);
-        }
+        m.lookAgain(c.then);
         const std::string name = std::string(c.shot) + (c.then ? " (second tab)" : "");
         for (const Vec2 size : sizes)
             for (const float density : {1.0f, 2.0f})
@@ -317,10 +320,7 @@ TEST(ScreenLayout, TabBothWaysAndTheArrowsReachEveryControlOfEveryScreen) {
     for (const Case& c : cases) {
         Moment m(c.shot);
         ASSERT_TRUE(m.ready) << c.shot;
-        if (c.then) {
-            c.then(m.game);
-            m.game.step(1.0f / 30);
-        }
+        m.lookAgain(c.then);
         UiSystem& ui = m.game.slot<UiSystem>();
         const std::vector<Widget*> controls = reachableControls(m.game);
         ASSERT_FALSE(controls.empty()) << c.shot;
