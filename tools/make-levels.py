@@ -212,7 +212,7 @@ def hunt(n):  # about 30 s of hunt on the first level, 60 s on the twentieth
 
 LEVELS_DRAWN = [
     dict(name="Backyard", time=hunt(1), spared=1, light=SUN, floor=[0.62, 0.82, 0.45], walls=[0.96, 0.9, 0.8],
-         seeker=seekers(5, 2, 3.5, 26, 4.0, 5, 30), rows=[
+         seeker=seekers(5, 2, 3.6, 26, 4.0, 5, 30), rows=[
              "############",
              "#B..*..P..*#",
              "#...t...bb.#",
@@ -227,7 +227,7 @@ LEVELS_DRAWN = [
              "============",
          ]),
     dict(name="Playground", time=hunt(2), spared=1, light=MORNING, floor=[0.8, 0.74, 0.56], walls=[0.7, 0.8, 0.9],
-         seeker=seekers(5, 2, 3.5, 26, 4.0, 5, 30), colours={"pillar": [0.95, 0.55, 0.35], "furniture": [0.95, 0.8, 0.3]},
+         seeker=seekers(5, 2, 3.9, 26, 4.4, 5, 30), colours={"pillar": [0.95, 0.55, 0.35], "furniture": [0.95, 0.8, 0.3]},
          rows=[
              "=============",
              "=B...*...P.*=",
@@ -244,7 +244,7 @@ LEVELS_DRAWN = [
              "=============",
          ]),
     dict(name="Garden Shed", time=hunt(3), spared=2, light=SUN, floor=[0.55, 0.78, 0.42], walls=[0.82, 0.66, 0.46],
-         seeker=seekers(5, 2, 3.5, 26, 4.0, 5, 30), rows=[
+         seeker=seekers(5, 2, 3.4, 26, 4.0, 5, 30), rows=[
              "=============",
              "=B.*...P...*=",
              "=..b.b.b.b..=",
@@ -312,7 +312,7 @@ LEVELS_DRAWN = [
              "###############",
          ]),
     dict(name="Warehouse", time=hunt(7), spared=2, light=COOL, floor=[0.66, 0.66, 0.62], walls=[0.78, 0.8, 0.84],
-         seeker=seekers(5, 2, 3.1, 26, 4.0, 5, 30), rows=[
+         seeker=seekers(5, 2, 3.2, 26, 4.0, 5, 30), rows=[
              "################",
              "#B...*...P....*#",
              "#..............#",
@@ -331,7 +331,7 @@ LEVELS_DRAWN = [
              "################",
          ]),
     dict(name="Park", time=hunt(8), spared=2, light=SUN, floor=[0.5, 0.76, 0.4], walls=[0.6, 0.5, 0.38],
-         seeker=seekers(5, 2, 3.5, 26, 4.0, 5, 30), rows=[
+         seeker=seekers(5, 2, 3.9, 26, 4.4, 5, 30), rows=[
              "================",
              "=B..*....P...*.=",
              "=..T....T....T.=",
@@ -350,7 +350,7 @@ LEVELS_DRAWN = [
              "================",
          ]),
     dict(name="Office", time=hunt(9), spared=1, light=COOL, floor=[0.56, 0.62, 0.7], walls=[0.92, 0.92, 0.9],
-         seeker=seekers(5, 2, 3.5, 26, 4.0, 5, 30), colours={"wall": [0.8, 0.86, 0.9]}, rows=[
+         seeker=seekers(5, 2, 3.7, 26, 4.0, 5, 30), colours={"wall": [0.8, 0.86, 0.9]}, rows=[
              "##.###.#####.####",
              "#B...*...P.....*#",
              "#.t.t.t.t.t.t.t.#",
@@ -369,8 +369,8 @@ LEVELS_DRAWN = [
              "#h.h.h.h.h.h.h..#",
              "##.###.#####.####",
          ]),
-    dict(name="Market", time=hunt(10), spared=1, light=SUN, floor=[0.84, 0.74, 0.58], walls=[0.9, 0.72, 0.56],
-         seeker=seekers(5, 2, 3.2, 26, 4.0, 5, 30), colours={"furniture": [0.95, 0.5, 0.4]}, rows=[
+    dict(name="Market", time=hunt(10), spared=2, light=SUN, floor=[0.84, 0.74, 0.58], walls=[0.9, 0.72, 0.56],
+         seeker=seekers(5, 0.5, 3.1, 22, 3.5, 5, 30), colours={"furniture": [0.95, 0.5, 0.4]}, rows=[
              "##.###.#####.####",
              "#B....*...P....*#",
              "#...............#",
@@ -393,7 +393,7 @@ LEVELS_DRAWN = [
 
 LEVELS_DRAWN += [
     dict(name="Restaurant", time=hunt(11) - 3, spared=3, light=DUSK, floor=[0.7, 0.5, 0.4], walls=[0.9, 0.82, 0.7],
-         seeker=seekers(5, 3, 3.2, 26, 4.5, 6, 30), rows=[
+         seeker=seekers(5, 3, 4.0, 26, 4.5, 6, 30), rows=[
              "##################",
              "#B...*....P.....*#",
              "#.t.t.t..t.t.t...#",
@@ -413,8 +413,8 @@ LEVELS_DRAWN += [
              "#h.h.h.h.h.h.h.h.#",
              "##################",
          ]),
-    dict(name="Castle Yard", time=hunt(12), spared=1, light=MORNING, floor=[0.72, 0.7, 0.56],
-         walls=[0.78, 0.74, 0.68], seeker=seekers(5, 2, 3.3, 26, 4.0, 5, 30), colours={"wall": [0.72, 0.68, 0.62],
+    dict(name="Castle Yard", time=hunt(12), spared=2, light=MORNING, floor=[0.72, 0.7, 0.56],
+         walls=[0.78, 0.74, 0.68], seeker=seekers(5, 0.5, 3.2, 26, 3.5, 5, 30), colours={"wall": [0.72, 0.68, 0.62],
                                                                                     "pillar": [0.7, 0.66, 0.6]},
          rows=[
              "##################",
@@ -437,7 +437,7 @@ LEVELS_DRAWN += [
              "##################",
          ]),
     dict(name="Supermarket", time=hunt(13), spared=4, light=COOL, floor=[0.86, 0.86, 0.82],
-         walls=[0.74, 0.84, 0.9], seeker=seekers(5, 2, 3.0, 24, 4.0, 5, 30),
+         walls=[0.74, 0.84, 0.9], seeker=seekers(5, 2, 3.5, 24, 4.0, 5, 30),
          colours={"shelf": [0.85, 0.85, 0.88], "furniture": [0.4, 0.62, 0.9]}, rows=[
              "###################",
              "#B.....*...P.....*#",
@@ -458,7 +458,7 @@ LEVELS_DRAWN += [
              "###################",
          ]),
     dict(name="Hotel Lobby", time=hunt(14), spared=1, light=DUSK, floor=[0.78, 0.62, 0.5], walls=[0.94, 0.86, 0.74],
-         seeker=seekers(5, 2, 3.0, 24, 4.0, 5, 30), colours={"furniture": [0.6, 0.3, 0.35]}, rows=[
+         seeker=seekers(5, 2, 3.2, 24, 4.0, 5, 30), colours={"furniture": [0.6, 0.3, 0.35]}, rows=[
              "###################",
              "#B.....*....P....*#",
              "#.kkkkk.....kkkkk.#",
@@ -501,8 +501,8 @@ LEVELS_DRAWN += [
              "#h.h.h.h.h.h.h.h.h.#",
              "####################",
          ]),
-    dict(name="Museum", time=hunt(16), spared=4, light=MORNING, floor=[0.84, 0.8, 0.72], walls=[0.9, 0.88, 0.84],
-         seeker=seekers(5, 3, 2.8, 22, 4.5, 6, 30), colours={"pillar": [0.92, 0.9, 0.84], "furniture": [0.5, 0.42, 0.36]},
+    dict(name="Museum", time=hunt(16), spared=5, light=MORNING, floor=[0.84, 0.8, 0.72], walls=[0.9, 0.88, 0.84],
+         seeker=seekers(5, 5, 2.7, 22, 5.5, 6, 30), colours={"pillar": [0.92, 0.9, 0.84], "furniture": [0.5, 0.42, 0.36]},
          rows=[
              "####################",
              "#B......*....P....*#",
@@ -526,7 +526,7 @@ LEVELS_DRAWN += [
              "####################",
          ]),
     dict(name="Factory", time=hunt(17), spared=1, light=DUSK, floor=[0.58, 0.56, 0.52], walls=[0.74, 0.7, 0.64],
-         seeker=seekers(5, 2, 3.0, 26, 4.0, 5, 30), rows=[
+         seeker=seekers(5, 2, 2.8, 26, 4.0, 5, 30), rows=[
              "#####################",
              "#B.......*....P....*#",
              "#...................#",
@@ -550,7 +550,7 @@ LEVELS_DRAWN += [
              "#####################",
          ]),
     dict(name="Campsite", time=hunt(18), spared=5, light=SUN, floor=[0.46, 0.66, 0.36], walls=[0.44, 0.36, 0.28],
-         seeker=seekers(5, 4, 3.5, 26, 5.5, 7, 30), colours={"furniture": [0.9, 0.5, 0.2]}, rows=[
+         seeker=seekers(5, 4, 4.0, 26, 5.5, 7, 30), colours={"furniture": [0.9, 0.5, 0.2]}, rows=[
              "=====================",
              "=B.......*....P....*=",
              "=.T...T......T...T..=",
@@ -573,7 +573,7 @@ LEVELS_DRAWN += [
              "=====================",
          ]),
     dict(name="Shopping Mall", time=hunt(19), spared=5, light=COOL, floor=[0.88, 0.84, 0.78], walls=[0.8, 0.82, 0.88],
-         seeker=seekers(5, 4, 3.2, 26, 5.0, 7, 30), colours={"furniture": [0.36, 0.56, 0.82]}, rows=[
+         seeker=seekers(5, 6, 3.1, 26, 6.0, 7, 30), colours={"furniture": [0.36, 0.56, 0.82]}, rows=[
              "#######################",
              "#B........*....P.....*#",
              "#.....................#",
@@ -597,7 +597,7 @@ LEVELS_DRAWN += [
              "#######################",
          ]),
     dict(name="Palace Gardens", time=hunt(20) - 3, spared=4, light=MORNING, floor=[0.56, 0.74, 0.44],
-         walls=[0.86, 0.82, 0.74], seeker=seekers(5, 4, 3.5, 26, 5.5, 7, 30),
+         walls=[0.86, 0.82, 0.74], seeker=seekers(5, 4, 3.9, 26, 5.5, 7, 30),
          colours={"wall": [0.82, 0.78, 0.7], "pillar": [0.9, 0.88, 0.82]}, rows=[
              "########################",
              "#B.........*....P.....*#",

@@ -66,6 +66,7 @@ void Character::update() {
     const Vec3 destination = navAgent ? navAgent->destination() : transform().position();
     stuckProbe_.sample(game(), game().time().time, transform().position(), destination, wantsToMove(),
                        gm && gm->matchRunning() && gm->seekersHunting());
+    if (stuckProbe_.standingOverWalks(game().time().time) >= kBoxedTime) releaseCagesBeside(transform().position());
     if (isHider) {
         updateHider();
         return;
@@ -224,15 +225,48 @@ Vec3 Character::randomPatrolPoint() {
     // the bodies that held the character, is drawn again, but only so often: with a single patrol point
     // (or a single seeker and its own destination the only free choice) every draw would be
     // refused.
+    // A hider fleeing a seeker draws again a point that lies towards it; when every draw does,
+    // it runs for the one most nearly away.
     MatchManager* gm = match();
     Vec3 point{0};
+    Vec3 leastTowards{0};
+    float leastCosine = 2;
     for (int draw = 0; draw < kMaxPatrolDraws; ++draw) {
         point = points->child(random.range(0, count)).transform().position();
         const bool taken = isSeeker && gm && !someSeekerHeadsElsewhere(*gm, point);
-        if (!taken && routeClear(point)) break;
+        if (taken || !routeClear(point)) continue;
+        const float towards = towardsThreat(point);
+        if (towards < kFleeCosine) break;
+        if (towards < leastCosine) {
+            leastCosine = towards;
+            leastTowards = point;
+        }
+        if (draw == kMaxPatrolDraws - 1) point = leastTowards;
     }
     holders_.clear();
+    threat_.reset();
     return point;
+}
+
+bool Character::fleeFrom(Vec3 threat) {
+    if (!isHider || isPlayer || !inMatch) return false;
+    threat_ = threat;
+    // A walk already leading away goes on: drawn again at every look, a hider in sight of a
+    // seeker turned on the spot five times a second, as often towards the seeker as away.
+    if (walkPending && towardsThreat(walkTarget) < kFleeCosine) {
+        threat_.reset();
+        return false;
+    }
+    return true;
+}
+
+float Character::towardsThreat(Vec3 point) const {
+    if (!threat_) return -1;
+    const Vec3 here = transform().position();
+    const glm::vec2 toPoint{point.x - here.x, point.z - here.z};
+    const glm::vec2 toThreat{threat_->x - here.x, threat_->z - here.z};
+    const float lengths = glm::length(toPoint) * glm::length(toThreat);
+    return lengths > 1e-4f ? glm::dot(toPoint, toThreat) / lengths : 1.0f;
 }
 
 bool Character::someSeekerHeadsElsewhere(const MatchManager& match, Vec3 target) {
@@ -281,8 +315,18 @@ void Character::noteHolders(Vec3 position) {
         for (const auto& c : *list) {
             if (!c || c.get() == this) continue;
             const Vec3 at = c->transform().position();
-            if (platform::math::distance(at, position) < kHolderReach) holders_.push_back(at);
+            if (platform::math::distance(at, position) >= kHolderReach) continue;
+            holders_.push_back(at);
         }
+}
+
+void Character::releaseCagesBeside(Vec3 position) {
+    const MatchManager* gm = match();
+    if (!gm) return;
+    for (const auto& c : gm->hiders())
+        if (c && !c->isFree && !c->isPlayer && c->navAgent && c->navAgent->enabled() &&
+            platform::math::distance(c->transform().position(), position) < kHolderReach)
+            c->navAgent->setEnabled(false);
 }
 
 // ---- hiders ----------------------------------------------------------------------------------
@@ -339,7 +383,8 @@ void Character::free(Character* character) {
     isFree = true;
     inMatch = true;
     object().setLayer(kFreeHiderLayer);
-    if (navAgent && navAgent->enabled()) {
+    if (navAgent) {
+        navAgent->setEnabled(true);
         if (cage) cage->setActive(false);
         gm->countRescue();
         navAgent->setDestination(randomPatrolPoint());

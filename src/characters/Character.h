@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "characters/CharacterAnimation.h"
@@ -40,7 +41,10 @@ public:
     static constexpr float kArrivalDistance = 0.3f;  ///< a destination this near is reached [world units]
     /// A walk on which the character has stood this long, held by another body, ends as an
     /// arrival [s].
-    static constexpr float kBlockedTime = 1.0f;
+    static constexpr float kBlockedTime = 0.5f;
+    /// A character that has stood this long meaning to walk, over one walk or several given up
+    /// on the same spot, is boxed in: the cages beside it let it squeeze past [s].
+    static constexpr float kBoxedTime = 1.5f;
     static constexpr float kPauseAtPoint = 3.0f;       ///< an AI hider stands this long at a patrol point [s]
     static constexpr float kTurnTime = 1.0f;           ///< a seeker turns this long before it walks [s]
     static constexpr float kPursuitStepPeriod = 0.1f;  ///< a pursuit re-aims this often [s]
@@ -51,6 +55,9 @@ public:
     static constexpr float kHolderClearance = 1.5f;
     /// A route coming this much nearer a holder than the character stands closes in on it [world units].
     static constexpr float kCloser = 0.1f;
+    /// A fleeing hider runs for a point more than this far round from the seeker's way: the
+    /// cosine of 90 degrees.
+    static constexpr float kFleeCosine = 0.0f;
     static constexpr int kFreeHiderLayer = platform::layers::FreeHider;
     static constexpr int kCaughtHiderLayer = platform::layers::CaughtHider;
 
@@ -141,6 +148,10 @@ public:
     static bool someSeekerHeadsElsewhere(const MatchManager& match, platform::Vec3 target);
 
     // ---- hiders ----
+    /// A seeker seen at `threat` by this AI hider's look-out: true when the hider must run
+    /// elsewhere (it stands, or its walk heads towards the seeker). The next patrol point is
+    /// then drawn away from the seeker.
+    bool fleeFrom(platform::Vec3 threat);
     /// A seeker's capture cone sees this hider (it set inCaptureCone first).
     void capture(Character* grubble);
     /// Frees this caged hider; `character` is the one that touched the cage.
@@ -188,12 +199,20 @@ private:
     /// the character (a cage, a hider, a seeker filling a gap of the way), so the next walk
     /// takes a route that does not pass them.
     void noteHolders(platform::Vec3 position);
+    /// The cages near a character boxed in step out of the crowd, so it can squeeze past them:
+    /// a seeker that caught a hider either side of a doorway stood boxed in between the two
+    /// cages for the rest of the match. A freed hider joins the crowd again.
+    void releaseCagesBeside(platform::Vec3 position);
     /// Whether the route to `point` stays clear of the bodies that held the last walk.
     bool routeClear(platform::Vec3 point) const;
     static float flatDistanceToSegment(platform::Vec3 p, platform::Vec3 a, platform::Vec3 b);
+    /// How far `point` lies towards the seeker fled from, seen from here: the cosine of the
+    /// angle between the two ways (1 straight at it, -1 straight away).
+    float towardsThreat(platform::Vec3 point) const;
 
     StuckProbe stuckProbe_;
-    std::vector<platform::Vec3> holders_;  // where the bodies beside the last held walk stood
+    std::vector<platform::Vec3> holders_;   // where the bodies beside the last held walk stood
+    std::optional<platform::Vec3> threat_;  // the seeker a hider flees from, until its next draw
     bool started_ = false;
     bool subscribed_ = false;
 };

@@ -38,6 +38,8 @@ public:
 
     /// How long the character has stood while meaning to walk, at game time `now` [s].
     double standing(double now) const { return standing_ ? now - since_ : 0; }
+    /// As standing, with the stands of the earlier walks given up on the same spot [s].
+    double standingOverWalks(double now) const { return standing_ ? carried_ + now - since_ : 0; }
     /// As standing, but only since the destination last changed: how long the walk under
     /// way has made no headway [s].
     double heldOnWalk(double now) const { return standing_ ? now - std::max(since_, walkSince_) : 0; }

@@ -50,6 +50,13 @@ void HiderLookout::searchAndFlee() {
     sight.obstacles = obstacleMask;
     sight.aimHeight = aimHeight;
     sight.find(transform(), visibleTargets);
-    for (std::size_t i = 0; i < visibleTargets.size(); ++i)
-        startRoutine(character->chooseDestination(0));
+    // The hider runs from the nearest seeker it sees, once a search: a second draw would pay
+    // no heed to the first seeker.
+    const platform::Transform* nearest = nullptr;
+    const platform::Vec3 here = transform().position();
+    for (const auto& target : visibleTargets)
+        if (target && (!nearest || platform::math::distance(target->position(), here) <
+                                       platform::math::distance(nearest->position(), here)))
+            nearest = target.get();
+    if (nearest && character->fleeFrom(nearest->position())) startRoutine(character->chooseDestination(0));
 }

@@ -1,11 +1,10 @@
 #pragma once
 // An AI hider's look-out. Five times a second, from its first frame on, it makes the shared
-// sight test (SightTest.h) with its own radius, angle, masks and aim height; for every target
-// it sees it starts a destination change of its character (chooseDestination(0), hosted here so
-// that the character stopping its own routines does not end it): the hider runs somewhere
-// else. A target that stays in sight starts another change at every search; two targets seen
-// in one search start two, and the later decides where the hider goes. The player's character
-// never searches. It draws nothing.
+// sight test (SightTest.h) with its own radius, angle, masks and aim height. Of the targets it
+// sees, the nearest decides: unless the hider's walk already leads away from it, a destination
+// change of its character starts (chooseDestination(0), hosted here so that the character
+// stopping its own routines does not end it), and the hider runs for a point away from that
+// seeker. The player's character never searches. It draws nothing.
 
 #include <vector>
 
@@ -41,7 +40,7 @@ public:
     void setSearching(bool on);
     /// Forever: waits `delay` seconds, then searches.
     platform::Routine searchLoop(float delay);
-    /// One search, and a destination change for every target seen.
+    /// One search, and at most one destination change, away from the nearest target seen.
     void searchAndFlee();
 
     static const platform::OperationTable& operationTable();

@@ -217,6 +217,54 @@ TEST_F(CharacterCore, SeekerPatrolDrawAvoidsThePointEverySeekerHeadsToAndNeverHa
     }
 }
 
+// A hider that sees a seeker runs for a point away from it, and lets a walk that already
+// leads away go on; with every point towards the seeker it takes the one most nearly away.
+TEST_F(CharacterCore, AFleeingHiderRunsForAPointAwayFromTheSeeker) {
+    struct Case {
+        const char* what;
+        Vec3 threat;
+        std::vector<Vec3> points;
+        std::vector<Vec3> allowed;
+    };
+    const Vec3 n{0, 0, 10}, s{0, 0, -10}, e{10, 0, 0}, w{-10, 0, 0}, ne{7, 0, 7}, sw{-7, 0, -7};
+    const Case cases[] = {
+        {"seeker to the north", {0, 0, 3}, {n, s, e, w, ne, sw}, {s, sw}},
+        {"seeker to the east", {3, 0, 0}, {n, s, e, w, ne, sw}, {w, sw}},
+        {"seeker to the south-west", {-2, 0, -2}, {n, s, e, w, ne, sw}, {n, e, ne}},
+        {"cornered: every point lies its way", {0, 0, 3}, {n, ne, {-10, 0, 1}}, {{-10, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game = std::make_unique<platform::Game>(quiet());
+        hiders.clear();
+        seekers.clear();
+        Layout layout;
+        layout.hiders = {{-15, 0, 15}, {0, 0, 0}};
+        layout.seekers = {{15, 0, -15}};
+        layout.patrolPoints = c.points;
+        buildLevel(layout);
+        play();
+        Character& h = *hiders[1];
+        h.navAgent->setEnabled(false);  // draws from the middle of the points
+        h.transform().setPosition({0, 0, 0});
+        for (int draw = 0; draw < 30; ++draw) {
+            h.walkPending = false;  // standing at a point
+            ASSERT_TRUE(h.fleeFrom(c.threat));
+            const Vec3 p = h.randomPatrolPoint();
+            bool ok = false;
+            for (Vec3 allowed : c.allowed)
+                ok = ok || flat(p, allowed) < 0.01f;
+            ASSERT_TRUE(ok) << "ran for " << p.x << ", " << p.z;
+        }
+        const Vec3 here = at(&h);
+        h.walkPending = true;
+        h.walkTarget = here - (c.threat - here);
+        EXPECT_FALSE(h.fleeFrom(c.threat)) << "a walk leading away is kept";
+        h.walkTarget = c.threat;
+        EXPECT_TRUE(h.fleeFrom(c.threat)) << "a walk towards the seeker is changed";
+    }
+}
+
 TEST_F(CharacterCore, RandomNavWithoutPatrolPointsStaysWhereItIs) {
     Layout layout;
     layout.patrolPoints.clear();

@@ -33,6 +33,22 @@ struct SeekerAi : CharacterFixture {
         run(Character::kTurnTime + 0.1f);
         return s;
     }
+    /// The level's navmesh made a corridor along z, too narrow for a seeker to pass a cage.
+    bool buildCorridor() {
+        platform::NavBuildInput corridor;
+        platform::NavBox floor;
+        floor.center = {0, -0.25f, 0};
+        floor.size = {40, 0.5f, 40};
+        corridor.boxes.push_back(floor);
+        for (float side : {-1.0f, 1.0f}) {
+            platform::NavBox wall;
+            wall.center = {side * 2.2f, 1, 0};
+            wall.size = {2, 2, 40};
+            wall.surface = platform::NavSurface::Obstacle;
+            corridor.boxes.push_back(wall);
+        }
+        return game->slot<platform::NavigationWorld>().build(corridor).ok;
+    }
     bool pursuing(const Character& s) const {
         return s.isPursuing || s.isInvoking("pursuitStep") || questionMark->activeSelf();
     }
@@ -226,19 +242,7 @@ TEST_F(SeekerAi, HeldByACageItTakesAnotherWay) {
     layout.seekers = {{0, 0, 0}};
     layout.patrolPoints = {{0, 0, 12}, {0, 0, 13}, {0, 0, 14}, {0, 0, 11}, {0, 0, -12}};
     buildLevel(layout);
-    platform::NavBuildInput corridor;
-    platform::NavBox floor;
-    floor.center = {0, -0.25f, 0};
-    floor.size = {40, 0.5f, 40};
-    corridor.boxes.push_back(floor);
-    for (float side : {-1.0f, 1.0f}) {
-        platform::NavBox wall;
-        wall.center = {side * 2.2f, 1, 0};
-        wall.size = {2, 2, 40};
-        wall.surface = platform::NavSurface::Obstacle;
-        corridor.boxes.push_back(wall);
-    }
-    ASSERT_TRUE(game->slot<platform::NavigationWorld>().build(corridor).ok);
+    ASSERT_TRUE(buildCorridor());
     play();
     Character& caged = *hiders[1];
     seen(caged, *seekers[0]);
@@ -248,6 +252,34 @@ TEST_F(SeekerAi, HeldByACageItTakesAnotherWay) {
 
     ASSERT_FALSE(caged.isFree);
     EXPECT_LT(game->slot<StuckProbe::Record>().longest, 2.5) << "the seeker stood at the cage walk after walk";
+}
+
+// The same corridor with a cage on either side of the seeker, as when it catches one hider in
+// front of it and turns to catch one behind: no way is open, so it squeezes past a cage.
+TEST_F(SeekerAi, BoxedInBetweenTwoCagesItSqueezesOut) {
+    Layout layout;
+    layout.hiders = {{15, 0, -15}, {0, 0, 1.2f}, {0, 0, -1.2f}};
+    layout.seekers = {{0, 0, 0}};
+    layout.patrolPoints = {{0, 0, 12}, {0, 0, -12}};
+    buildLevel(layout);
+    ASSERT_TRUE(buildCorridor());
+    play();
+    for (Character* caged : {hiders[1], hiders[2]}) {
+        seen(*caged, *seekers[0]);
+        ASSERT_TRUE(caged->navAgent->warp(at(caged)));
+    }
+    hunt();
+    const Vec3 from = at(seekers[0]);
+    const double start = game->time().time;
+    while (flat(at(seekers[0]), from) < 2.5f && game->time().time - start < 15)
+        game->step(kDt);
+
+    // Turns between its walks included: a second turn, and a third walk gets out.
+    EXPECT_LT(game->time().time - start, 7.0) << "boxed in for good";
+    EXPECT_LT(game->slot<StuckProbe::Record>().longest, 3.0);
+    // Past the cages, not through a rescue: both hiders are still caught.
+    EXPECT_FALSE(hiders[1]->isFree);
+    EXPECT_FALSE(hiders[2]->isFree);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The AI hider's look-out: five searches a second, a destination change for every seeker it
-// sees, nothing at all for the player's character.
+// The AI hider's look-out: five searches a second, a run away from the seekers it sees,
+// nothing at all for the player's character.
 
 #include "PerceptionFixture.h"
 
@@ -35,7 +35,9 @@ struct HiderLookoutTest : PerceptionFixture {
     Vec3 point(int i) const { return points->child(i).transform().position(); }
 };
 
-TEST_F(HiderLookoutTest, EverySeekerSeenStartsOneDestinationChangeAndTheLaterDecides) {
+// Standing (its agent off, every walk reads as arrived), the hider draws again at every
+// search that sees a seeker: one draw however many it sees.
+TEST_F(HiderLookoutTest, EverySearchThatSeesSeekersStartsOneDestinationChange) {
     Character& hider = watchingHider(false);
     const HiderLookout& look = lookOutOf(hider);
     EXPECT_EQ(look.hider.get(), &hider);
@@ -49,17 +51,14 @@ TEST_F(HiderLookoutTest, EverySeekerSeenStartsOneDestinationChangeAndTheLaterDec
     while (look.visibleTargets.empty())
         step();
     EXPECT_EQ(look.visibleTargets.size(), 2u);
-    step();  // the changes run on the next frame, one patrol point drawn each
-    const int first = expected.range(0, 8);
-    const int second = expected.range(0, 8);
-    ASSERT_NE(first, second) << "pick another seed: both draws give the same point";
-    EXPECT_EQ(hider.walkTarget, point(second));
+    step();  // the change runs on the next frame: every patrol point lies away from both
+    EXPECT_EQ(hider.walkTarget, point(expected.range(0, 8)));
     EXPECT_TRUE(hider.walkPending);
     EXPECT_TRUE(hider.isRunning);
 
-    // Four more searches in the next 0.9 s, two draws each, and nothing else drawn.
+    // Four more searches in the next 0.9 s, one draw each, and nothing else drawn.
     run(0.9f);
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 4; ++i)
         (void)expected.range(0, 8);
     auto sameStream = [&] {
         platform::Random now = game->random();
@@ -73,6 +72,37 @@ TEST_F(HiderLookoutTest, EverySeekerSeenStartsOneDestinationChangeAndTheLaterDec
     EXPECT_TRUE(look.visibleTargets.empty());
     run(1.0f);
     EXPECT_TRUE(sameStream());
+}
+
+// On the ground, with points on either side: the hider runs away from the seekers it sees
+// and keeps running the same way, though they stay in sight for the next searches.
+TEST_F(HiderLookoutTest, AHiderInSightOfSeekersRunsAwayAndKeepsItsWay) {
+    platform::NavBuildInput ground;
+    platform::NavBox box;
+    box.center = {0, -0.25f, 0};
+    box.size = {60, 0.5f, 60};
+    ground.boxes.push_back(box);
+    ASSERT_TRUE(game->slot<platform::NavigationWorld>().build(ground).ok);
+    patrolPoints();
+    for (int i = 0; i < 8; ++i)
+        points->child(i).transform().setPosition(
+            {-15.0f + 10.0f * static_cast<float>(i % 4), 0, i < 4 ? 15.0f : -15.0f});
+    Character& hider = placeHider({0, 0, 0});
+    placeSeeker({-1, 0, 3}, 180).seekerCones->setActive(false);
+    placeSeeker({1, 0, 3}, 180, false).seekerCones->setActive(false);
+    hider.inMatch = true;
+    const HiderLookout& look = lookOutOf(hider);
+    while (look.visibleTargets.empty())
+        step();
+    step();
+    ASSERT_TRUE(hider.walkPending);
+    const Vec3 target = hider.walkTarget;
+    EXPECT_LT(target.z, 0) << "ran towards the seekers";
+    for (int frame = 0; frame < 60; ++frame) {
+        step();
+        ASSERT_EQ(hider.walkTarget, target) << "turned about on frame " << frame;
+    }
+    EXPECT_LT(hider.transform().position().z, -1.0f);
 }
 
 TEST_F(HiderLookoutTest, ThePlayersCharacterNeverSearches) {
