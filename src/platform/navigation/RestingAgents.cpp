@@ -71,17 +71,16 @@ bool RestingAgents::State::matches(const dtCrowdAgent& ag) const {
     return state == ag.state && targetState == ag.targetState && partial == ag.partial &&
            targetReplan == ag.targetReplan && same(npos, ag.npos) && same(dvel, ag.dvel) && same(nvel, ag.nvel) &&
            same(vel, ag.vel) && std::memcmp(&desiredSpeed, &ag.desiredSpeed, sizeof desiredSpeed) == 0 &&
-           radius == p.radius && height == p.height && maxAcceleration == p.maxAcceleration &&
-           maxSpeed == p.maxSpeed && collisionQueryRange == p.collisionQueryRange &&
-           pathOptimizationRange == p.pathOptimizationRange && separationWeight == p.separationWeight &&
-           updateFlags == p.updateFlags && obstacleAvoidanceType == p.obstacleAvoidanceType &&
-           queryFilterType == p.queryFilterType && targetRef == ag.targetRef && targetPathqRef == ag.targetPathqRef &&
-           same(targetPos, ag.targetPos) && ncorners == ag.ncorners && nneis == ag.nneis &&
-           same(cornerVerts, ag.cornerVerts) && same(cornerFlags, ag.cornerFlags) && same(cornerPolys, ag.cornerPolys) &&
+           radius == p.radius && height == p.height && maxAcceleration == p.maxAcceleration && maxSpeed == p.maxSpeed &&
+           collisionQueryRange == p.collisionQueryRange && pathOptimizationRange == p.pathOptimizationRange &&
+           separationWeight == p.separationWeight && updateFlags == p.updateFlags &&
+           obstacleAvoidanceType == p.obstacleAvoidanceType && queryFilterType == p.queryFilterType &&
+           targetRef == ag.targetRef && targetPathqRef == ag.targetPathqRef && same(targetPos, ag.targetPos) &&
+           ncorners == ag.ncorners && nneis == ag.nneis && same(cornerVerts, ag.cornerVerts) &&
+           same(cornerFlags, ag.cornerFlags) && same(cornerPolys, ag.cornerPolys) &&
            same(corridorPos, ag.corridor.getPos()) && same(corridorTarget, ag.corridor.getTarget()) &&
            same(boundaryCenter, ag.boundary.getCenter()) && segmentCount == ag.boundary.getSegmentCount() &&
-           pathCount == ag.corridor.getPathCount() &&
-           std::equal(path.begin(), path.end(), ag.corridor.getPath());
+           pathCount == ag.corridor.getPathCount() && std::equal(path.begin(), path.end(), ag.corridor.getPath());
 }
 
 void RestingAgents::clear() {

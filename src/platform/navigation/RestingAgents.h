@@ -52,11 +52,11 @@ private:
         bool matches(const dtCrowdAgent& ag) const;
     };
     struct Slot {
-        bool settled = false;   // the last step left it as it is now, with nothing near it
-        bool resting = false;   // sitting out the current step
-        bool watched = false;   // standing still: the current step may leave it unchanged
-        std::uint64_t seen = 0; // the last step it was in use
-        State kept{};           // as the step that settled it left it, or as the current step found it
+        bool settled = false;    // the last step left it as it is now, with nothing near it
+        bool resting = false;    // sitting out the current step
+        bool watched = false;    // standing still: the current step may leave it unchanged
+        std::uint64_t seen = 0;  // the last step it was in use
+        State kept{};            // as the step that settled it left it, or as the current step found it
     };
 
     bool canRest(dtCrowd& crowd, int index, float dt) const;
