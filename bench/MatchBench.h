@@ -18,6 +18,7 @@
 #include "devtools/autoplay/AutoplayBot.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelTemplateData.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/PreferenceStore.h"
 
@@ -100,13 +101,16 @@ inline int runAndReportGoals(int argc, char** argv, const std::function<void()>&
     return 0;
 }
 
-/// A game whose next match is on `level` (1-based), in the lobby's scene, with the bot added.
+/// A game whose next match is on `level` (1-based), in the lobby's scene, with the bot added;
+/// a headless one plays as a simulated match does.
 inline std::unique_ptr<platform::Game> gameOn(int level, std::uint64_t seed, bool headless = true) {
     platform::GameOptions options;
     options.logToConsole = false;
     options.seed = seed;
     options.headless = headless;
     auto game = std::make_unique<platform::Game>(options);
+    // As `simulate` plays its matches: nothing watches, so no part is posed.
+    if (headless) game->slot<platform::AnimationSystem>().setPosesParts(false);
     game->prefs().setInt("LevelGame", level - 1);
     game->prefs().setInt("LevelPlayer", level - 1);
     game->prefs().setInt("isFirstWorker", 1);  // no tutorial panel

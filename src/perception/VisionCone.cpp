@@ -53,7 +53,8 @@ void VisionCone::onStart() {
 }
 
 void VisionCone::update() {
-    clipFan(visionRange);
+    // The fan is only ever drawn, and a headless game draws nothing: its cones see without it.
+    if (!game().headless()) clipFan(visionRange);
     seeAndCapture();
 }
 

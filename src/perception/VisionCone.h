@@ -3,7 +3,8 @@
 // every frame where walls cut it, and the only place where captures start. Every frame:
 //
 //   1. clipFan: one ray per rim angle against obstacleMask; a rim vertex whose ray
-//      hits a wall moves in to the hit, the others stay at visionRange;
+//      hits a wall moves in to the hit, the others stay at visionRange. Only for the
+//      drawing: a headless game (every simulated match) skips it, and sees the same;
 //   2. FindVisibleTargets: the shared sight test (SightTest.h) over visionMask, then every
 //      hider of the match is marked in or out of sight, and each one this cone sees is handed
 //      to its capture with this cone's seeker (capture, which ignores repeats).

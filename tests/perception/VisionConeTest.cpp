@@ -92,7 +92,7 @@ TEST_F(VisionConeTest, TheRimNegativeSideLiesTowardsPlusX) {
     EXPECT_LT(VisionCone::rimVertex(15, 5).x, 0);
 }
 
-TEST_F(VisionConeTest, RendererIsSetUpOnceAndOnlyVerticesChangeEachFrame) {
+TEST_F(VisionConeTest, RendererIsSetUpOnceAndClippingMovesOnlyTheVertices) {
     VisionCone& cone = bareCone(30, 60, 5);
     step();
     ASSERT_TRUE(cone.renderer);
@@ -109,6 +109,9 @@ TEST_F(VisionConeTest, RendererIsSetUpOnceAndOnlyVerticesChangeEachFrame) {
     const std::uint64_t layout = cone.mesh->layoutVersion();
     const std::uint64_t positions = cone.mesh->positionsVersion();
     step(3);
+    EXPECT_EQ(cone.mesh->positionsVersion(), positions) << "a headless game draws no fan to clip";
+    for (int i = 0; i < 3; ++i)
+        cone.clipFan(cone.visionRange);
     EXPECT_EQ(cone.mesh->layoutVersion(), layout);
     EXPECT_GT(cone.mesh->positionsVersion(), positions);
     EXPECT_EQ(cone.mesh->vertexCount(), 62);
@@ -136,6 +139,7 @@ TEST_F(VisionConeTest, RimVerticesStopAtTheWallTheirRaysHit) {
         platform::SceneObject& wall =
             rig::box(*game, Vec3{0, 0.05f, 0} + turn * Vec3{0, 0.5f, 2.25f}, {0.8f, 1, 0.5f}, c.wallLayer, c.yaw);
         step(2);
+        cone.clipFan(cone.visionRange);  // what a drawing game's frames do
         const std::vector<float> angles = VisionCone::sweepAngles(30, 60);
         int clipped = 0;
         for (std::size_t s = 0; s < angles.size(); ++s) {
@@ -151,9 +155,10 @@ TEST_F(VisionConeTest, RimVerticesStopAtTheWallTheirRaysHit) {
             EXPECT_TRUE(cone.mesh->bounds().contains(v, 1e-4f));
         }
         EXPECT_EQ(clipped, c.clips ? 45 : 0);  // -11 .. 11 by halves
-        // Clipping is redone every frame: with the wall gone the rim is whole again.
+        // Clipping is redone each time: with the wall gone the rim is whole again.
         wall.destroy();
         step(2);
+        cone.clipFan(cone.visionRange);
         for (std::size_t s = 1; s < cone.mesh->vertices().size(); ++s)
             EXPECT_NEAR(glm::length(cone.mesh->vertices()[s]), 5.0f, 1e-4f);
         cone.object().destroy();

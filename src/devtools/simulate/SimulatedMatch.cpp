@@ -4,6 +4,7 @@
 #include "app/Launch.h"
 #include "characters/StuckProbe.h"
 #include "devtools/autoplay/AutoplayBot.h"
+#include "platform/animation/AnimationSystem.h"
 #include "profile/PlayerProfile.h"
 
 namespace app {
@@ -31,6 +32,8 @@ MatchFigures SimulatedMatch::play() const {
     options.headless = true;
     options.logToConsole = false;  // no data dir: the profile and the log stay in memory
     platform::Game game(options);
+    // Nothing watches a simulated match: its characters' parts need no pose.
+    game.slot<platform::AnimationSystem>().setPosesParts(false);
     applyCommandLine(game, CommandLine{});
     // The profile has got past the levels before this one, as a player's would have.
     PlayerProfile::Profile& profile = PlayerProfile::profile(game);

@@ -153,7 +153,7 @@ float AnimationController::normalisedTime() const {
     return static_cast<float>(time_ / graph_->states()[static_cast<std::size_t>(state_)].clip.length());
 }
 
-void AnimationController::step(float dt) {
+void AnimationController::step(float dt, bool pose) {
     if (!graph_ || !started_ || state_ < 0) return;
     const float scaled = dt * speed_;
     if (!(scaled > 0)) return;
@@ -167,7 +167,7 @@ void AnimationController::step(float dt) {
     const bool includeFrom = fresh_;
     time_ = to;
     fresh_ = false;
-    if (!sendEvents(s, from, to, includeFrom)) return;
+    if (!sendEvents(s, from, to, includeFrom) || !pose) return;
     samplePose(scaled);
     applyPose();
 }

@@ -77,8 +77,9 @@ public:
     /// The pose last written to the parts.
     const Pose& pose() const { return pose_; }
 
-    /// One animation step of `dt` seconds before speed. The animation phase calls it.
-    void step(float dt);
+    /// One animation step of `dt` seconds before speed. The animation phase calls it. Without
+    /// `pose` the state, its transitions and its events move on but the parts keep their pose.
+    void step(float dt, bool pose = true);
 
 private:
     struct Value {

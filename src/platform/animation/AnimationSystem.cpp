@@ -35,7 +35,8 @@ void AnimationSystem::step(float dt, float unscaledDt) {
     // Controllers enabled by an event handler start stepping in the next frame.
     const std::size_t n = controllers_.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (AnimationController* c = controllers_[i].get()) c->step(c->ignoresTimeScale() ? unscaledDt : dt);
+        if (AnimationController* c = controllers_[i].get())
+            c->step(c->ignoresTimeScale() ? unscaledDt : dt, posesParts_);
     std::erase_if(controllers_, [](const auto& c) { return !c; });
 }
 

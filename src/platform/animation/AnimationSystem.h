@@ -25,11 +25,17 @@ public:
     int count() const;
     /// One animation phase [s]. The frame loop calls it; benchmarks may too.
     void step(float dt, float unscaledDt);
+    /// Whether the phase poses the animated parts (the default). A game that nothing watches
+    /// (a simulated match) may leave them be: only drawing and the camera read their poses,
+    /// while states, transitions and events, which play reads, move on all the same.
+    void setPosesParts(bool on) { posesParts_ = on; }
+    bool posesParts() const { return posesParts_; }
 
 private:
     Game& game_;
     Game::HookId hook_ = 0;
     std::vector<Ref<AnimationController>> controllers_;  // enable order; emptied entries left
+    bool posesParts_ = true;
 };
 
 }  // namespace platform

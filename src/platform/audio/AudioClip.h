@@ -21,6 +21,8 @@ public:
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     const std::vector<float>& samples() const;
+    /// The number of samples, known without making them.
+    std::size_t frames() const { return frames_; }
     /// [s]
     float length() const {
         return sampleRate_ > 0 ? static_cast<float>(frames_) / static_cast<float>(sampleRate_) : 0.0f;

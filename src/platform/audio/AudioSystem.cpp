@@ -88,7 +88,8 @@ void AudioSystem::applyVolume(const Playing& p) const {
 
 AudioSystem::Voice AudioSystem::start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume,
                                       AudioChannel channel) {
-    if (!clip || clip->samples().empty()) return 0;
+    // Only a mixer that plays the clip reads its samples: a headless game never makes them.
+    if (!clip || clip->frames() == 0) return 0;
     const Voice voice = next_++;
     // Voices that ended by themselves are forgotten here, so the list stays short.
     std::erase_if(playing_, [this](const Playing& p) {

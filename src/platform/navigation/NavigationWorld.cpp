@@ -14,6 +14,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/RestingAgents.h"
 
 namespace platform {
 
@@ -54,6 +55,8 @@ struct NavigationWorld::Mesh {
     Owned<dtNavMesh, dtFreeNavMesh> nav;
     Owned<dtNavMeshQuery, dtFreeNavMeshQuery> query;
     Owned<dtCrowd, dtFreeCrowd> crowd;
+    navdetail::RestingAgents resting;  // of this crowd
+    std::vector<int> slotsInUse;       // crowd slots of the agents, ascending (each update)
     dtQueryFilter filter;
     const dtMeshTile* tile = nullptr;
     dtPolyRef base = 0;
@@ -413,7 +416,14 @@ void NavigationWorld::update(float dt) {
         }
     }
     skipIdleAvoidance();
+    std::vector<int>& slots = mesh_->slotsInUse;
+    slots.clear();
+    for (auto& r : agents_)
+        if (r->crowdIndex_ >= 0) slots.push_back(r->crowdIndex_);
+    std::sort(slots.begin(), slots.end());
+    mesh_->resting.beforeStep(*mesh_->crowd, slots, dt);
     mesh_->crowd->update(dt, nullptr);
+    mesh_->resting.afterStep(*mesh_->crowd, dt);
     for (auto& r : agents_)
         if (r->crowdIndex_ >= 0) writeBack(*r, dt);
 }

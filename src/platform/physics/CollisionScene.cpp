@@ -4,6 +4,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 
+#include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoundsFilter.h"
 #include "platform/physics/CharacterMover.h"
@@ -81,8 +82,11 @@ void CollisionScene::sync(bool all, bool triggers) {
 bool CollisionScene::read(ColliderEntry& e, bool force) {
     // The pose is read again only when its version moved: most colliders stand still between
     // the many queries of a frame. This check is kept where the walks over colliders make it.
+    // The object is reached directly, not through the component's and collider's calls: the
+    // physics phase makes this check for every collider of the level each frame.
     const Collider& c = *e.collider;
-    if (!force && e.poseRead && c.transform().poseVersion() == e.poseVersion && c.layer() == e.layer &&
+    const SceneObject& o = c.object();
+    if (!force && e.poseRead && o.transform().poseVersion() == e.poseVersion && o.layer() == e.layer &&
         c.isTrigger == e.trigger && c.shape() == e.shape)
         return false;
     return readAgain(e, force);

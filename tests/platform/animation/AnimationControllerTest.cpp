@@ -86,6 +86,27 @@ TEST(AnimationController, PoseIsAppliedOnTopOfEachPartsRestPose) {
     EXPECT_LT(math::angle(arm.localRotation(), math::euler({0, 30, 0})), 0.05f) << "Jump does not turn the arm";
 }
 
+TEST(AnimationController, AGameThatPosesNoPartsStillMovesStatesAndSendsEvents) {
+    // What a simulated match does: the same states, transitions and events, the parts at rest.
+    Game game(animtest::quiet());
+    game.slot<AnimationSystem>().setPosesParts(false);
+    Figure f = started(game, markGraph());
+    const Transform& arm = f.object->find("Arm")->transform();
+    const Quat rest = arm.localRotation();
+    game.step(0.5f);
+    EXPECT_EQ(f.events->args("Mark"), std::vector<int>{1});
+    EXPECT_EQ(arm.localRotation(), rest);
+    f.controller->setTrigger("Jump");
+    game.step(0.25f);
+    EXPECT_EQ(f.controller->currentState(), "Jump");
+    EXPECT_EQ(f.events->args("Mark"), (std::vector<int>{1, 10}));
+    EXPECT_EQ(arm.localPosition(), Vec3{0});
+
+    game.slot<AnimationSystem>().setPosesParts(true);
+    game.step(0.1f);
+    EXPECT_GT(arm.localPosition().y, 0.5f) << "posed again from the next frame";
+}
+
 TEST(AnimationController, TriggerIsUsedUpOnceByTheTransitionThatFires) {
     Game game(animtest::quiet());
     Figure f = started(game, markGraph());

@@ -102,6 +102,23 @@ TEST(Audio, AClipMadeWhenFirstReadKnowsItsLengthBeforeAndIsMadeOnce) {
     EXPECT_FLOAT_EQ(clip.samples().back(), 0.0f);
 }
 
+TEST(Audio, AHeadlessGamePlaysAClipForItsLengthWithoutMakingIt) {
+    std::atomic<int> made{0};
+    auto clip = std::make_shared<const AudioClip>("beep", 100, 50, [&made] {
+        ++made;
+        return std::vector<float>(50, 0.5f);
+    });
+    Game game(quiet());
+    auto& src = game.createObject("speaker").addComponent<AudioSource>();
+    src.clip = clip;
+    src.play();
+    game.step(0.4f);
+    EXPECT_TRUE(src.isPlaying());
+    game.step(0.2f);
+    EXPECT_FALSE(src.isPlaying());
+    EXPECT_EQ(made.load(), 0) << "no mixer reads the samples";
+}
+
 TEST(Audio, LibraryClipsAreAudibleOfSaneLengthAndRepeatable) {
     const AudioLibrary lib;
     struct Case {

@@ -284,6 +284,35 @@ TEST(NavAgentLifecycle, ACopyKeepsTheTuningAndStartsAfresh) {
     EXPECT_EQ(game.slot<NavigationWorld>().agentCount(), 1);
 }
 
+// A crowd agent standing still with no one near sits out the crowd's steps; the crowd must
+// still see it, push it, and wake it.
+TEST_F(WalledLevel, AStandingAgentIsSteeredRoundAndPushedAndWalksWhenTold) {
+    NavAgent& stander = spawnAgent(game, {0, 0, -5}, "stander");
+    NavAgent& walker = spawnAgent(game, {-8, 0, -5});
+    run(game, 1);  // long enough to be at rest
+    const Vec3 stands = stander.transform().position();
+    walker.setDestination({8, 0, -5});
+    float nearest = 100;
+    for (int f = 0; f < 8 * 60; ++f) {
+        game.step(kDt);
+        nearest = std::min(nearest, flatDistance(walker.transform().position(), stands));
+    }
+    EXPECT_GT(nearest, 0.5f) << "the walker steers round the standing agent";
+    EXPECT_LE(math::distance(walker.transform().position(), {8, 0, -5}), 0.3f);
+    EXPECT_LT(flatDistance(stander.transform().position(), stands), 0.3f);
+
+    // A walker put where it overlaps the other pushes it aside.
+    run(game, 1);
+    const Vec3 before = stander.transform().position();
+    ASSERT_TRUE(walker.warp(before + Vec3{0.3f, 0, 0}));
+    run(game, 0.5f);
+    EXPECT_GT(flatDistance(stander.transform().position(), before), 0.1f) << "pushed";
+
+    stander.setDestination({-8, 0, -8});
+    run(game, 6);
+    EXPECT_LE(math::distance(stander.transform().position(), {-8, 0, -8}), 0.3f) << "walks when told";
+}
+
 // Several agents of different speeds crossing each other's ways round obstacles, with new
 // destinations on the way; every position of every frame.
 std::vector<Vec3> crowdRun() {
