@@ -21,6 +21,7 @@ public:
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     const std::vector<float>& samples() const;
+    bool empty() const { return frames_ == 0; }
     /// [s]
     float length() const {
         return sampleRate_ > 0 ? static_cast<float>(frames_) / static_cast<float>(sampleRate_) : 0.0f;
