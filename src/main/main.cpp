@@ -19,6 +19,7 @@
 #include "devtools/shot/ShotScene.h"
 #include "devtools/simulate/Simulation.h"
 #include "levels/LevelCheck.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Game.h"
 #include "platform/core/StopSignal.h"
 #include "platform/render/Display.h"
@@ -90,6 +91,7 @@ int runWindowed(const app::CommandLine& cl) {
         std::fputs("grubble: cannot open a window (see the log); try --headless\n", stderr);
         return cl.screenshotPath ? 2 : 1;
     }
+    platform::AudioSystem::openDeviceAhead();
     game.slot<platform::Renderer>();
     app::connectPresentation(game);
     if (cl.autoplaySide) app::addAutoplayBot(game, cl);

@@ -1,18 +1,19 @@
 #include "platform/audio/AudioSystem.h"
 
-#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Game.h"
 
 namespace platform {
 
 namespace {
-constexpr int kRate = 44100;
+constexpr int kRate = detail::AudioDevice::kRate;
 constexpr int kChannels = 32;
 }  // namespace
 
@@ -21,14 +22,8 @@ AudioSystem::AudioSystem(Game& game) : game_(game) {
         game_.log().info("audio: headless, sounds go to the null device");
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        game_.log().info("audio: no audio device ({}), sounds go to the null device", SDL_GetError());
-        return;
-    }
-    // No format changes allowed: SDL converts to the hardware, and our chunks stay 44.1 kHz stereo.
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        game_.log().info("audio: no audio device ({}), sounds go to the null device", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (const std::string why = detail::AudioDevice::open(); !why.empty()) {
+        game_.log().info("audio: no audio device ({}), sounds go to the null device", why);
         return;
     }
     Mix_AllocateChannels(kChannels);
@@ -36,13 +31,14 @@ AudioSystem::AudioSystem(Game& game) : game_(game) {
     open_ = true;
 }
 
+void AudioSystem::openDeviceAhead() { detail::AudioDevice::openAhead(); }
+
 AudioSystem::~AudioSystem() {
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [key, c] : chunks_)
         if (c.chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(c.chunk));
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    detail::AudioDevice::close();
 }
 
 void* AudioSystem::chunkFor(const std::shared_ptr<const AudioClip>& clip) {

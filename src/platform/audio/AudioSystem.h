@@ -27,6 +27,10 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
+    /// Starts opening the device on a thread for the next AudioSystem of the process, which
+    /// would otherwise wait for it (a windowed launch calls this once its window is open).
+    static void openDeviceAhead();
+
     /// True when sound reaches a real device.
     bool hasDevice() const { return open_; }
 

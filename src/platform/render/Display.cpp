@@ -116,6 +116,7 @@ bool Display::open(const char* title) {
     Impl& d = *impl_;
     if (d.game.headless()) return false;
     if (d.window.isOpen()) return true;
+    d.fonts.buildAhead(1.0f);  // the scale of most screens; the window tells
     if (!d.window.open(title)) {
         d.shutdown();
         return false;
@@ -135,6 +136,7 @@ bool Display::open(const char* title) {
 /// Dear ImGui on the window, with the game's fonts.
 void Display::Impl::startUi() {
     IMGUI_CHECKVERSION();
+    fonts.waitBuilt();
     imgui = ImGui::CreateContext();
     ImGui::SetCurrentContext(imgui);
     ImGuiIO& io = ImGui::GetIO();
@@ -148,9 +150,7 @@ void Display::Impl::startUi() {
     // font to make its objects with, and the game's own atlas goes up as one channel after it.
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     ImGui_ImplOpenGL3_DestroyFontsTexture();
-    io.Fonts->Clear();
-    fonts.load(window.dpiScale());
-    fonts.upload();
+    fonts.install(window.dpiScale());
 }
 
 // ---- events ---------------------------------------------------------------------------------

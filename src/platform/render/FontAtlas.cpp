@@ -1,6 +1,7 @@
 #include "platform/render/FontAtlas.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <array>
 #include <cstdint>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr std::array<float, 6> kFontSizes = {16, 24, 36, 54, 80, 120};  // pixels at a DPI scale of 1
+constexpr std::array<const char*, 2> kFaceFiles = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};  // by style
 constexpr float kOversampledBelow = 54;  // pixels; smaller glyphs are rasterised at twice the width
 
 std::vector<char> readFile(const std::filesystem::path& file) {
@@ -26,39 +28,70 @@ std::vector<char> readFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-void FontAtlas::load(float dpi) {
-    ImGuiIO& io = ImGui::GetIO();
-    const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+FontAtlas::FontAtlas(Log& log) : log_(log) {}
+
+FontAtlas::~FontAtlas() { waitBuilt(); }
+
+void FontAtlas::waitBuilt() {
+    if (building_.joinable()) building_.join();
+}
+
+void FontAtlas::buildAhead(float dpi) {
+    waitBuilt();
+    building_ = std::thread([this, dpi] { build(dpi); });
+}
+
+/// Every face at every size, at `dpi` times their size, rasterised into a new atlas; the built-in
+/// font stands in when no face can be read. Its logging waits for build()'s caller.
+void FontAtlas::build(float dpi) {
+    for (auto& list : fonts_)
+        list.clear();
+    atlas_ = std::make_unique<ImFontAtlas>();
+    builtDpi_ = dpi;
+    ImFontAtlas& atlas = *atlas_;
     for (int style = 0; style < 2; ++style) {
-        const std::filesystem::path file = std::filesystem::path(kFontDir) / files[style];
+        const std::filesystem::path file = std::filesystem::path(kFontDir) / kFaceFiles[style];
         data_[style] = readFile(file);
-        if (data_[style].empty()) {
-            log_.warn("display: font {} is missing; using the built-in font", file.string());
-            continue;
-        }
+        if (data_[style].empty()) continue;
         for (float px : kFontSizes) {
             ImFontConfig cfg;
             cfg.FontDataOwnedByAtlas = false;
             // Sub-pixel placement shows on small text only; large glyphs are not worth the
             // atlas space twice over.
             cfg.OversampleH = px * dpi < kOversampledBelow ? 2 : 1;
-            ImFont* f = io.Fonts->AddFontFromMemoryTTF(data_[style].data(), static_cast<int>(data_[style].size()),
-                                                       px * dpi, &cfg);
+            ImFont* f =
+                atlas.AddFontFromMemoryTTF(data_[style].data(), static_cast<int>(data_[style].size()), px * dpi, &cfg);
             if (f) fonts_[style].push_back({px * dpi, f});
         }
     }
     if (fonts_[0].empty() && fonts_[1].empty()) {
-        ImFont* f = io.Fonts->AddFontDefault();
+        ImFont* f = atlas.AddFontDefault();
         fonts_[0].push_back({13.0f, f});
     }
     for (int style = 0; style < 2; ++style)
         if (fonts_[style].empty()) fonts_[style] = fonts_[1 - style];
-    io.FontDefault = fonts_[0].front().second;
+    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+    atlas.Build();
+}
+
+void FontAtlas::install(float dpi) {
+    waitBuilt();
+    if (!atlas_ || builtDpi_ != dpi) build(dpi);
+    for (int style = 0; style < 2; ++style)
+        if (data_[style].empty())
+            log_.warn("display: font {} is missing; using the built-in font",
+                      (std::filesystem::path(kFontDir) / kFaceFiles[style]).string());
+    // The context's own atlas held only the backend's default font; ours takes its place.
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.FontAtlasOwnedByContext) IM_DELETE(g.IO.Fonts);
+    g.FontAtlasOwnedByContext = false;
+    g.IO.Fonts = atlas_.get();
+    g.IO.FontDefault = fonts_[0].front().second;
+    upload();
 }
 
 void FontAtlas::upload() {
     ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);

@@ -8,6 +8,9 @@ GpuResources::GpuResources(Log& log) {
     for (int look = 0; look < kLookCount; ++look)
         programs_.emplace_back(static_cast<Look>(look), log);
     disc = meshes::plane(1.0f, 1.0f, 1);
+    // The game compiles no shader after these (the UI's were compiled with the window): the
+    // compiler's library of built-in functions can go, some 6 MB of a windowed game in Mesa.
+    glReleaseShaderCompiler();
 }
 
 GpuResources::~GpuResources() {
