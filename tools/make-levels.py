@@ -369,8 +369,8 @@ LEVELS_DRAWN = [
              "#h.h.h.h.h.h.h..#",
              "##.###.#####.####",
          ]),
-    dict(name="Market", time=hunt(10), spared=2, light=SUN, floor=[0.84, 0.74, 0.58], walls=[0.9, 0.72, 0.56],
-         seeker=seekers(5, 0.5, 3.1, 22, 3.5, 5, 30), colours={"furniture": [0.95, 0.5, 0.4]}, rows=[
+    dict(name="Market", time=hunt(10), spared=1, light=SUN, floor=[0.84, 0.74, 0.58], walls=[0.9, 0.72, 0.56],
+         seeker=seekers(5, 0.5, 3.2, 24, 3.5, 5, 30), colours={"furniture": [0.95, 0.5, 0.4]}, rows=[
              "##.###.#####.####",
              "#B....*...P....*#",
              "#...............#",
@@ -385,7 +385,7 @@ LEVELS_DRAWN = [
              "#.kk.kk.kk.kk.kk#",
              "#*.............*#",
              "#.CC.c.T.T.c.CC.#",
-             "#...............#",
+             "#.......h.......#",
              "#h.h.h.h.h.h.h.h#",
              "##.###.#####.####",
          ]),
@@ -414,7 +414,7 @@ LEVELS_DRAWN += [
              "##################",
          ]),
     dict(name="Castle Yard", time=hunt(12), spared=2, light=MORNING, floor=[0.72, 0.7, 0.56],
-         walls=[0.78, 0.74, 0.68], seeker=seekers(5, 0.5, 3.2, 26, 3.5, 5, 30), colours={"wall": [0.72, 0.68, 0.62],
+         walls=[0.78, 0.74, 0.68], seeker=seekers(5, 0.5, 3.0, 24, 3.5, 5, 30), colours={"wall": [0.72, 0.68, 0.62],
                                                                                     "pillar": [0.7, 0.66, 0.6]},
          rows=[
              "##################",
@@ -480,7 +480,7 @@ LEVELS_DRAWN += [
              "###################",
          ]),
     dict(name="Train Station", time=hunt(15), spared=1, light=COOL, floor=[0.7, 0.7, 0.72], walls=[0.62, 0.66, 0.74],
-         seeker=seekers(5, 2, 3.5, 26, 4.0, 5, 30), rows=[
+         seeker=seekers(5, 2, 3.7, 26, 4.0, 5, 30), rows=[
              "####################",
              "#B......*....P....*#",
              "#..................#",
@@ -502,7 +502,7 @@ LEVELS_DRAWN += [
              "####################",
          ]),
     dict(name="Museum", time=hunt(16), spared=5, light=MORNING, floor=[0.84, 0.8, 0.72], walls=[0.9, 0.88, 0.84],
-         seeker=seekers(5, 5, 2.7, 22, 5.5, 6, 30), colours={"pillar": [0.92, 0.9, 0.84], "furniture": [0.5, 0.42, 0.36]},
+         seeker=seekers(5, 5, 2.6, 22, 5.5, 6, 30), colours={"pillar": [0.92, 0.9, 0.84], "furniture": [0.5, 0.42, 0.36]},
          rows=[
              "####################",
              "#B......*....P....*#",
@@ -597,7 +597,7 @@ LEVELS_DRAWN += [
              "#######################",
          ]),
     dict(name="Palace Gardens", time=hunt(20) - 3, spared=4, light=MORNING, floor=[0.56, 0.74, 0.44],
-         walls=[0.86, 0.82, 0.74], seeker=seekers(5, 4, 3.9, 26, 5.5, 7, 30),
+         walls=[0.86, 0.82, 0.74], seeker=seekers(5, 5, 3.9, 26, 6.0, 7, 30),
          colours={"wall": [0.82, 0.78, 0.7], "pillar": [0.9, 0.88, 0.82]}, rows=[
              "########################",
              "#B.........*....P.....*#",
