@@ -230,19 +230,20 @@ Vec3 Character::randomPatrolPoint() {
     MatchManager* gm = match();
     Vec3 point{0};
     Vec3 leastTowards{0};
-    float leastCosine = 2;
-    for (int draw = 0; draw < kMaxPatrolDraws; ++draw) {
+    float leastCosine = 2;  // above any cosine: no point clear of the rest drawn yet
+    bool chosen = false;
+    for (int draw = 0; draw < kMaxPatrolDraws && !chosen; ++draw) {
         point = points->child(random.range(0, count)).transform().position();
         const bool taken = isSeeker && gm && !someSeekerHeadsElsewhere(*gm, point);
         if (taken || !routeClear(point)) continue;
         const float towards = towardsThreat(point);
-        if (towards < kFleeCosine) break;
+        chosen = towards < kFleeCosine;
         if (towards < leastCosine) {
             leastCosine = towards;
             leastTowards = point;
         }
-        if (draw == kMaxPatrolDraws - 1) point = leastTowards;
     }
+    if (!chosen && leastCosine <= 1) point = leastTowards;
     holders_.clear();
     threat_.reset();
     return point;
@@ -315,8 +316,7 @@ void Character::noteHolders(Vec3 position) {
         for (const auto& c : *list) {
             if (!c || c.get() == this) continue;
             const Vec3 at = c->transform().position();
-            if (platform::math::distance(at, position) >= kHolderReach) continue;
-            holders_.push_back(at);
+            if (platform::math::distance(at, position) < kHolderReach) holders_.push_back(at);
         }
 }
 
