@@ -253,7 +253,7 @@ void Display::Impl::drawScene(int w, int h) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0.12f, 0.13f, 0.16f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const auto& p : byOrder(scenePasses))
         p.fn(Vec2{float(w), float(h)});
     sceneTarget.resolve(w, h);

@@ -53,7 +53,7 @@ bool DisplayWindow::create(const char* title) {
     // frame and the overlays: a depth buffer there would be a screenful of memory for nothing.
     depth_ = settings_.antialiasing <= 1;
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth_ ? 24 : 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depth_ ? 8 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);  // nothing draws with a stencil
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 

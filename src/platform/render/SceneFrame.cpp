@@ -30,7 +30,7 @@ SceneFrame::SceneFrame(GpuResources& gpu, RenderStats& stats, const RenderSettin
 void SceneFrame::begin(Vec2 size, const Light* light) {
     const Color bg = camera_.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);  // the display has just cleared the depth and stencil of the scene's target
+    glClear(GL_COLOR_BUFFER_BIT);  // the display has just cleared the depth of the scene's target
 
     const Vec3 lightDir = light ? light->direction() : Vec3{0, -1, 0};
     const Vec3 lightColor = light ? linear(light->color) * std::max(0.0f, light->intensity) : Vec3{0};
