@@ -21,6 +21,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "player/OffScreenIndicator.h"
 
 namespace bench {
 
@@ -109,8 +110,11 @@ inline std::unique_ptr<platform::Game> gameOn(int level, std::uint64_t seed, boo
     options.seed = seed;
     options.headless = headless;
     auto game = std::make_unique<platform::Game>(options);
-    // As `simulate` plays its matches: nothing watches, so no part is posed.
-    if (headless) game->slot<platform::AnimationSystem>().setPosesParts(false);
+    // As `simulate` plays its matches: nothing watches, so no part is posed and no arrow placed.
+    if (headless) {
+        game->slot<platform::AnimationSystem>().setPosesParts(false);
+        OffScreenIndicator::setPlacesArrows(*game, false);
+    }
     game->prefs().setInt("LevelGame", level - 1);
     game->prefs().setInt("LevelPlayer", level - 1);
     game->prefs().setInt("isFirstWorker", 1);  // no tutorial panel

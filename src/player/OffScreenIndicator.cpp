@@ -20,7 +20,9 @@ void OffScreenIndicator::onCreate() {
     });
 }
 
-void OffScreenIndicator::lateUpdate() { placeArrows(); }
+void OffScreenIndicator::lateUpdate() {
+    if (game().slot<Placing>().on) placeArrows();
+}
 
 void OffScreenIndicator::onDestroy() { targetToggled(game()).remove(this); }
 

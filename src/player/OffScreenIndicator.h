@@ -46,6 +46,13 @@ public:
     };
     static TargetEvent& targetToggled(platform::Game& game) { return game.slot<TargetEvent>(); }
 
+    /// Whether a game's indicators place their arrows (the default). A game that nothing watches
+    /// (a simulated match) may leave them be: only drawing reads the arrows.
+    struct Placing {
+        bool on = true;
+    };
+    static void setPlacesArrows(platform::Game& game, bool on) { game.slot<Placing>().on = on; }
+
     float frameShare = 0.9f;                            ///< the arrow frame's size, as a share of the half screen
     platform::Ref<platform::Camera> mainCamera;         ///< the main camera, found on creation when not set
     platform::Vec3 screenCentre{0};                     ///< half the screen size [px]

@@ -5,6 +5,7 @@
 #include "characters/StuckProbe.h"
 #include "devtools/autoplay/AutoplayBot.h"
 #include "platform/animation/AnimationSystem.h"
+#include "player/OffScreenIndicator.h"
 #include "profile/PlayerProfile.h"
 
 namespace app {
@@ -32,8 +33,9 @@ MatchFigures SimulatedMatch::play() const {
     options.headless = true;
     options.logToConsole = false;  // no data dir: the profile and the log stay in memory
     platform::Game game(options);
-    // Nothing watches a simulated match: its characters' parts need no pose.
+    // Nothing watches a simulated match: its characters' parts need no pose, its screen no arrows.
     game.slot<platform::AnimationSystem>().setPosesParts(false);
+    OffScreenIndicator::setPlacesArrows(game, false);
     applyCommandLine(game, CommandLine{});
     // The profile has got past the levels before this one, as a player's would have.
     PlayerProfile::Profile& profile = PlayerProfile::profile(game);

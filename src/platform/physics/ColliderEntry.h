@@ -13,6 +13,7 @@
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ShapeQueries.h"
+#include "platform/physics/StandingMove.h"
 
 namespace platform::detail {
 
@@ -66,6 +67,9 @@ struct ColliderEntry {
     std::vector<ColliderEntry*> staticNear;
     Vec3 staticNearMin{0}, staticNearMax{0};
     std::uint64_t staticNearVersion = 0;  // the static tree's version then; 0: never asked
+
+    // A mover's last move that left it standing.
+    StandingMove standing;
 };
 
 /// Marks the collision objects of the world: a merged mesh or a collider of its own.

@@ -28,6 +28,8 @@ public:
     void insert(ColliderEntry& e);
     /// Takes a collider out of the bounds tree, if it is there.
     void erase(ColliderEntry& e);
+    /// Moves with every change to the merged colliders.
+    std::uint64_t version() const { return version_; }
     /// Whether the meshes lag behind the tree.
     bool stale() const { return stale_; }
     /// Makes the meshes again from the merged colliders, layers in order, colliders by creation.

@@ -42,11 +42,26 @@ void PhysicsBackend::move(CharacterMover& mover, Vec3 displacement) {
     if (!e || !std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z))
         return;
     scene_.sync(false, false);  // triggers block nothing
-    const CharacterSweep::Result moved = sweep_.move(*e, mover, displacement, mover.grounded_);
+    const CharacterSweep::Result moved = sweepOrRecall(*e, mover, displacement);
     mover.grounded_ = moved.grounded;
     Transform& t = mover.transform();
     t.setPosition(t.position() + moved.offset);
     scene_.read(*e);
+}
+
+CharacterSweep::Result PhysicsBackend::sweepOrRecall(ColliderEntry& e, const CharacterMover& mover, Vec3 displacement) {
+    // A move of nothing is only the push-out, cheaper than telling whether it would repeat.
+    if (displacement == Vec3{0}) return sweep_.move(e, mover, displacement, mover.grounded_);
+    const StandingMove::Ask ask{e.centre,        e.rotation,       displacement,    mover.grounded_,
+                                mover.skinWidth, mover.stepOffset, mover.slopeLimit};
+    CharacterSweep::Result moved;
+    if (e.standing.recall(scene_, e, ask, moved.grounded)) return moved;
+    moved = sweep_.move(e, mover, displacement, mover.grounded_);
+    if (moved.offset == Vec3{0})
+        e.standing.keep(scene_, e, ask, moved.grounded);
+    else
+        e.standing.forget();
+    return moved;
 }
 
 }  // namespace platform::detail

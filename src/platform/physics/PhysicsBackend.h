@@ -66,6 +66,9 @@ public:
     bool touching(const Collider& a, const Collider& b);
 
 private:
+    /// The mover's move, or the kept one when it would only repeat it.
+    CharacterSweep::Result sweepOrRecall(ColliderEntry& e, const CharacterMover& mover, Vec3 displacement);
+
     CollisionScene scene_;
     PhysicsQueries queries_{scene_};
     TriggerContacts triggers_{scene_};

@@ -111,4 +111,51 @@ TEST_F(MoverTest, ATeleportIntoGeometryIsPushedBackOut) {
     }
 }
 
+// A character standing still asks for the same fall every frame, which is answered from the
+// last one while nothing near it changes; whatever changes under it must end that.
+TEST_F(MoverTest, AStandingCharacterFollowsChangesUnderIt) {
+    struct Case {
+        const char* change;
+        bool loose;  // moved before: a collider of its own, not part of the merged level
+        void (*apply)(SceneObject& platform);
+        float feetAfter;  // the floor is at 0, the platform's top at 1
+    };
+    const Case cases[] = {
+        {"destroyed", false, [](SceneObject& p) { p.destroy(); }, 0.0f},
+        {"destroyed", true, [](SceneObject& p) { p.destroy(); }, 0.0f},
+        {"made a trigger", true, [](SceneObject& p) { p.getComponent<BoxCollider>()->isTrigger = true; }, 0.0f},
+        {"slid away", true,
+         [](SceneObject& p) {
+             p.transform().setPosition(p.transform().position() + Vec3{3, 0, 0});
+         },
+         0.0f},
+        {"lowered", true,
+         [](SceneObject& p) {
+             p.transform().setPosition(p.transform().position() - Vec3{0, 0.1f, 0});
+         },
+         0.9f},
+        {"made lower", true,
+         [](SceneObject& p) {
+             p.getComponent<BoxCollider>()->size = {1.5f, 0.8f, 1.5f};
+         },
+         0.9f},
+    };
+    float lane = -16;
+    for (const Case& c : cases) {
+        SceneObject& platform = box({lane, 0.5f, 0}, {1.5f, 1, 1.5f}, layers::Default, "platform");
+        SceneObject& o = character({lane, 1, 0});
+        auto& m = *o.getComponent<CharacterMover>();
+        frame();
+        if (c.loose) platform.transform().setPosition({lane + 0.01f, 0.5f, 0});
+        walk(m, {0, 0, 0}, 10);
+        ASSERT_TRUE(m.isGrounded()) << c.change << c.loose;
+        ASSERT_NEAR(o.transform().position().y, 1.0f, 0.02f) << c.change << c.loose;
+        c.apply(platform);
+        walk(m, {0, 0, 0}, 30);
+        EXPECT_NEAR(o.transform().position().y, c.feetAfter, 0.02f) << c.change << c.loose;
+        EXPECT_TRUE(m.isGrounded()) << c.change << c.loose;
+        lane += 8;
+    }
+}
+
 }  // namespace physics_test
