@@ -141,6 +141,7 @@ int runWindowed(const app::CommandLine& cl) {
         if (!display.vsync() && frames == 0) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
         if (shot && lastFrame) break;
     }
+    display.endWithProcess();  // saved as ever, then left to the exit
     if (shot && !shot->ready) {
         std::fprintf(stderr, "grubble: the shot scene %s was not reached in %llu frames\n", cl.shotScene->c_str(),
                      static_cast<unsigned long long>(frames));
