@@ -21,13 +21,12 @@ TEST(ProcessAge, StartTicksFromStatLinesTable) {
     };
     const Case cases[] = {
         {"a plain name", std::string("4711 (grubble)") + kMiddle + "3162150" + kTail, 3162150ULL},
-        {"a name with spaces and parentheses",
-         std::string("4711 (my (odd) game 2))") + kMiddle + "987" + kTail, 987ULL},
+        {"a name with spaces and parentheses", std::string("4711 (my (odd) game 2))") + kMiddle + "987" + kTail,
+         987ULL},
         {"a name that looks like fields", std::string("4711 (a) S 1 2 3)") + kMiddle + "42" + kTail, 42ULL},
         {"the start time last on the line", std::string("4711 (grubble)") + kMiddle + "77", 77ULL},
         {"a line cut short before the start time", std::string("4711 (grubble) S 1 4711"), std::nullopt},
-        {"a start time that is not a number", std::string("4711 (grubble)") + kMiddle + "12x4" + kTail,
-         std::nullopt},
+        {"a start time that is not a number", std::string("4711 (grubble)") + kMiddle + "12x4" + kTail, std::nullopt},
         {"no name at all", std::string("4711 grubble") + kMiddle + "5" + kTail, std::nullopt},
         {"an empty line", std::string(), std::nullopt},
     };
