@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/FirstLevelAhead.h"
 #include "app/GameScene.h"
 #include "app/Launch.h"
 #include "app/Presentation.h"
@@ -98,6 +99,7 @@ int runWindowed(const app::CommandLine& cl) {
     bool badRecord = false;
     const auto recorder = app::recordIfAsked(game, cl, badRecord);
     if (badRecord) return 2;
+    const auto firstLevel = app::buildFirstLevelAhead(game);  // while the window opens
     platform::Display& display = game.slot<platform::Display>();
     if (!display.open("Grubble")) {
         std::fputs("grubble: cannot open a window (see the log); try --headless\n", stderr);
