@@ -7,7 +7,9 @@ area, then the later level), so they follow the levels as they grow:
   played per wall second of the whole process (start, asset load, sounds and all); goal 500x.
 - peak resident memory of a headless match (goal 40 MB) and of a windowed one (140 MB);
 - start-up to the lobby's first frame drawn, windowed, median of 7 runs (goal 250 ms): three
-  frames of one game second each, the start-up scene, the game scene and the lobby.
+  frames of one game second each, the start-up scene, the game scene and the lobby. The clock
+  starts before the process is made and stops when the game prints that its last frame is on
+  screen (it prints it as soon as the swap is done); the exit after it is shown apart.
 
     python3 bench/process-figures.py [build/default/grubble]            headless only
     xvfb-run -a -s "-screen 0 1280x720x24" python3 bench/process-figures.py   windowed too
@@ -58,28 +60,39 @@ def data_dir_on_level(level):
     return d
 
 
-def run(cmd):
-    """Wall seconds, peak resident megabytes and standard output of one run of `cmd`."""
+def run(cmd, until=None):
+    """Wall seconds, peak resident megabytes and standard output of one run of `cmd`; with
+    `until` (a pattern), the wall seconds stop at the first line of output that matches it, and
+    the seconds from there to the exit come fourth."""
     start = time.monotonic()
     proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    out = proc.stdout.read()
+    lines, seen = [], None
+    for line in proc.stdout:  # each line as soon as the game flushes it
+        if seen is None and until and re.search(until, line):
+            seen = time.monotonic()
+        lines.append(line)
     _, status, usage = os.wait4(proc.pid, 0)
-    wall = time.monotonic() - start
+    end = time.monotonic()
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"process-figures: {' '.join(cmd)} failed with status {os.waitstatus_to_exitcode(status)}")
-    return wall, usage.ru_maxrss / 1024.0, out  # kilobytes on Linux
+    if until and seen is None:
+        sys.exit(f"process-figures: {' '.join(cmd)} never printed a line matching {until!r}")
+    wall = (seen or end) - start
+    return wall, usage.ru_maxrss / 1024.0, "".join(lines), end - (seen or end)  # kilobytes on Linux
 
 
 def met(figure, goal, at_least=False):
     return "met" if (figure >= goal if at_least else figure <= goal) else "NOT met"
 
 
-def report(name, cmd, goal_mb=None, goal_ms=None, runs=RUNS):
-    walls, peaks, _ = zip(*(run(cmd) for _ in range(runs)))
+def report(name, cmd, goal_mb=None, goal_ms=None, runs=RUNS, until=None):
+    walls, peaks, _, exits = zip(*(run(cmd, until) for _ in range(runs)))
     median = statistics.median(walls) * 1e3
     line = f"{name:40s} wall best {min(walls) * 1e3:7.1f} ms, median {median:7.1f} ms;"
     if goal_ms:
         line += f" (goal {goal_ms} ms: {met(median, goal_ms)})"
+    if until:
+        line += f" exit after it {statistics.median(exits) * 1e3:5.1f} ms;"
     line += f" peak memory {max(peaks):6.1f} MB"
     if goal_mb:
         line += f" (goal {goal_mb} MB: {met(max(peaks), goal_mb)})"
@@ -91,7 +104,7 @@ def report_simulate(game, level, goal=500, runs=RUNS):
     cmd = [game, "simulate", "--level", str(level), "--side", "hide", "--matches", "20", "--threads", "1"]
     ratios = []
     for _ in range(runs):
-        wall, _, out = run(cmd)
+        wall, _, out, _ = run(cmd)
         m = re.search(r"(\d+) matches, .*, ([0-9.]+) s, longest", out)
         if not m:
             sys.exit(f"process-figures: no match length in the simulate output: {out!r}")
@@ -110,7 +123,8 @@ def main():
     report(f"headless match, level {largest}", [game, "--headless", "--seed", "3", "--data-dir", level], goal_mb=40)
     if os.environ.get("DISPLAY"):
         report("start-up to the lobby drawn, windowed", [game, "--frames", "3", "--fixed-dt", "1", "--data-dir",
-                                                         data_dir_on_level(1)], goal_ms=250, runs=7)
+                                                         data_dir_on_level(1)], goal_ms=250, runs=7,
+               until=r"^grubble: frame 3 shown")
         # The bot plays from the lobby for 20 s of game time: the countdown and the hunt.
         report(f"windowed match, level {largest}, 20 s", [game, "--autoplay", "hide", "--frames", "1200", "--fixed-dt",
                                                           "0.0166667", "--seed", "3", "--data-dir", level],

@@ -42,9 +42,14 @@ void LevelLoader::reloadLevel() {
 
 // A saved LevelGame outside the shipped templates (an older game with more levels, a damaged
 // or edited store) plays the template it lands on when wrapped round, and is saved so.
+int LevelLoader::templateInRange(int nextTemplate, int levelCount) {
+    const int count = std::max(1, levelCount);
+    return (nextTemplate % count + count) % count;
+}
+
 void LevelLoader::keepTemplateInRange(PlayerProfile::Profile& profile) {
     const int count = std::max(1, levelCount);
-    const int wrapped = (profile.nextTemplate % count + count) % count;
+    const int wrapped = templateInRange(profile.nextTemplate, count);
     if (wrapped == profile.nextTemplate) return;
     game().log().warn("level: the saved LevelGame {} is outside the {} level templates; playing template {}",
                       profile.nextTemplate, count, wrapped + 1);

@@ -37,6 +37,9 @@ public:
 
     /// "Level/Level" followed by the template number.
     static std::string templatePath(int templateNumber) { return "Level/Level" + std::to_string(templateNumber); }
+    /// The template index a saved LevelGame of `nextTemplate` plays among `levelCount`
+    /// templates: wrapped round when it is outside them.
+    static int templateInRange(int nextTemplate, int levelCount);
 
 private:
     void keepTemplateInRange(PlayerProfile::Profile& profile);

@@ -2,16 +2,18 @@
 
 #include "platform/navigation/NavigationWorld.h"
 
-void LevelNavMesh::onCreate() {
-    // Levels are placed at their parent's origin; the geometry is offset by the copy's place.
-    platform::NavBuildInput placed = geometry;
-    const platform::Vec3 offset = transform().position();
-    for (auto& b : placed.boxes)
+platform::NavBuildInput LevelNavMesh::placed(platform::NavBuildInput geometry, platform::Vec3 offset) {
+    for (auto& b : geometry.boxes)
         b.center += offset;
-    for (auto& c : placed.cylinders)
+    for (auto& c : geometry.cylinders)
         c.center += offset;
-    for (auto& m : placed.meshes)
+    for (auto& m : geometry.meshes)
         for (auto& v : m.vertices)
             v += offset;
-    game().slot<platform::NavigationWorld>().build(placed);
+    return geometry;
+}
+
+void LevelNavMesh::onCreate() {
+    // Levels are placed at their parent's origin; the geometry is offset by the copy's place.
+    game().slot<platform::NavigationWorld>().build(placed(geometry, transform().position()));
 }

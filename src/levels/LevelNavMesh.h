@@ -11,5 +11,8 @@ public:
 
     platform::NavBuildInput geometry;  ///< in the level's own frame (levels are placed unturned)
 
+    /// `geometry` where a level placed at `offset` has it: what its navmesh is built from.
+    static platform::NavBuildInput placed(platform::NavBuildInput geometry, platform::Vec3 offset);
+
     void onCreate() override;
 };

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/FirstLevelAhead.h"
 #include "app/GameScene.h"
 #include "app/Launch.h"
 #include "app/Presentation.h"
@@ -21,6 +22,7 @@
 #include "levels/LevelCheck.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Game.h"
+#include "platform/core/ProcessAge.h"
 #include "platform/core/StopSignal.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
@@ -78,6 +80,17 @@ int runHeadless(const app::CommandLine& cl) {
     return exitStatus(static_cast<int>(bot.results.size()) == cl.matches ? 0 : 1);
 }
 
+// The last frame of a --frames run, told as soon as it is on screen, with how long the process
+// had run by then: start-up figures stop at this line, not at the exit after it.
+void reportLastFrameShown(std::uint64_t frame) {
+    if (const auto age = platform::processAgeSeconds())
+        std::printf("grubble: frame %llu shown %.0f ms after the process started\n",
+                    static_cast<unsigned long long>(frame), *age * 1e3);
+    else
+        std::printf("grubble: frame %llu shown\n", static_cast<unsigned long long>(frame));
+    std::fflush(stdout);
+}
+
 // The windowed loop: the game's frame drives everything; the wall clock only sizes the frame
 // (clamped so a stall never becomes a leap), unless --fixed-dt asks for a fixed step.
 int runWindowed(const app::CommandLine& cl) {
@@ -86,6 +99,7 @@ int runWindowed(const app::CommandLine& cl) {
     bool badRecord = false;
     const auto recorder = app::recordIfAsked(game, cl, badRecord);
     if (badRecord) return 2;
+    const auto firstLevel = app::buildFirstLevelAhead(game);  // while the window opens
     platform::Display& display = game.slot<platform::Display>();
     if (!display.open("Grubble")) {
         std::fputs("grubble: cannot open a window (see the log); try --headless\n", stderr);
@@ -124,10 +138,12 @@ int runWindowed(const app::CommandLine& cl) {
         const float wall = std::chrono::duration<float>(now - last).count();
         last = now;
         game.step(cl.fixedDt.value_or(std::clamp(wall, 0.0f, 0.1f)));
+        if (cl.frameLimit && i + 1 == frames) reportLastFrameShown(frames);
         // Without vsync an interactive run would spin; pace it to about 60 frames a second.
         if (!display.vsync() && frames == 0) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
         if (shot && lastFrame) break;
     }
+    display.endWithProcess();  // saved as ever, then left to the exit
     if (shot && !shot->ready) {
         std::fprintf(stderr, "grubble: the shot scene %s was not reached in %llu frames\n", cl.shotScene->c_str(),
                      static_cast<unsigned long long>(frames));

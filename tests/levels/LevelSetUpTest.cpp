@@ -213,6 +213,7 @@ TEST(LevelSetUp, ASavedLevelGameOutsideTheShippedTemplatesIsWrappedIntoThem) {
         EXPECT_EQ(s.game->prefs().getInt(PlayerProfile::Profile::kNextTemplateKey), c.played) << "and saved so";
         EXPECT_EQ(s.loader().placedTemplate,
                   s.game->resources().load<ObjectTemplate>(LevelLoader::templatePath(c.played + 1)));
+        EXPECT_EQ(LevelLoader::templateInRange(c.levelGame, count), c.played) << "the level built ahead is this one";
     }
 }
 

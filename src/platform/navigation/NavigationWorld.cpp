@@ -272,6 +272,12 @@ NavigationWorld::~NavigationWorld() {
         if (NavAgent* a = r.get()) a->crowdIndex_ = -1;
 }
 
+bool NavigationWorld::buildAhead(const NavBuildInput& input, const NavBuildSettings& settings) {
+    if (!validSettings(settings)) return false;
+    std::string error;
+    return static_cast<bool>(navdetail::buildNavMeshData(input, settings, error));  // the store keeps its own
+}
+
 NavBuildResult NavigationWorld::build(const NavBuildInput& input, const NavBuildSettings& settings) {
     const auto started = std::chrono::steady_clock::now();
     if (!validSettings(settings)) {

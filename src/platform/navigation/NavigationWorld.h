@@ -59,6 +59,10 @@ public:
     /// Builds the navmesh of a level and puts every enabled agent on it; logs the build time.
     /// On bad input or a failed build the previous mesh stays and the result is not ok.
     NavBuildResult build(const NavBuildInput& input, const NavBuildSettings& settings = {});
+    /// Builds the navmesh of `input` into the process's store of built meshes without a world,
+    /// on any thread: a later build() of the same input and settings copies it instead of
+    /// building it (a level built ahead while the window opens). False when it cannot be built.
+    static bool buildAhead(const NavBuildInput& input, const NavBuildSettings& settings = {});
     /// Removes the navmesh and the crowd; enabled agents wait for the next build.
     void clear();
     bool hasMesh() const;

@@ -61,6 +61,7 @@ struct Display::Impl {
     ImGuiContext* imgui = nullptr;
     bool visible = true;      // not hidden or minimised, as the window events last said
     bool closeAsked = false;  // this pump saw a window close or a quit
+    bool endsWithProcess = false;
 
     int nextId = 1;
     std::vector<Entry<std::function<void(const SDL_Event&)>>> listeners;
@@ -90,10 +91,11 @@ void Display::Impl::shutdown() {
     if (renderHook) game.removeHook(renderHook);
     inputHook = renderHook = 0;
     window.saveState();
-    if (detail::x11WindowLost()) {
-        // The window was destroyed from outside: every X request about it would fail, and
-        // SDL's own clean-up would turn the failure into an exit. What it held goes with the
-        // process.
+    // A window destroyed from outside: every X request about it would fail, and SDL's own
+    // clean-up would turn the failure into an exit. A process about to end: freeing the scene's
+    // target, closing the context and unloading the driver would only delay the exit. Either
+    // way what the window held goes with the process.
+    if (endsWithProcess || detail::x11WindowLost()) {
         window.abandon();
         return;
     }
@@ -350,6 +352,8 @@ void Display::setSettingsPath(std::filesystem::path file) { impl_->window.setSet
 void Display::makeCurrent() {
     if (impl_->window.isOpen()) impl_->window.makeCurrent();
 }
+
+void Display::endWithProcess() { impl_->endsWithProcess = true; }
 
 // ---- registrations --------------------------------------------------------------------------
 

@@ -114,6 +114,10 @@ public:
     void setSettingsPath(std::filesystem::path file);
     /// Makes the window's GL context current (the renderer frees its buffers with it).
     void makeCurrent();
+    /// The process ends with this game: its shutdown still saves the window's place and
+    /// settings, and leaves the context, the window and the driver to the process's exit, which
+    /// frees them all at once rather than one by one.
+    void endWithProcess();
 
     /// One SDL event as the window's pump hands it on: the display's own keys and window
     /// state first, then the listeners, then focusLost, hidden and shown. The pump calls it for

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "NavTestSupport.h"
 #include "platform/core/Random.h"
@@ -63,6 +64,38 @@ TEST(NavigationWorld, AMeshKeptFromAnEarlierBuildIsTheOneItsShapesAndSettingsMak
         EXPECT_GT(distanceFromOrigin(movedWall, wide, {1, 0, 0}), 0.4f) << "a wider agent keeps off, pass " << pass;
         EXPECT_GT(distanceFromOrigin(movedMesh, {}, {-3, 0, 0}), 0.4f) << "the added mesh is in the way, pass " << pass;
     }
+}
+
+// A level's mesh built ahead, on another thread, while a world may be building the same one:
+// both end with the mesh its shapes make, and a world built later walks on it.
+TEST(NavigationWorld, AMeshBuiltAheadOnAThreadIsTheOneAWorldBuilds) {
+    NavBuildInput in;
+    in.boxes.push_back(floorBox(-10, -10, 10, 10));
+    in.boxes.push_back(obstacleBox(-4.25f, -0.5f, 3.75f, 0.5f));  // shapes no other test builds
+    bool aheadOk = false;
+    std::thread ahead([&] { aheadOk = NavigationWorld::buildAhead(in); });
+    Game racing(quietOptions());
+    const NavBuildResult raced = racing.slot<NavigationWorld>().build(in);
+    ahead.join();
+    EXPECT_TRUE(aheadOk);
+    ASSERT_TRUE(raced.ok);
+
+    Game later(quietOptions());
+    auto& nav = later.slot<NavigationWorld>();
+    const NavBuildResult built = nav.build(in);
+    ASSERT_TRUE(built.ok);
+    EXPECT_EQ(built.polygonCount, raced.polygonCount);
+    const NavPoint onWall = nav.snap({0, 0, 0});
+    EXPECT_TRUE(!onWall.found || glm::length(onWall.point) > 0.9f) << "the wall is carved out";
+    EXPECT_TRUE(nav.snap({0, 0, -5}).found);
+
+    NavBuildSettings badCell;
+    badCell.cellSize = 0;
+    NavBuildInput onlyObstacles;
+    onlyObstacles.boxes.push_back(obstacleBox(0, 0, 2, 2));
+    EXPECT_FALSE(NavigationWorld::buildAhead({}));
+    EXPECT_FALSE(NavigationWorld::buildAhead(onlyObstacles));
+    EXPECT_FALSE(NavigationWorld::buildAhead(in, badCell));
 }
 
 TEST(NavigationWorld, AFailedBuildKeepsThePreviousMesh) {

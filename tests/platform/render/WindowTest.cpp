@@ -90,4 +90,19 @@ TEST_F(Window, AGameClosedInFullscreenReopensInFullscreenAndLeavesToItsWindow) {
     EXPECT_TRUE(reaches(*game, {640, 360}));
 }
 
+// The game's last shutdown before the process exits leaves the window and the driver to the
+// exit, but still saves where the window was.
+TEST_F(Window, AGameEndingWithTheProcessSavesItsWindowAndLeavesTheRestToTheExit) {
+    auto game = open();
+    Display& d = game->slot<Display>();
+    d.setWindowSize(500, 300);
+    ASSERT_TRUE(reaches(*game, {500, 300}));
+    d.endWithProcess();
+    game.reset();
+    const nlohmann::json w = saved().at("window");
+    EXPECT_EQ(w.at("width"), 500);
+    EXPECT_EQ(w.at("height"), 300);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video was left running for the exit to end";
+}
+
 }  // namespace
