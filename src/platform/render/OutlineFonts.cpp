@@ -33,53 +33,73 @@ struct Grown {
     TexelBox placed;  // where the grown texels go
 };
 
+/// The glyphs a twin holds grown: the printable ASCII ones, every character of the game's
+/// outlined labels.
+bool grows(const ImFontGlyph& g) {
+    return g.Visible && g.Codepoint > 0x20 && g.Codepoint < 0x7f && g.X1 > g.X0 && g.Y1 > g.Y0;
+}
+
+/// The rest of ASCII's glyphs (the space) a twin keeps as they are: they draw nothing. (The
+/// tab, made from the space, is made again.)
+bool keeps(const ImFontGlyph& g) { return !g.Visible && g.Codepoint < 0x80 && g.Codepoint != '\t'; }
+
 }  // namespace
 
 void OutlineFonts::dilate(const std::uint8_t* src, int w, int h, int srcStride, float rx, float ry, int padX, int padY,
                           std::uint8_t* dst, int dstStride) {
     const int outW = w + 2 * padX, outH = h + 2 * padY;
-    for (int y = 0; y < outH; ++y)
-        std::memset(dst + static_cast<std::ptrdiff_t>(y) * dstStride, 0, static_cast<std::size_t>(outW));
-    // Every offset within reach, weighted by how much of it the ellipse covers: full inside the
-    // radius, fading over the texel beyond it, so a radius between whole texels still shows.
-    const int reachX = std::min(padX, static_cast<int>(std::ceil(rx))),
-              reachY = std::min(padY, static_cast<int>(std::ceil(ry)));
-    for (int dy = -reachY; dy <= reachY; ++dy)
-        for (int dx = -reachX; dx <= reachX; ++dx) {
-            const float ex = rx > 0 ? static_cast<float>(dx) / rx : (dx == 0 ? 0.0f : 2.0f);
-            const float ey = ry > 0 ? static_cast<float>(dy) / ry : (dy == 0 ? 0.0f : 2.0f);
-            // The distance in radii, turned into texels along the offset's own direction.
-            const float along = std::sqrt(ex * ex + ey * ey);
-            const float texels = std::hypot(static_cast<float>(dx), static_cast<float>(dy));
-            const float beyond = along <= 1 ? 0.0f : texels * (1 - 1 / along);
-            const int weight = static_cast<int>(std::lround(std::clamp(1 - beyond, 0.0f, 1.0f) * 256));
-            if (weight <= 0) continue;
-            // Source texel (x, y) lands on output (x + padX + dx, y + padY + dy).
-            for (int y = 0; y < h; ++y) {
-                std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(y + padY + dy) * dstStride + padX + dx;
-                const std::uint8_t* in = src + static_cast<std::ptrdiff_t>(y) * srcStride;
-                for (int x = 0; x < w; ++x) {
-                    const auto v = static_cast<std::uint8_t>((in[x] * weight) >> 8);
-                    out[x] = std::max(out[x], v);
-                }
-            }
+    // The ellipse row by row: the half width at each row offset, rounded to whole texels (the
+    // glyph's own anti-aliasing stays on the grown edge).
+    const int reachY = std::min(padY, static_cast<int>(std::lround(ry)));
+    std::vector<int> half(static_cast<std::size_t>(2 * reachY + 1));
+    for (int dy = -reachY; dy <= reachY; ++dy) {
+        const float t = ry > 0 ? static_cast<float>(dy) / ry : 0.0f;
+        half[static_cast<std::size_t>(dy + reachY)] =
+            std::min(padX, static_cast<int>(std::lround(rx * std::sqrt(std::max(0.0f, 1 - t * t)))));
+    }
+    const int widest = *std::max_element(half.begin(), half.end());
+    // levels[k]: each source row, padded, at its largest within k texels either side.
+    const auto row = static_cast<std::size_t>(outW);
+    std::vector<std::uint8_t> levels(static_cast<std::size_t>(widest + 1) * row * static_cast<std::size_t>(h), 0);
+    const auto level = [&](int k, int y) { return levels.data() + (static_cast<std::size_t>(k) * h + y) * row; };
+    for (int y = 0; y < h; ++y)
+        std::memcpy(level(0, y) + padX, src + static_cast<std::ptrdiff_t>(y) * srcStride, static_cast<std::size_t>(w));
+    for (int k = 1; k <= widest; ++k)
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* in = level(k - 1, y);
+            std::uint8_t* out = level(k, y);
+            out[0] = std::max(in[0], in[1]);
+            for (int x = 1; x + 1 < outW; ++x)
+                out[x] = std::max(in[x - 1], std::max(in[x], in[x + 1]));
+            out[outW - 1] = std::max(in[outW - 2], in[outW - 1]);
         }
+    for (int y = 0; y < outH; ++y) {
+        std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(y) * dstStride;
+        std::memset(out, 0, row);
+        for (int dy = -reachY; dy <= reachY; ++dy) {
+            const int sy = y - padY + dy;
+            if (sy < 0 || sy >= h) continue;
+            const std::uint8_t* in = level(half[static_cast<std::size_t>(dy + reachY)], sy);
+            for (int x = 0; x < outW; ++x)
+                out[x] = std::max(out[x], in[x]);
+        }
+    }
 }
 
 void OutlineFonts::bake(ImFontAtlas& atlas, const std::vector<ImFont*>& fonts) {
     twins_.clear();
     if (!atlas.TexPixelsAlpha8 || atlas.TexWidth <= 0 || atlas.TexHeight <= 0) return;
     const int width = atlas.TexWidth, oldHeight = atlas.TexHeight;
-    // Each visible glyph's grown box, placed in rows below the atlas's own glyphs, a clear
-    // texel round each so that filtering never reads a neighbour.
+    // Each visible glyph's grown box, placed in rows below the atlas's own glyphs (the tallest
+    // first, so that rows waste little), a clear texel round each so that filtering never reads
+    // a neighbour.
     std::vector<Grown> grown;
-    int x = 1, y = oldHeight + 1, rowHeight = 0;
     for (ImFont* font : fonts) {
         const float radius = kRadiusPerPixel * font->FontSize;  // [font px]
         for (int i = 0; i < font->Glyphs.Size; ++i) {
             const ImFontGlyph& g = font->Glyphs[i];
             const TexelBox box = texelsOf(g, width, oldHeight);
-            if (!g.Visible || box.w <= 0 || box.h <= 0 || g.X1 <= g.X0 || g.Y1 <= g.Y0) continue;
+            if (!grows(g) || box.w <= 0 || box.h <= 0) continue;
             Grown e{font,
                     i,
                     box,
@@ -92,18 +112,22 @@ void OutlineFonts::bake(ImFontAtlas& atlas, const std::vector<ImFont*>& fonts) {
             e.padY = static_cast<int>(std::ceil(e.ry));
             e.placed.w = box.w + 2 * e.padX;
             e.placed.h = box.h + 2 * e.padY;
-            if (e.placed.w + 2 > width) continue;  // cannot happen with the atlas's own widths
-            if (x + e.placed.w + 1 > width) {
-                x = 1;
-                y += rowHeight + 1;
-                rowHeight = 0;
-            }
-            e.placed.x = x;
-            e.placed.y = y;
-            x += e.placed.w + 1;
-            rowHeight = std::max(rowHeight, e.placed.h);
-            grown.push_back(e);
+            if (e.placed.w + 2 <= width) grown.push_back(e);  // always, at the atlas's widths
         }
+    }
+    std::stable_sort(grown.begin(), grown.end(),
+                     [](const Grown& a, const Grown& b) { return a.placed.h > b.placed.h; });
+    int x = 1, y = oldHeight + 1, rowHeight = 0;
+    for (Grown& e : grown) {
+        if (x + e.placed.w + 1 > width) {
+            x = 1;
+            y += rowHeight + 1;
+            rowHeight = 0;
+        }
+        e.placed.x = x;
+        e.placed.y = y;
+        x += e.placed.w + 1;
+        rowHeight = std::max(rowHeight, e.placed.h);
     }
     if (grown.empty()) return;
     const int height = y + rowHeight + 1;
@@ -134,13 +158,17 @@ void OutlineFonts::bake(ImFontAtlas& atlas, const std::vector<ImFont*>& fonts) {
     atlas.TexHeight = height;
     atlas.TexUvScale = {1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};
 
-    // The twins: their fonts' glyphs, each grown and pointed at its grown texels.
+    // The twins: their fonts' ASCII glyphs, each grown and pointed at its grown texels. A
+    // character a twin lacks finds no glyph in it.
     for (ImFont* font : fonts) {
         ImFont* twin = IM_NEW(ImFont)(*font);
         twin->FallbackGlyph = nullptr;
+        twin->Glyphs.clear();
+        for (const ImFontGlyph& g : font->Glyphs)
+            if (keeps(g)) twin->Glyphs.push_back(g);
         for (const Grown& e : grown) {
             if (e.font != font) continue;
-            ImFontGlyph& g = twin->Glyphs[e.glyph];
+            ImFontGlyph g = font->Glyphs[e.glyph];
             const float growX = static_cast<float>(e.padX) * (g.X1 - g.X0) / static_cast<float>(e.source.w);
             const float growY = static_cast<float>(e.padY) * (g.Y1 - g.Y0) / static_cast<float>(e.source.h);
             g.X0 -= growX;
@@ -151,6 +179,7 @@ void OutlineFonts::bake(ImFontAtlas& atlas, const std::vector<ImFont*>& fonts) {
             g.U1 = static_cast<float>(e.placed.x + e.placed.w) / static_cast<float>(width);
             g.V0 = static_cast<float>(e.placed.y) / static_cast<float>(height);
             g.V1 = static_cast<float>(e.placed.y + e.placed.h) / static_cast<float>(height);
+            twin->Glyphs.push_back(g);
         }
         twin->BuildLookupTable();
         atlas.Fonts.push_back(twin);  // the atlas frees it with its own fonts

@@ -1,6 +1,7 @@
 #include "platform/ui/UiPainter.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -229,10 +230,16 @@ bool UiPainter::twinFits(float twinRadius, float wanted) {
     return wanted > 0 && std::fabs(twinRadius - wanted) <= kTolerance * wanted;
 }
 
-ImFont* UiPainter::twinFor(const ImFont* font, float size, float outline) const {
+ImFont* UiPainter::twinFor(const ImFont* font, std::string_view line, float size, float outline) const {
     if (!outlines_) return nullptr;
     const OutlineFace twin = outlines_(font);
     if (!twin.font || twin.font->FontSize <= 0) return nullptr;
+    // A twin may hold fewer characters than its font.
+    for (const char *c = line.data(), *end = c + line.size(); c < end;) {
+        unsigned int ch = 0;
+        c += ImTextCharFromUtf8(&ch, c, end);
+        if (!twin.font->FindGlyphNoFallback(static_cast<ImWchar>(ch))) return nullptr;
+    }
     // Drawn at `size`, the twin's glyphs scale as the font's do, and its radius with them.
     return twinFits(twin.radius * size / twin.font->FontSize, outline) ? twin.font : nullptr;
 }
@@ -277,7 +284,7 @@ void UiPainter::text(const Rect& box, std::string_view text, const TextStyle& st
         if (shadow != Vec2{0}) emitText(font, at + shadow, line, size, colour(style.shadowColor));
         if (outline > 0) {
             const unsigned oc = colour(style.outlineColor);
-            if (ImFont* twin = twinFor(font, size, outline); twin)
+            if (ImFont* twin = twinFor(font, line, size, outline); twin)
                 emitText(twin, at, line, size, oc);
             else
                 ringOutline(font, at, line, size, outline, oc);

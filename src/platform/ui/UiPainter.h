@@ -85,7 +85,9 @@ private:
     unsigned colour(Color c) const;
     void emitText(ImFont* font, Vec2 topLeft, std::string_view line, float size, unsigned col);
     ImFont* fontFor(bool bold, float size) const;
-    ImFont* twinFor(const ImFont* font, float size, float outline) const;
+    /// The outline twin of `font` for `line` at `size` with an outline of `outline` [px], when
+    /// one fits and holds every character of the line; else nullptr.
+    ImFont* twinFor(const ImFont* font, std::string_view line, float size, float outline) const;
     void ringOutline(ImFont* font, Vec2 at, std::string_view line, float size, float outline, unsigned col);
 
     ImDrawList& list_;

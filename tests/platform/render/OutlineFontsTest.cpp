@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -38,24 +39,31 @@ TEST(OutlineFonts, DilationFillsTheEllipseAroundEachTexelAndNothingBeyondIt) {
         const char* what;
         float rx, ry;
     };
-    // One full texel grown: its ellipse of radii rx, ry is full, what lies a texel past it empty.
+    // One full texel grown: full within its ellipse of radii rx, ry (to the nearest texel),
+    // empty a texel beyond it.
     for (const Case& c : {Case{"round, whole", 2, 2}, Case{"round, between texels", 2.5f, 2.5f},
-                          Case{"twice as wide (an oversampled size)", 4, 2}, Case{"under a texel", 0.6f, 0.6f}}) {
+                          Case{"twice as wide (an oversampled size)", 4, 2}, Case{"under a texel", 0.6f, 0.6f},
+                          Case{"large", 8.4f, 8.4f}}) {
         SCOPED_TRACE(c.what);
         const Grown g = dilated({255}, 1, 1, c.rx, c.ry);
         const int cx = g.w / 2, cy = g.h / 2;
         ASSERT_EQ(g.w, 1 + 2 * static_cast<int>(std::ceil(c.rx)));
+        ASSERT_EQ(g.h, 1 + 2 * static_cast<int>(std::ceil(c.ry)));
+        int full = 0;
         for (int y = 0; y < g.h; ++y)
             for (int x = 0; x < g.w; ++x) {
-                const float ex = static_cast<float>(x - cx) / c.rx, ey = static_cast<float>(y - cy) / c.ry;
-                const float e = std::sqrt(ex * ex + ey * ey);
+                const float dx = static_cast<float>(x - cx), dy = static_cast<float>(y - cy);
+                const float inside = std::hypot(dx / (c.rx - 0.5f), dy / (c.ry - 0.5f));
+                const float outside = std::hypot(dx / (c.rx + 1), dy / (c.ry + 1));
                 const int v = g.at(x, y);
-                if (e <= 1) EXPECT_EQ(v, 255) << x << "," << y;
-                // A texel's worth beyond the ellipse along the offset fades it out.
-                const float beyond = std::hypot(static_cast<float>(x - cx), static_cast<float>(y - cy)) * (1 - 1 / e);
-                if (e > 1 && beyond >= 1) EXPECT_EQ(v, 0) << x << "," << y;
-                if (e > 1) EXPECT_LT(v, 255) << x << "," << y;
+                EXPECT_TRUE(v == 0 || v == 255) << x << "," << y;
+                if (inside <= 1) EXPECT_EQ(v, 255) << x << "," << y;
+                if (outside >= 1) EXPECT_EQ(v, 0) << x << "," << y;
+                full += v == 255;
             }
+        // As many texels as the ellipse covers, to within its rim.
+        const float area = std::numbers::pi_v<float> * c.rx * c.ry;
+        EXPECT_NEAR(static_cast<float>(full), area, 2 * std::numbers::pi_v<float> * (std::max(c.rx, c.ry) + 0.5f));
     }
 }
 
