@@ -130,6 +130,11 @@ TEST(OutlineFonts, TwinsGrowEachGlyphByTheRadiusAndTheAtlasKeepsItsOwnTexels) {
         // The same text lays out the same: the advances are the font's.
         const char* text = "LEVEL 20 x2 00:49";
         EXPECT_EQ(twin->CalcTextSizeA(48, 1e30f, 0, text).x, fill->CalcTextSizeA(48, 1e30f, 0, text).x);
+        // Only ASCII is grown: a line with another character goes round the ring instead.
+        ASSERT_NE(fill->FindGlyphNoFallback(0xe9), nullptr);
+        EXPECT_EQ(twin->FindGlyphNoFallback(0xe9), nullptr);
+        ASSERT_NE(twin->FindGlyphNoFallback(' '), nullptr);
+        EXPECT_FALSE(twin->FindGlyphNoFallback(' ')->Visible);
         int checked = 0;
         for (const char* c = "AgW2:"; *c; ++c) {
             SCOPED_TRACE(std::string(fill == fonts[0] ? "24 px, '" : "80 px, '") + *c + "'");
