@@ -49,6 +49,11 @@ void connectPresentation(platform::Game& game) {
     connectWindowState(game, display);
     ui.setFontSource(
         [&display](bool bold, float px) { return display.font(bold ? FontStyle::Bold : FontStyle::Regular, px); });
+    ui.setOutlineSource([&display](const ImFont* fill) {
+        OutlineFace twin;
+        twin.font = display.outlineFont(fill, twin.radius);
+        return twin;
+    });
     display.addOverlay(kUiOverlay, [&ui](ImDrawList& list) { ui.paint(list); });
     display.addOverlay(kSdkOverlay,
                        [&game, &display](ImDrawList& list) { paintSdkOverlays(game, list, display.size()); });

@@ -322,6 +322,12 @@ Vec2 Display::fromOverlay(Vec2 overlayPoint) const {
 
 ImFont* Display::font(FontStyle style, float pixelSize) const { return impl_->fonts.font(style, pixelSize); }
 
+ImFont* Display::outlineFont(const ImFont* fill, float& radius) const {
+    ImFont* twin = impl_->fonts.outline(fill);
+    radius = twin ? detail::OutlineFonts::kRadiusPerPixel * twin->FontSize : 0.0f;
+    return twin;
+}
+
 const WindowSettings& Display::settings() const { return impl_->window.settings(); }
 
 void Display::changeSettings(const WindowSettings& next) {

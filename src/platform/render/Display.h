@@ -84,6 +84,9 @@ public:
     /// The loaded UI font closest to `pixelSize` (at least that size when one is loaded);
     /// draw it at any size with ImDrawList::AddText(font, size, ...). nullptr when headless.
     ImFont* font(FontStyle style, float pixelSize) const;
+    /// The outline twin of a font from font(): the same text, every glyph grown by `radius`
+    /// font pixels (set here), drawn in one pass under it. nullptr (and no radius) for none.
+    ImFont* outlineFont(const ImFont* fill, float& radius) const;
 
     /// The settings the window opened with and keeps in settings.json (the defaults when headless).
     const WindowSettings& settings() const;

@@ -46,6 +46,7 @@ void FontAtlas::buildAhead(float dpi) {
 void FontAtlas::build(float dpi) {
     for (auto& list : fonts_)
         list.clear();
+    outlines_.clear();
     atlas_ = std::make_unique<ImFontAtlas>();
     builtDpi_ = dpi;
     ImFontAtlas& atlas = *atlas_;
@@ -72,6 +73,13 @@ void FontAtlas::build(float dpi) {
         if (fonts_[style].empty()) fonts_[style] = fonts_[1 - style];
     atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     atlas.Build();
+    // Only the bold face is outlined: every outlined label is bold.
+    outlines_.bake(atlas, [&] {
+        std::vector<ImFont*> bold;
+        for (const auto& [px, f] : fonts_[1])
+            bold.push_back(f);
+        return bold;
+    }());
 }
 
 void FontAtlas::install(float dpi) {
@@ -125,6 +133,8 @@ void FontAtlas::release() {
     if (texture_) glDeleteTextures(1, &texture_);
     texture_ = 0;
 }
+
+ImFont* FontAtlas::outline(const ImFont* fill) const { return outlines_.twinOf(fill); }
 
 ImFont* FontAtlas::font(FontStyle style, float pixelSize) const {
     const auto& list = fonts_[style == FontStyle::Bold ? 1 : 0];

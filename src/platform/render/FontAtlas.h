@@ -15,6 +15,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/render/Display.h"
+#include "platform/render/OutlineFonts.h"
 
 struct ImFontAtlas;
 
@@ -43,6 +44,9 @@ public:
 
     /// The loaded font closest to `pixelSize` (at least that size when one is); nullptr before load.
     ImFont* font(FontStyle style, float pixelSize) const;
+    /// The outline twin of a loaded font (its glyphs grown by OutlineFonts::kRadiusPerPixel of
+    /// its size), or nullptr.
+    ImFont* outline(const ImFont* fill) const;
     /// The regular face at its smallest size.
     ImFont* smallest() const { return fonts_[0].front().second; }
 
@@ -57,6 +61,7 @@ private:
     GLuint texture_ = 0;
     std::vector<char> data_[2];                        // the faces' files, by style, until the atlas is built
     std::vector<std::pair<float, ImFont*>> fonts_[2];  // by style: pixel size, font; smallest first
+    OutlineFonts outlines_;
 };
 
 }  // namespace platform::detail

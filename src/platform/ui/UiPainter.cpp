@@ -1,6 +1,7 @@
 #include "platform/ui/UiPainter.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -223,6 +224,35 @@ ImFont* UiPainter::fontFor(bool bold, float size) const {
     return font_;
 }
 
+bool UiPainter::twinFits(float twinRadius, float wanted) {
+    // A tenth either way is under a pixel on the game's largest labels.
+    constexpr float kTolerance = 0.1f;
+    return wanted > 0 && std::fabs(twinRadius - wanted) <= kTolerance * wanted;
+}
+
+ImFont* UiPainter::twinFor(const ImFont* font, std::string_view line, float size, float outline) const {
+    if (!outlines_) return nullptr;
+    const OutlineFace twin = outlines_(font);
+    if (!twin.font || twin.font->FontSize <= 0) return nullptr;
+    // A twin may hold fewer characters than its font.
+    for (const char *c = line.data(), *end = c + line.size(); c < end;) {
+        unsigned int ch = 0;
+        c += ImTextCharFromUtf8(&ch, c, end);
+        if (!twin.font->FindGlyphNoFallback(static_cast<ImWchar>(ch))) return nullptr;
+    }
+    // Drawn at `size`, the twin's glyphs scale as the font's do, and its radius with them.
+    return twinFits(twin.radius * size / twin.font->FontSize, outline) ? twin.font : nullptr;
+}
+
+/// The text in the outline's colour at each step round a ring of the outline's radius.
+void UiPainter::ringOutline(ImFont* font, Vec2 at, std::string_view line, float size, float outline, unsigned col) {
+    const int rings = outline > 2.5f ? 16 : 8;
+    for (int k = 0; k < rings; ++k) {
+        const float ang = 2 * kPi * static_cast<float>(k) / static_cast<float>(rings);
+        emitText(font, at + Vec2{std::cos(ang), std::sin(ang)} * outline, line, size, col);
+    }
+}
+
 void UiPainter::text(const Rect& box, std::string_view text, const TextStyle& style) {
     if (!font_ || text.empty()) return;
     const float scale = frame_.toScreen.uniformScale();
@@ -254,11 +284,10 @@ void UiPainter::text(const Rect& box, std::string_view text, const TextStyle& st
         if (shadow != Vec2{0}) emitText(font, at + shadow, line, size, colour(style.shadowColor));
         if (outline > 0) {
             const unsigned oc = colour(style.outlineColor);
-            const int rings = outline > 2.5f ? 16 : 8;
-            for (int k = 0; k < rings; ++k) {
-                const float ang = 2 * kPi * static_cast<float>(k) / static_cast<float>(rings);
-                emitText(font, at + Vec2{std::cos(ang), std::sin(ang)} * outline, line, size, oc);
-            }
+            if (ImFont* twin = twinFor(font, line, size, outline); twin)
+                emitText(twin, at, line, size, oc);
+            else
+                ringOutline(font, at, line, size, outline, oc);
         }
         const unsigned col = colour(style.color);
         emitText(font, at, line, size, col);

@@ -19,6 +19,14 @@ namespace platform {
 /// nearest one at or above the size draws sharpest).
 using FontSource = std::function<ImFont*(bool bold, float pixelSize)>;
 
+/// A font's outline twin: the same glyphs and advances, each glyph grown by `radius` font
+/// pixels, so an outline is one pass of text under the fill.
+struct OutlineFace {
+    ImFont* font = nullptr;  ///< nullptr for none
+    float radius = 0;        ///< [font px]
+};
+using OutlineSource = std::function<OutlineFace(const ImFont* fill)>;
+
 class UiPainter {
 public:
     /// `font` may be nullptr: text is then skipped. `fonts`, when set, chooses per text.
@@ -27,6 +35,12 @@ public:
     void setFrame(const UiFrame& frame) { frame_ = frame; }
     const UiFrame& frame() const { return frame_; }
     ImDrawList& list() { return list_; }
+    /// Where outlined text finds its fonts' outline twins; without one, or when a twin's radius
+    /// is not the outline asked for, the text is drawn round a ring of offsets instead.
+    void setOutlineSource(OutlineSource outlines) { outlines_ = std::move(outlines); }
+    /// Whether a twin grown by `twinRadius` [px on screen] draws an outline of `wanted` [px]
+    /// closely enough to pass for it.
+    static bool twinFits(float twinRadius, float wanted);
     /// Multiplies the alpha of everything drawn after it (a faded element).
     void setOpacity(float opacity) { opacity_ = opacity; }
 
@@ -71,11 +85,16 @@ private:
     unsigned colour(Color c) const;
     void emitText(ImFont* font, Vec2 topLeft, std::string_view line, float size, unsigned col);
     ImFont* fontFor(bool bold, float size) const;
+    /// The outline twin of `font` for `line` at `size` with an outline of `outline` [px], when
+    /// one fits and holds every character of the line; else nullptr.
+    ImFont* twinFor(const ImFont* font, std::string_view line, float size, float outline) const;
+    void ringOutline(ImFont* font, Vec2 at, std::string_view line, float size, float outline, unsigned col);
 
     ImDrawList& list_;
     Vec2 screen_;
     ImFont* font_;
     FontSource fonts_;
+    OutlineSource outlines_;
     UiFrame frame_;
     float opacity_ = 1;
     std::vector<Vec2> scratch_;

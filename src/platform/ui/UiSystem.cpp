@@ -526,6 +526,7 @@ void UiSystem::submitFocus() {
 void UiSystem::paint(ImDrawList& list) {
     ImFont* font = ImGui::GetCurrentContext() ? ImGui::GetFont() : nullptr;
     UiPainter painter(list, screen_, font, fonts_);
+    painter.setOutlineSource(outlines_);
     std::vector<Node> nodes;
     collect(nodes);
     // A held button draws its whole element smaller: its subtree follows its map.

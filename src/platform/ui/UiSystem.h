@@ -45,6 +45,8 @@ public:
     void setScreenSize(Vec2 pixels);
     /// Where text finds its fonts (the window's atlas); without one, ImGui's current font is scaled.
     void setFontSource(FontSource fonts) { fonts_ = std::move(fonts); }
+    /// Where outlined text finds its fonts' outline twins (the window's atlas).
+    void setOutlineSource(OutlineSource outlines) { outlines_ = std::move(outlines); }
     Vec2 screenSize() const { return screen_; }
     /// The part of the screen [px, y up] that canvases lay out in, the rest being taken by
     /// something drawn over the UI (a banner); an empty rectangle gives the whole screen.
@@ -104,6 +106,7 @@ public:
 
 private:
     FontSource fonts_;
+    OutlineSource outlines_;
     void walk(SceneObject& object, const UiFrame& frame, std::vector<Node>& out) const;
     std::vector<Canvas*> orderedCanvases() const;
     Widget* handlerIn(const std::vector<Node>& nodes, Vec2 screenPoint) const;

@@ -122,3 +122,65 @@ TEST(RoundedOutline, HasNoZeroLengthEdgesWhereItsArcsMeet) {
 }
 
 }  // namespace
+
+namespace {
+
+// An outlined label draws its outline with the font's outline twin in one pass when the twin's
+// radius, at the label's size, is the outline asked for; otherwise round a ring of offsets.
+TEST_F(Paint, OutlinedTextTakesTheTwinOnlyWhenItsRadiusIsTheOutline) {
+    auto& label = element("label", {0.5f, 0.5f}, {0, 0}, {400, 80}).addComponent<TextLabel>();
+    label.text = "LEVEL";
+    label.fontSize = 40;
+    label.outlineWidth = 2.8f;  // over 2.5 px: a ring of 16
+    label.outlineColor = {1, 0, 0, 1};
+    label.color = {1, 1, 1, 1};
+    ImFont* font = ImGui::GetFont();
+    const float fits = label.outlineWidth * font->FontSize / label.fontSize;  // [font px]
+
+    struct Case {
+        const char* what;
+        bool source;
+        float radius;  // [font px] of the twin; 0 for none
+        int passes;    // of the label's text
+    };
+    const Case cases[] = {
+        {"no source: the ring", false, 0, 16 + 1},
+        {"no twin: the ring", true, 0, 16 + 1},
+        {"the radius asked for", true, fits, 1 + 1},
+        {"a twentieth thinner", true, fits * 0.95f, 1 + 1},
+        {"a fifth thicker: the ring", true, fits * 1.2f, 16 + 1},
+        {"a fifth thinner: the ring", true, fits * 0.8f, 16 + 1},
+    };
+    const std::size_t perPass = 5 * 4;  // five glyphs, four corners each
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.setOutlineSource(c.source ? OutlineSource([&](const ImFont* fill) {
+            EXPECT_EQ(fill, font);
+            return c.radius > 0 ? OutlineFace{font, c.radius} : OutlineFace{};
+        })
+                                     : OutlineSource());
+        const std::vector<ImDrawVert> v = paint();
+        ASSERT_EQ(v.size(), perPass * static_cast<std::size_t>(c.passes));
+        // The fill goes last, white; every pass before it is the outline's red.
+        EXPECT_EQ(v.back().col, IM_COL32(255, 255, 255, 255));
+        EXPECT_EQ(v.front().col, IM_COL32(255, 0, 0, 255));
+        // The twin lays its glyphs where the fill's go (its own glyphs are the grown ones).
+        if (c.passes == 2)
+            for (std::size_t i = 0; i < perPass; ++i) {
+                EXPECT_EQ(v[i].pos.x, v[perPass + i].pos.x);
+                EXPECT_EQ(v[i].pos.y, v[perPass + i].pos.y);
+            }
+    }
+}
+
+TEST(PaintOutline, ATwinPassesForAnOutlineWithinATenthOfIt) {
+    struct Case {
+        float twin, wanted;
+        bool fits;
+    };
+    for (const Case& c : {Case{2, 2, true}, Case{1.82f, 2, true}, Case{2.19f, 2, true}, Case{1.75f, 2, false},
+                          Case{2.3f, 2, false}, Case{8.4f, 8.4f, true}, Case{1, 0, false}, Case{0, 2, false}})
+        EXPECT_EQ(UiPainter::twinFits(c.twin, c.wanted), c.fits) << c.twin << " for " << c.wanted;
+}
+
+}  // namespace
