@@ -57,8 +57,12 @@ TEST(OutlineFonts, DilationFillsTheEllipseAroundEachTexelAndNothingBeyondIt) {
                 const float outside = std::hypot(dx / (c.rx + 1), dy / (c.ry + 1));
                 const int v = g.at(x, y);
                 EXPECT_TRUE(v == 0 || v == 255) << x << "," << y;
-                if (inside <= 1) EXPECT_EQ(v, 255) << x << "," << y;
-                if (outside >= 1) EXPECT_EQ(v, 0) << x << "," << y;
+                if (inside <= 1) {
+                    EXPECT_EQ(v, 255) << x << "," << y;
+                }
+                if (outside >= 1) {
+                    EXPECT_EQ(v, 0) << x << "," << y;
+                }
                 full += v == 255;
             }
         // As many texels as the ellipse covers, to within its rim.
