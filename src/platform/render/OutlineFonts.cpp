@@ -86,19 +86,16 @@ void OutlineFonts::dilate(const std::uint8_t* src, int w, int h, int srcStride, 
     }
 }
 
-void OutlineFonts::bake(ImFontAtlas& atlas, const std::vector<ImFont*>& fonts) {
-    twins_.clear();
-    if (!atlas.TexPixelsAlpha8 || atlas.TexWidth <= 0 || atlas.TexHeight <= 0) return;
-    const int width = atlas.TexWidth, oldHeight = atlas.TexHeight;
-    // Each visible glyph's grown box, placed in rows below the atlas's own glyphs (the tallest
-    // first, so that rows waste little), a clear texel round each so that filtering never reads
-    // a neighbour.
+namespace {
+
+/// Each visible glyph of `fonts` to grow, with its radius and its grown box's size.
+std::vector<Grown> glyphsToGrow(const std::vector<ImFont*>& fonts, int width, int height) {
     std::vector<Grown> grown;
     for (ImFont* font : fonts) {
-        const float radius = kRadiusPerPixel * font->FontSize;  // [font px]
+        const float radius = OutlineFonts::kRadiusPerPixel * font->FontSize;  // [font px]
         for (int i = 0; i < font->Glyphs.Size; ++i) {
             const ImFontGlyph& g = font->Glyphs[i];
-            const TexelBox box = texelsOf(g, width, oldHeight);
+            const TexelBox box = texelsOf(g, width, height);
             if (!grows(g) || box.w <= 0 || box.h <= 0) continue;
             Grown e{font,
                     i,
@@ -110,14 +107,21 @@ void OutlineFonts::bake(ImFontAtlas& atlas, const std::vector<ImFont*>& fonts) {
                     {}};
             e.padX = static_cast<int>(std::ceil(e.rx));
             e.padY = static_cast<int>(std::ceil(e.ry));
-            e.placed.w = box.w + 2 * e.padX;
-            e.placed.h = box.h + 2 * e.padY;
+            e.placed.w = e.source.w + 2 * e.padX;
+            e.placed.h = e.source.h + 2 * e.padY;
             if (e.placed.w + 2 <= width) grown.push_back(e);  // always, at the atlas's widths
         }
     }
+    return grown;
+}
+
+/// Places the grown boxes in rows from `top` down (the tallest first, so that rows waste
+/// little), a clear texel round each so that filtering never reads a neighbour; the height the
+/// atlas then needs.
+int placeInRows(std::vector<Grown>& grown, int width, int top) {
     std::stable_sort(grown.begin(), grown.end(),
                      [](const Grown& a, const Grown& b) { return a.placed.h > b.placed.h; });
-    int x = 1, y = oldHeight + 1, rowHeight = 0;
+    int x = 1, y = top + 1, rowHeight = 0;
     for (Grown& e : grown) {
         if (x + e.placed.w + 1 > width) {
             x = 1;
@@ -129,21 +133,12 @@ void OutlineFonts::bake(ImFontAtlas& atlas, const std::vector<ImFont*>& fonts) {
         x += e.placed.w + 1;
         rowHeight = std::max(rowHeight, e.placed.h);
     }
-    if (grown.empty()) return;
-    const int height = y + rowHeight + 1;
+    return y + rowHeight + 1;
+}
 
-    auto* pixels = static_cast<unsigned char*>(IM_ALLOC(static_cast<std::size_t>(width) * height));
-    std::memcpy(pixels, atlas.TexPixelsAlpha8, static_cast<std::size_t>(width) * oldHeight);
-    std::memset(pixels + static_cast<std::ptrdiff_t>(width) * oldHeight, 0,
-                static_cast<std::size_t>(width) * (height - oldHeight));
-    for (const Grown& e : grown)
-        dilate(pixels + static_cast<std::ptrdiff_t>(e.source.y) * width + e.source.x, e.source.w, e.source.h, width,
-               e.rx, e.ry, e.padX, e.padY, pixels + static_cast<std::ptrdiff_t>(e.placed.y) * width + e.placed.x,
-               width);
-    IM_FREE(atlas.TexPixelsAlpha8);
-    atlas.TexPixelsAlpha8 = pixels;
-
-    // The texture grew downwards: every texture coordinate already handed out keeps its texel.
+/// The texture grew downwards from `oldHeight` to `height`: every texture coordinate already
+/// handed out keeps its texel.
+void keepTexels(ImFontAtlas& atlas, int oldHeight, int height) {
     const float keep = static_cast<float>(oldHeight) / static_cast<float>(height);
     for (ImFont* font : atlas.Fonts)
         for (ImFontGlyph& g : font->Glyphs) {
@@ -156,32 +151,60 @@ void OutlineFonts::bake(ImFontAtlas& atlas, const std::vector<ImFont*>& fonts) {
         line.w *= keep;
     }
     atlas.TexHeight = height;
-    atlas.TexUvScale = {1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};
+    atlas.TexUvScale = {1.0f / static_cast<float>(atlas.TexWidth), 1.0f / static_cast<float>(height)};
+}
 
-    // The twins: their fonts' ASCII glyphs, each grown and pointed at its grown texels. A
-    // character a twin lacks finds no glyph in it.
+/// The twin of `font`: its ASCII glyphs, each grown and pointed at its grown texels. A character
+/// a twin lacks finds no glyph in it.
+ImFont* makeTwin(ImFont* font, const std::vector<Grown>& grown, int width, int height) {
+    ImFont* twin = IM_NEW(ImFont)(*font);
+    twin->FallbackGlyph = nullptr;
+    twin->Glyphs.clear();
+    for (const ImFontGlyph& g : font->Glyphs)
+        if (keeps(g)) twin->Glyphs.push_back(g);
+    for (const Grown& e : grown) {
+        if (e.font != font) continue;
+        ImFontGlyph g = font->Glyphs[e.glyph];
+        const float growX = static_cast<float>(e.padX) * (g.X1 - g.X0) / static_cast<float>(e.source.w);
+        const float growY = static_cast<float>(e.padY) * (g.Y1 - g.Y0) / static_cast<float>(e.source.h);
+        g.X0 -= growX;
+        g.X1 += growX;
+        g.Y0 -= growY;
+        g.Y1 += growY;
+        g.U0 = static_cast<float>(e.placed.x) / static_cast<float>(width);
+        g.U1 = static_cast<float>(e.placed.x + e.placed.w) / static_cast<float>(width);
+        g.V0 = static_cast<float>(e.placed.y) / static_cast<float>(height);
+        g.V1 = static_cast<float>(e.placed.y + e.placed.h) / static_cast<float>(height);
+        twin->Glyphs.push_back(g);
+    }
+    twin->BuildLookupTable();
+    return twin;
+}
+
+}  // namespace
+
+void OutlineFonts::bake(ImFontAtlas& atlas, const std::vector<ImFont*>& fonts) {
+    twins_.clear();
+    if (!atlas.TexPixelsAlpha8 || atlas.TexWidth <= 0 || atlas.TexHeight <= 0) return;
+    const int width = atlas.TexWidth, oldHeight = atlas.TexHeight;
+    std::vector<Grown> grown = glyphsToGrow(fonts, width, oldHeight);
+    if (grown.empty()) return;
+    const int height = placeInRows(grown, width, oldHeight);
+
+    auto* pixels = static_cast<unsigned char*>(IM_ALLOC(static_cast<std::size_t>(width) * height));
+    std::memcpy(pixels, atlas.TexPixelsAlpha8, static_cast<std::size_t>(width) * oldHeight);
+    std::memset(pixels + static_cast<std::ptrdiff_t>(width) * oldHeight, 0,
+                static_cast<std::size_t>(width) * (height - oldHeight));
+    for (const Grown& e : grown)
+        dilate(pixels + static_cast<std::ptrdiff_t>(e.source.y) * width + e.source.x, e.source.w, e.source.h, width,
+               e.rx, e.ry, e.padX, e.padY, pixels + static_cast<std::ptrdiff_t>(e.placed.y) * width + e.placed.x,
+               width);
+    IM_FREE(atlas.TexPixelsAlpha8);
+    atlas.TexPixelsAlpha8 = pixels;
+    keepTexels(atlas, oldHeight, height);
+
     for (ImFont* font : fonts) {
-        ImFont* twin = IM_NEW(ImFont)(*font);
-        twin->FallbackGlyph = nullptr;
-        twin->Glyphs.clear();
-        for (const ImFontGlyph& g : font->Glyphs)
-            if (keeps(g)) twin->Glyphs.push_back(g);
-        for (const Grown& e : grown) {
-            if (e.font != font) continue;
-            ImFontGlyph g = font->Glyphs[e.glyph];
-            const float growX = static_cast<float>(e.padX) * (g.X1 - g.X0) / static_cast<float>(e.source.w);
-            const float growY = static_cast<float>(e.padY) * (g.Y1 - g.Y0) / static_cast<float>(e.source.h);
-            g.X0 -= growX;
-            g.X1 += growX;
-            g.Y0 -= growY;
-            g.Y1 += growY;
-            g.U0 = static_cast<float>(e.placed.x) / static_cast<float>(width);
-            g.U1 = static_cast<float>(e.placed.x + e.placed.w) / static_cast<float>(width);
-            g.V0 = static_cast<float>(e.placed.y) / static_cast<float>(height);
-            g.V1 = static_cast<float>(e.placed.y + e.placed.h) / static_cast<float>(height);
-            twin->Glyphs.push_back(g);
-        }
-        twin->BuildLookupTable();
+        ImFont* twin = makeTwin(font, grown, width, height);
         atlas.Fonts.push_back(twin);  // the atlas frees it with its own fonts
         twins_.push_back({font, twin});
     }
