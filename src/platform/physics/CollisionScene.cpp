@@ -12,8 +12,22 @@
 
 namespace platform::detail {
 
+namespace {
+
+/// The contact tests make their algorithms and manifolds for one call and free them after it,
+/// so a few dozen are ever alive at once; the library's default pools of 4096 each are 4.4 MB
+/// written through at start. Past a pool's end the library allocates them one by one.
+btDefaultCollisionConstructionInfo smallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
+}  // namespace
+
 CollisionScene::CollisionScene()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(smallPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       // We never ask the broadphase for pairs, so it keeps none.
       pairCache_(std::make_unique<btNullPairCache>()),

@@ -19,6 +19,8 @@ constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr std::array<float, 6> kFontSizes = {16, 24, 36, 54, 80, 120};  // pixels at a DPI scale of 1
 constexpr std::array<const char*, 2> kFaceFiles = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};  // by style
 constexpr float kOversampledBelow = 54;  // pixels; smaller glyphs are rasterised at twice the width
+// Every text the game shows is printable ASCII; the Latin-1 letters would double the atlas.
+constexpr ImWchar kGlyphRanges[] = {0x0020, 0x007E, 0};
 
 std::vector<char> readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -60,6 +62,7 @@ void FontAtlas::build(float dpi) {
             // Sub-pixel placement shows on small text only; large glyphs are not worth the
             // atlas space twice over.
             cfg.OversampleH = px * dpi < kOversampledBelow ? 2 : 1;
+            cfg.GlyphRanges = kGlyphRanges;
             ImFont* f =
                 atlas.AddFontFromMemoryTTF(data_[style].data(), static_cast<int>(data_[style].size()), px * dpi, &cfg);
             if (f) fonts_[style].push_back({px * dpi, f});

@@ -31,6 +31,16 @@ void dropRepeats(std::vector<ImVec2>& pts, bool closed) {
     pts.resize(n);
 }
 
+/// Segments for a whole circle of `radiusPx` screen pixels: as few as keep every chord within a
+/// third of a pixel of the arc, which the anti-aliased fringe hides. A segment per pixel of
+/// radius drew a large circle with twice the triangles and no visible difference.
+int circleSegments(float radiusPx) {
+    constexpr float kMaxError = 0.35f;  // [px]
+    if (radiusPx <= kMaxError) return 12;
+    const float n = kPi / std::acos(1.0f - kMaxError / radiusPx);
+    return std::clamp(static_cast<int>(std::ceil(n)), 12, 64);
+}
+
 }  // namespace
 
 UiPainter::UiPainter(ImDrawList& list, Vec2 screen, ImFont* font, FontSource fonts)
@@ -54,13 +64,13 @@ void UiPainter::arcPoints(Vec2 center, float radius, float from, float to, int s
     }
 }
 
-void UiPainter::roundedRectPoints(const Rect& r, float radius, std::vector<Vec2>& out) {
+void UiPainter::roundedRectPoints(const Rect& r, float radius, std::vector<Vec2>& out, float pixelsPerUnit) {
     radius = std::clamp(radius, 0.0f, 0.5f * std::min(r.width(), r.height()));
     if (radius <= 0.01f) {
         out.insert(out.end(), {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}});
         return;
     }
-    const int seg = std::clamp(static_cast<int>(radius * 0.5f), 4, 12);
+    const int seg = std::max(3, (circleSegments(radius * pixelsPerUnit) + 3) / 4);  // a quarter's
     const std::size_t first = out.size();
     // Counter-clockwise from the bottom-left corner's arc.
     arcPoints({r.min.x + radius, r.min.y + radius}, radius, kPi, 1.5f * kPi, seg, out);
@@ -136,7 +146,7 @@ void UiPainter::polyline(const std::vector<Vec2>& points, bool closed, Color c, 
 
 void UiPainter::fillRoundedRect(const Rect& r, float radius, Color c) {
     scratch_.clear();
-    roundedRectPoints(r, radius, scratch_);
+    roundedRectPoints(r, radius, scratch_, frame_.toScreen.uniformScale());
     fillConvex(scratch_, c);
 }
 
@@ -145,22 +155,20 @@ void UiPainter::strokeRoundedRect(const Rect& r, float radius, Color c, float th
     const float h = thickness * 0.5f;
     const Rect inner{r.min + Vec2{h}, r.max - Vec2{h}};
     scratch_.clear();
-    roundedRectPoints(inner, std::max(0.0f, radius - h), scratch_);
+    roundedRectPoints(inner, std::max(0.0f, radius - h), scratch_, frame_.toScreen.uniformScale());
     polyline(scratch_, true, c, thickness);
 }
 
 void UiPainter::fillCircle(Vec2 center, float radius, Color c) {
     scratch_.clear();
-    const int seg = std::clamp(static_cast<int>(radius * frame_.toScreen.uniformScale()), 12, 64);
-    arcPoints(center, radius, 0, 2 * kPi, seg, scratch_);
+    arcPoints(center, radius, 0, 2 * kPi, circleSegments(radius * frame_.toScreen.uniformScale()), scratch_);
     scratch_.pop_back();
     fillConvex(scratch_, c);
 }
 
 void UiPainter::strokeCircle(Vec2 center, float radius, Color c, float thickness) {
     scratch_.clear();
-    const int seg = std::clamp(static_cast<int>(radius * frame_.toScreen.uniformScale()), 12, 64);
-    arcPoints(center, radius, 0, 2 * kPi, seg, scratch_);
+    arcPoints(center, radius, 0, 2 * kPi, circleSegments(radius * frame_.toScreen.uniformScale()), scratch_);
     scratch_.pop_back();
     polyline(scratch_, true, c, thickness);
 }
@@ -174,7 +182,7 @@ void UiPainter::fillPie(const Rect& r, float radius, float fraction, bool clockw
     }
     // Rays from the centre to the rounded rectangle's outline, which is convex around it.
     std::vector<Vec2> outline;
-    roundedRectPoints(r, radius, outline);
+    roundedRectPoints(r, radius, outline, frame_.toScreen.uniformScale());
     const Vec2 centre = r.center();
     const auto hit = [&](float angle) {
         const Vec2 d{std::cos(angle), std::sin(angle)};

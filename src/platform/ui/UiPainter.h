@@ -56,7 +56,8 @@ public:
     void line(Vec2 a, Vec2 b, Color c, float thickness) { polyline({a, b}, false, c, thickness); }
     /// Points on an arc, angles in radians counter-clockwise from +x.
     static void arcPoints(Vec2 center, float radius, float from, float to, int segments, std::vector<Vec2>& out);
-    static void roundedRectPoints(const Rect& r, float radius, std::vector<Vec2>& out);
+    /// Its corners as finely as a circle of their radius, at `pixelsPerUnit` screen pixels a unit.
+    static void roundedRectPoints(const Rect& r, float radius, std::vector<Vec2>& out, float pixelsPerUnit = 1);
     /// The part of the rounded rectangle swept clockwise from 12 o'clock by `fraction` of a turn
     /// (counter-clockwise when `clockwise` is false).
     void fillPie(const Rect& r, float radius, float fraction, bool clockwise, Color c);
