@@ -38,7 +38,7 @@ int circleSegments(float radiusPx) {
     constexpr float kMaxError = 0.35f;  // [px]
     if (radiusPx <= kMaxError) return 12;
     const float n = kPi / std::acos(1.0f - kMaxError / radiusPx);
-    return std::clamp(static_cast<int>(std::ceil(n)), 12, 64);
+    return std::clamp(static_cast<int>(std::ceil(n)), 12, 128);
 }
 
 }  // namespace

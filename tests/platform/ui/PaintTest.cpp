@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "UiFixture.h"
 #include "platform/ui/Button.h"
@@ -118,6 +119,24 @@ TEST(RoundedOutline, HasNoZeroLengthEdgesWhereItsArcsMeet) {
                 EXPECT_GT(std::max(std::fabs(d.x), std::fabs(d.y)), 1e-3f)
                     << r.width() << "x" << r.height() << " radius " << radius << ": point " << i << " repeats";
             }
+        }
+}
+
+TEST(RoundedOutline, ItsCornersStayWithinAThirdOfAPixelOfTheirArcsAtEveryScale) {
+    // A square whose corners' radius is half its side is a circle: every chord's middle is
+    // measured against it, in screen pixels, from a handle's dot to a full-screen button's.
+    for (const float radius : {1.5f, 6.0f, 20.0f, 48.0f, 150.0f})
+        for (const float pixelsPerUnit : {0.5f, 1.0f, 2.5f}) {
+            const Rect r{{0, 0}, {2 * radius, 2 * radius}};
+            std::vector<Vec2> pts;
+            UiPainter::roundedRectPoints(r, radius, pts, pixelsPerUnit);
+            ASSERT_GE(pts.size(), 12u);
+            float worst = 0;
+            for (std::size_t i = 0; i < pts.size(); ++i) {
+                const Vec2 mid = 0.5f * (pts[i] + pts[(i + 1) % pts.size()]);
+                worst = std::max(worst, radius - std::hypot(mid.x - radius, mid.y - radius));
+            }
+            EXPECT_LE(worst * pixelsPerUnit, 0.36f) << "radius " << radius << " at " << pixelsPerUnit << " px a unit";
         }
 }
 
