@@ -37,9 +37,11 @@ protected:
         return game;
     }
     /// Steps frames until the drawable is `size` (the desktop answers in its own time).
-    // The X server answers a resize when it gets to it: on a busy machine that can take seconds.
+    // The X server answers a resize when it gets to it: on a busy machine that can take seconds,
+    // and a sanitized build's fullscreen frames are slow too, so the wait is by the clock.
     static bool reaches(Game& game, Vec2 size) {
-        for (int i = 0; i < 500; ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < giveUp) {
             game.step(rendertest::kDt);
             if (game.slot<Display>().size() == size) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
