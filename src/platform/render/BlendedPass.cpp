@@ -55,7 +55,7 @@ std::vector<ParticleBatch::Range> streamParticles(SceneFrame& frame, const std::
 
 void drawRenderer(SceneFrame& frame, const BlendedDraw& b) {
     const Material& mat = *b.renderer->material;
-    GpuMesh& gm = frame.upload(b.renderer->mesh);
+    GpuMesh& gm = frame.upload(frame.detailFor(b.renderer->mesh, b.model));
     if (mat.doubleSided) glDisable(GL_CULL_FACE);
     frame.setSurface(b.model, mat, SceneFrame::lookOf(mat), mat.fog);
     frame.drawMesh(gm);

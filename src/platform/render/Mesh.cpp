@@ -16,14 +16,25 @@ void Mesh::setVertices(std::span<const Vec3> positions) {
     afterPositionsChanged(old);
 }
 
+void Mesh::setCoarse(std::shared_ptr<Mesh> coarse, float deviation) {
+    coarse_ = std::move(coarse);
+    coarseDeviation_ = coarse_ ? std::max(0.0f, deviation) : 0.0f;
+}
+
 void Mesh::setVertices(std::vector<Vec3>&& positions) {
     const std::size_t old = positions_.size();
     positions_ = std::move(positions);
     afterPositionsChanged(old);
 }
 
+void Mesh::dropCoarse() {
+    coarse_.reset();
+    coarseDeviation_ = 0;
+}
+
 void Mesh::afterPositionsChanged(std::size_t oldCount) {
     ++positionsVersion_;
+    dropCoarse();
     if (positions_.size() == oldCount) return;
     if (normals_.size() != positions_.size()) normals_.clear();
     if (uvs_.size() != positions_.size()) uvs_.clear();
@@ -49,6 +60,7 @@ void Mesh::setTriangles(std::span<const std::uint32_t> indices) {
                     [n](std::uint32_t i) { return i >= n; }))
         return;  // an index past the vertices would read outside the GPU buffer
     indices_.assign(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(whole));
+    dropCoarse();
     ++layoutVersion_;
 }
 
@@ -58,6 +70,7 @@ void Mesh::clear() {
     uvs_.clear();
     indices_.clear();
     bounds_ = {};
+    dropCoarse();
     ++positionsVersion_;
     ++layoutVersion_;
 }

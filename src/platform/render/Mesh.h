@@ -11,6 +11,7 @@
 // coordinates and the renderer re-uploads the positions alone.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,6 +66,13 @@ public:
     void setBounds(const Bounds& bounds) { bounds_ = bounds; }
     const Bounds& bounds() const { return bounds_; }
 
+    /// A simpler mesh of the same shape, drawn in this one's place where it would stray from the
+    /// shape by less than half a pixel on screen; `deviation` is the most it strays, in this
+    /// mesh's units. New positions drop it: it would no longer be the same shape.
+    void setCoarse(std::shared_ptr<Mesh> coarse, float deviation);
+    const std::shared_ptr<Mesh>& coarse() const { return coarse_; }
+    float coarseDeviation() const { return coarseDeviation_; }
+
     /// Bumped by every change of positions.
     std::uint64_t positionsVersion() const { return positionsVersion_; }
     /// Bumped when anything but the positions changes (count, normals, uv, triangles).
@@ -72,6 +80,7 @@ public:
 
 private:
     void afterPositionsChanged(std::size_t oldCount);
+    void dropCoarse();
 
     std::string name_;
     std::vector<Vec3> positions_;
@@ -79,6 +88,8 @@ private:
     std::vector<Vec2> uvs_;
     std::vector<std::uint32_t> indices_;
     Bounds bounds_;
+    std::shared_ptr<Mesh> coarse_;
+    float coarseDeviation_ = 0;
     std::uint64_t positionsVersion_ = 0;
     std::uint64_t layoutVersion_ = 0;
 };

@@ -75,7 +75,9 @@ std::shared_ptr<Mesh> box(Vec3 size) {
     return b.finish("Box");
 }
 
-std::shared_ptr<Mesh> roundedBox(Vec3 size, float radius, int cornerSteps) {
+namespace {
+
+std::shared_ptr<Mesh> roundedBoxAlone(Vec3 size, float radius, int cornerSteps) {
     const Vec3 h = size * 0.5f;
     const float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
     const int k = std::max(1, cornerSteps);
@@ -111,7 +113,7 @@ std::shared_ptr<Mesh> roundedBox(Vec3 size, float radius, int cornerSteps) {
     return b.finish("RoundedBox");
 }
 
-std::shared_ptr<Mesh> sphere(float radius, int segments, int rings) {
+std::shared_ptr<Mesh> sphereAlone(float radius, int segments, int rings) {
     segments = std::max(3, segments);
     rings = std::max(2, rings);
     Builder b;
@@ -127,7 +129,7 @@ std::shared_ptr<Mesh> sphere(float radius, int segments, int rings) {
     return b.finish("Sphere");
 }
 
-std::shared_ptr<Mesh> cylinder(float radius, float height, int segments) {
+std::shared_ptr<Mesh> cylinderAlone(float radius, float height, int segments) {
     segments = std::max(3, segments);
     Builder b;
     const float hy = height * 0.5f;
@@ -152,7 +154,7 @@ std::shared_ptr<Mesh> cylinder(float radius, float height, int segments) {
     return b.finish("Cylinder");
 }
 
-std::shared_ptr<Mesh> capsule(float radius, float height, int segments, int capRings) {
+std::shared_ptr<Mesh> capsuleAlone(float radius, float height, int segments, int capRings) {
     segments = std::max(3, segments);
     capRings = std::max(1, capRings);
     const float half = std::max(0.0f, height * 0.5f - radius);  // half the straight part
@@ -173,6 +175,57 @@ std::shared_ptr<Mesh> capsule(float radius, float height, int segments, int capR
     }
     b.grid(0, rows, segments);
     return b.finish("Capsule");
+}
+
+/// The most a facet of a round surface strays inside it: `radius` times one less the cosines of
+/// half the steps between its rows and its columns (radians).
+float sag(float radius, float halfStepA, float halfStepB) {
+    return radius * (1.0f - std::cos(halfStepA) * std::cos(halfStepB));
+}
+
+/// Half the steps, at least `least`: no coarse twin when it would be hardly coarser.
+int halved(int steps, int least) { return std::max(least, steps / 2); }
+
+}  // namespace
+
+// Each round shape comes with a coarse twin of about a quarter of its triangles where it has
+// that many to spare: far away or small on screen a head or a bush needs no more.
+
+std::shared_ptr<Mesh> roundedBox(Vec3 size, float radius, int cornerSteps) {
+    auto mesh = roundedBoxAlone(size, radius, cornerSteps);
+    const float r = std::clamp(radius, 0.0f, 0.5f * std::min({size.x, size.y, size.z}));
+    // Each face's last sample sits on the diagonal of its corner, so one step a corner still
+    // splits its quarter turn in two.
+    if (cornerSteps >= 2 && r > 0)
+        mesh->setCoarse(roundedBoxAlone(size, radius, 1), sag(r, 0.125f * kPi, 0.125f * kPi));
+    return mesh;
+}
+
+std::shared_ptr<Mesh> sphere(float radius, int segments, int rings) {
+    auto mesh = sphereAlone(radius, segments, rings);
+    if (segments >= 12 && rings >= 8) {
+        const int s = halved(segments, 6), r = halved(rings, 4);
+        mesh->setCoarse(sphereAlone(radius, s, r), sag(radius, kPi / float(s), 0.5f * kPi / float(r)));
+    }
+    return mesh;
+}
+
+std::shared_ptr<Mesh> cylinder(float radius, float height, int segments) {
+    auto mesh = cylinderAlone(radius, height, segments);
+    if (segments >= 12) {
+        const int s = halved(segments, 6);
+        mesh->setCoarse(cylinderAlone(radius, height, s), sag(radius, kPi / float(s), 0));
+    }
+    return mesh;
+}
+
+std::shared_ptr<Mesh> capsule(float radius, float height, int segments, int capRings) {
+    auto mesh = capsuleAlone(radius, height, segments, capRings);
+    if (segments >= 12) {
+        const int s = halved(segments, 6), r = halved(capRings, 1);
+        mesh->setCoarse(capsuleAlone(radius, height, s, r), sag(radius, kPi / float(s), 0.25f * kPi / float(r)));
+    }
+    return mesh;
 }
 
 std::shared_ptr<Mesh> plane(float width, float depth, int divisions) {

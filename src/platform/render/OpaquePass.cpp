@@ -21,7 +21,7 @@ void drawOpaque(SceneFrame& frame, std::vector<OpaqueDraw>& opaque) {
                      [](const OpaqueDraw& a, const OpaqueDraw& b) { return a.distance < b.distance; });
     for (const OpaqueDraw& o : opaque) {
         const Material& mat = *o.renderer->material;
-        GpuMesh& gm = frame.upload(o.renderer->mesh);
+        GpuMesh& gm = frame.upload(frame.detailFor(o.renderer->mesh, o.model));
         if (mat.doubleSided) glDisable(GL_CULL_FACE);
         frame.setSurface(o.model, mat, SceneFrame::lookOf(mat), mat.fog);
         frame.drawMesh(gm);

@@ -22,7 +22,7 @@ void drawOutlines(SceneFrame& frame, const std::vector<Outline*>& outlines, floa
                 continue;
             const Mat4 model = r->transform().localToWorld();
             if (!frame.visible(model, r->mesh->bounds())) continue;
-            GpuMesh& gm = frame.upload(r->mesh);
+            GpuMesh& gm = frame.upload(frame.detailFor(r->mesh, model));
             frame.setSurface(model, ink, kOutlineInk, false);
             frame.drawMesh(gm);
         }

@@ -28,6 +28,8 @@ SceneFrame::SceneFrame(GpuResources& gpu, RenderStats& stats, const RenderSettin
 }
 
 void SceneFrame::begin(Vec2 size, const Light* light) {
+    // A length across the view at clip w of 1 spans the projection's y scale of the half height.
+    pixelsPerUnit_ = glm::length(Vec3(viewProj_[0][1], viewProj_[1][1], viewProj_[2][1])) * 0.5f * size.y;
     const Color bg = camera_.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);  // the display has just cleared the depth of the scene's target
@@ -68,6 +70,17 @@ bool SceneFrame::visible(const Mat4& model, const Bounds& b) const {
     for (const Vec4& p : planes_)
         if (glm::dot(Vec3(p), c) + p.w < -r * glm::length(Vec3(p))) return false;
     return true;
+}
+
+const std::shared_ptr<Mesh>& SceneFrame::detailFor(const std::shared_ptr<Mesh>& mesh, const Mat4& model) const {
+    const std::shared_ptr<Mesh>& coarse = mesh->coarse();
+    if (!coarse || coarse->empty()) return mesh;
+    const float w = (viewProj_ * model * Vec4{mesh->bounds().center, 1}).w;
+    if (w <= 1e-4f) return mesh;  // at the eye or behind it
+    const float scale =
+        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    constexpr float kMostStrayPx = 0.5f;
+    return mesh->coarseDeviation() * scale * pixelsPerUnit_ / w < kMostStrayPx ? coarse : mesh;
 }
 
 void SceneFrame::setSurface(const Mat4& model, const Material& mat, Look look, bool fog) {

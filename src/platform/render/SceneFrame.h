@@ -25,6 +25,9 @@ public:
 
     /// Whether a mesh with these bounds, placed by `model`, can be in view.
     bool visible(const Mat4& model, const Bounds& bounds) const;
+    /// The mesh to draw for `mesh` placed by `model`: its coarse twin where that strays from
+    /// the shape by less than half a pixel on screen, else itself. After begin().
+    const std::shared_ptr<Mesh>& detailFor(const std::shared_ptr<Mesh>& mesh, const Mat4& model) const;
     /// Binds the look's program with the surface's model matrix, colours and fog.
     void setSurface(const Mat4& model, const Material& mat, Look look, bool fog);
     GpuMesh& upload(const std::shared_ptr<Mesh>& mesh) { return gpu_.meshes.upload(mesh, stats_); }
@@ -42,10 +45,11 @@ private:
     const RenderSettings& settings_;
     const Camera& camera_;
     Mat4 viewProj_;
-    Vec3 eye_;          // world position of the camera
-    Vec4 planes_[6];    // the frustum, in clip space terms
-    float fogPerUnit_;  // 1 / (fog end - fog start), per world unit
-    float fogAmount_;   // fog at its thickest, in [0, 1]
+    Vec3 eye_;                 // world position of the camera
+    Vec4 planes_[6];           // the frustum, in clip space terms
+    float pixelsPerUnit_ = 0;  // on screen, of a length across the view at a clip w of 1
+    float fogPerUnit_;         // 1 / (fog end - fog start), per world unit
+    float fogAmount_;          // fog at its thickest, in [0, 1]
 };
 
 }  // namespace platform::detail

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "platform/render/MeshLibrary.h"
 
@@ -66,6 +68,65 @@ TEST(MeshLibrary, ShapesAreClosedOverTheirBoundsWithOutwardTrianglesAndUnitNorma
             ASSERT_GT(glm::dot(face, n), 0.0f) << "triangle " << k / 3 << " faces inwards";
         }
     }
+}
+
+// A round shape far away is drawn from its coarse twin: the same bounds, at most half the
+// triangles, and no facet further inside the true surface than the twin says. The surfaces
+// as distances: negative inside.
+TEST(MeshLibrary, RoundShapesComeWithACoarseTwinThatStraysNoFurtherThanItSays) {
+    struct Round {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        std::function<float(Vec3)> distance;
+    };
+    const float half = 0.5f * 2.0f - 0.4f;  // the capsule's straight part, each way
+    const Round rounds[] = {
+        {"sphere", meshes::sphere(0.5f), [](Vec3 p) { return glm::length(p) - 0.5f; }},
+        {"head", meshes::sphere(0.2f, 20, 14), [](Vec3 p) { return glm::length(p) - 0.2f; }},
+        {"cylinder", meshes::cylinder(0.5f, 2),
+         [](Vec3 p) { return std::max(std::hypot(p.x, p.z) - 0.5f, std::fabs(p.y) - 1.0f); }},
+        {"capsule", meshes::capsule(0.4f, 2),
+         [half](Vec3 p) {
+             return glm::length(p - Vec3{0, std::clamp(p.y, -half, half), 0}) - 0.4f;
+         }},
+        {"rounded box", meshes::roundedBox({2, 1, 1.5f}, 0.2f),
+         [](Vec3 p) {
+             const Vec3 inner = Vec3{1, 0.5f, 0.75f} - Vec3{0.2f};
+             return glm::length(glm::max(glm::abs(p) - inner, Vec3{0})) - 0.2f;
+         }},
+    };
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(r.name);
+        const std::shared_ptr<Mesh>& coarse = r.mesh->coarse();
+        ASSERT_NE(coarse, nullptr);
+        EXPECT_LE(coarse->indexCount() * 2, r.mesh->indexCount());
+        const float said = r.mesh->coarseDeviation();
+        const Vec3 size = r.mesh->bounds().size(), coarseSize = coarse->bounds().size();
+        for (int axis = 0; axis < 3; ++axis)  // inside by no more than it strays, on either side
+            EXPECT_NEAR(coarseSize[axis], size[axis], 2 * said + 1e-4f) << "axis " << axis;
+        float deepest = 0;
+        const auto& t = coarse->triangles();
+        for (std::size_t k = 0; k < t.size(); k += 3) {
+            const Vec3 c =
+                (coarse->vertices()[t[k]] + coarse->vertices()[t[k + 1]] + coarse->vertices()[t[k + 2]]) / 3.0f;
+            EXPECT_LE(r.distance(c), 1e-4f) << "triangle " << k / 3 << " bulges out";
+            deepest = std::max(deepest, -r.distance(c));
+        }
+        EXPECT_LE(deepest, said + 1e-4f);
+        EXPECT_GE(deepest, 0.3f * said) << "the twin says it strays much further than it does: it is drawn too rarely";
+    }
+    EXPECT_EQ(meshes::sphere(0.5f, 8, 6)->coarse(), nullptr) << "too few triangles to spare";
+}
+
+TEST(Mesh, NewPositionsDropTheCoarseTwin) {
+    auto mesh = meshes::sphere(0.5f);
+    ASSERT_NE(mesh->coarse(), nullptr);
+    std::vector<Vec3> squashed = mesh->vertices();
+    for (Vec3& v : squashed)
+        v.y *= 0.5f;
+    mesh->setVertices(std::move(squashed));
+    EXPECT_EQ(mesh->coarse(), nullptr);
+    EXPECT_EQ(mesh->coarseDeviation(), 0.0f);
 }
 
 TEST(MeshLibrary, FanHasTheConesLayout) {

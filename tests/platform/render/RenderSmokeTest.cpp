@@ -184,6 +184,24 @@ TEST_F(RenderSmoke, OutlineAndBlobShadowFollowTheirEnabledFlags) {
     EXPECT_TRUE(near(img.atScreenPoint(underWalker), kFloor, 3)) << "shadow off";
 }
 
+// Far down the view the ball is drawn from its coarse twin, outline and all; near, from itself.
+TEST_F(RenderSmoke, ARoundMeshFarAwayIsDrawnFromItsCoarseTwin) {
+    SceneObject& ball = *game->findObject("Ball");
+    const auto& mesh = ball.getComponent<MeshRenderer>()->mesh;
+    ASSERT_NE(mesh->coarse(), nullptr);
+    const int saved = (mesh->indexCount() - mesh->coarse()->indexCount()) / 3;
+    frame();
+    const int nearTriangles = renderer->stats().triangles;
+    const Vec3 eye = camera->transform().position();
+    ball.transform().setPosition(eye + camera->transform().forward() * 80.0f);
+    frame();
+    EXPECT_EQ(renderer->stats().culled, 0) << "still in view";
+    EXPECT_EQ(nearTriangles - renderer->stats().triangles, 2 * saved) << "the ball and its outline, both coarse";
+    ball.transform().setPosition(eye + camera->transform().forward() * 3.0f);
+    frame();
+    EXPECT_EQ(renderer->stats().triangles, nearTriangles);
+}
+
 TEST_F(RenderSmoke, OverlayTextAndScreenPointsLandWhereTheGameExpects) {
     const Vec2 marker{100, 80};  // a screen point: pixels from the bottom-left
     display->addOverlay(10, [this, marker](ImDrawList& dl) {
