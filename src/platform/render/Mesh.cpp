@@ -16,15 +16,15 @@ void Mesh::setVertices(std::span<const Vec3> positions) {
     afterPositionsChanged(old);
 }
 
-void Mesh::setCoarse(std::shared_ptr<Mesh> coarse, float deviation) {
-    coarse_ = std::move(coarse);
-    coarseDeviation_ = coarse_ ? std::max(0.0f, deviation) : 0.0f;
-}
-
 void Mesh::setVertices(std::vector<Vec3>&& positions) {
     const std::size_t old = positions_.size();
     positions_ = std::move(positions);
     afterPositionsChanged(old);
+}
+
+void Mesh::setCoarse(std::shared_ptr<Mesh> coarse, float deviation) {
+    coarse_ = std::move(coarse);
+    coarseDeviation_ = coarse_ ? std::max(0.0f, deviation) : 0.0f;
 }
 
 void Mesh::dropCoarse() {

@@ -1,7 +1,9 @@
 #pragma once
 // The procedural meshes the game is built from. Every mesh is centred on its local origin
 // (the fan's apex is the origin), has unit normals, texture coordinates in [0, 1], bounds,
-// and outward-facing triangles. Sizes are in world units.
+// and outward-facing triangles. Sizes are in world units. The round ones (rounded box, sphere,
+// cylinder, capsule) with steps to spare carry a coarse twin for the renderer to draw where it
+// is small on screen (Mesh::setCoarse).
 
 #include <memory>
 
