@@ -15,6 +15,11 @@ namespace {
 // The shader's gamma: a colour squared is its linear value.
 Vec3 linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 
+/// The most `model` stretches any length: a radius in its mesh is at most this times longer.
+float largestScale(const Mat4& model) {
+    return std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+}
+
 }  // namespace
 
 SceneFrame::SceneFrame(GpuResources& gpu, RenderStats& stats, const RenderSettings& settings, const Camera& camera)
@@ -64,8 +69,7 @@ void SceneFrame::end() {
 
 bool SceneFrame::visible(const Mat4& model, const Bounds& b) const {
     const Vec3 c = Vec3(model * Vec4{b.center, 1});
-    const float scale =
-        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const float scale = largestScale(model);
     const float r = glm::length(b.extents) * scale;
     for (const Vec4& p : planes_)
         if (glm::dot(Vec3(p), c) + p.w < -r * glm::length(Vec3(p))) return false;
@@ -77,8 +81,7 @@ const std::shared_ptr<Mesh>& SceneFrame::detailFor(const std::shared_ptr<Mesh>& 
     if (!coarse || coarse->empty()) return mesh;
     const float w = (viewProj_ * model * Vec4{mesh->bounds().center, 1}).w;
     if (w <= 1e-4f) return mesh;  // at the eye or behind it
-    const float scale =
-        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const float scale = largestScale(model);
     constexpr float kMostStrayPx = 0.5f;
     return mesh->coarseDeviation() * scale * pixelsPerUnit_ / w < kMostStrayPx ? coarse : mesh;
 }
